@@ -1,0 +1,40 @@
+# fw_module(NAME SOURCES ... [DEPENDS ...] [QT ...])
+#
+# Declares one static library per source module (fw_model, fw_files, ...). The
+# target graph enforces the layering: a module links only what it names, and
+# modules that must stay free of Qt simply never list it.
+set(FW_WARNINGS -Wall -Wextra -Wpedantic -Werror=switch -Werror=return-type)
+
+function(fw_module NAME)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT" ${ARGN})
+  add_library(fw_${NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(fw_${NAME} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(fw_${NAME} PRIVATE ${FW_WARNINGS})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(fw_${NAME} PUBLIC fw_${dep})
+  endforeach()
+  if(ARG_QT)
+    target_link_libraries(fw_${NAME} PUBLIC ${ARG_QT})
+    set_target_properties(fw_${NAME} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# fw_test(NAME SOURCES ... DEPENDS ...): one GoogleTest executable registered with CTest.
+function(fw_test NAME)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;ENV" ${ARGN})
+  add_executable(${NAME} ${ARG_SOURCES})
+  target_compile_options(${NAME} PRIVATE ${FW_WARNINGS})
+  target_include_directories(${NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(TARGET fw_${dep})
+      target_link_libraries(${NAME} PRIVATE fw_${dep})
+    else()
+      target_link_libraries(${NAME} PRIVATE ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${NAME} PRIVATE
+    FW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FW_CORPORA_DIR="${PROJECT_SOURCE_DIR}/../shared/corpora")
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()

@@ -1,0 +1,41 @@
+// fretwright-cli: the headless core of Fretwright on the command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+
+namespace {
+
+void PrintHelp() {
+  std::printf("Usage: fretwright-cli COMMAND [ARGS]\n\n");
+  std::printf("Runs Fretwright's capabilities without a display.\n\nCommands:\n");
+  const auto& commands = fw::cli::Commands();
+  if (commands.empty()) std::printf("  (none in this build)\n");
+  for (const auto& c : commands) std::printf("  %-45s %s\n", c.Usage.c_str(), c.Summary.c_str());
+  std::printf("\nOptions:\n  --help     show this text\n  --version  show the version\n");
+  std::printf("\nExit status: 0 success, 1 a problem with an input or output file, 2 bad usage.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    PrintHelp();
+    return fw::cli::EXIT_USAGE;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintHelp();
+    return fw::cli::EXIT_OK;
+  }
+  if (args[0] == "--version") {
+    std::printf("fretwright-cli %s\n", FW_VERSION);
+    return fw::cli::EXIT_OK;
+  }
+  for (const auto& c : fw::cli::Commands()) {
+    if (c.Name == args[0]) return c.Run(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  std::fprintf(stderr, "fretwright-cli: unknown command '%s' (see --help)\n", args[0].c_str());
+  return fw::cli::EXIT_USAGE;
+}

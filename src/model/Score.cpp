@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/Staff.h"
 #include "model/Texts.h"
 
 namespace fw {
@@ -59,6 +60,10 @@ cAccord* cPartition::AccordEC() {
 }
 
 cNote* cPartition::NoteEC() {
+  if (CordeEC <= 0) {
+    cNote* n = NoteAuPas(*this);  // staff mode: the note drawn at the cursor's step
+    return n ? n : &NoteVide;
+  }
   cAccord* a = AccordEC();
   cNote* n = a && CordeEC > 0 ? a->Note(CordeEC) : nullptr;
   return n ? n : &NoteVide;

@@ -150,8 +150,9 @@ class cPartition {
   int NumMesureEC = 1;
   int NumPisteEC = 1;
   int NumAccordEC = 1;
-  int CordeEC = 1;  // 0: no string selected
-  bool SaisieDizaine = false;
+  int CordeEC = 1;  // 1..NbCordes: a string; 0 or below: staff mode at step -CordeEC
+  bool SaisieDizaine = false;  // a first fret digit may still be extended
+  bool MarqueLecture = false;  // playback started from the cursor
   cNote NoteVide;  // scratch note designated when no string is selected
 
   bool Bulk = false;         // list operations leave the numbers alone
@@ -177,7 +178,8 @@ class cPartition {
   }
 
   // Cursor objects derived from the cursor numbers (nullptr when out of range;
-  // NoteEC gives the scratch note when no string is selected).
+  // NoteEC gives, in staff mode, the note drawn at the cursor's step, and the
+  // scratch note when there is none).
   cMesurePiste* MesurePisteEC() { return MesurePiste(NumMesureEC, NumPisteEC); }
   cAccord* AccordEC();
   cNote* NoteEC();

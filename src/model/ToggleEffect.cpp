@@ -96,10 +96,6 @@ bool EstCodeNote(int code) {
   return (code >= 0 && code <= EFFET_VIBRATO) || code == EFFET_GRACE_NOTE || (code >= EFFET_PALM_MUTE && code <= 37);
 }
 
-bool EstCodeAccord(int code) {
-  return (code >= EFFET_WIDE_VIBRATO && code <= EFFET_POP) || (code >= EFFET_BRUSH_DOWN && code <= EFFET_TREMOLO_BAR);
-}
-
 bool RefuseSurNote(int code) { return (code >= 0 && code <= EFFET_VIBRATO) || (code >= EFFET_PALM_MUTE && code <= 37); }
 
 bool RefuseSurAccord(int code) {

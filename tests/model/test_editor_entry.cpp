@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "FakeHooks.h"
+#include "Fixtures.h"
+#include "model/Editor.h"
+
+namespace fw {
+namespace {
+
+using test::FakeHooks;
+using test::NouvellePartition;
+using test::PoserNote;
+using test::Remplir;
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NouvellePartition(p);
+    ed.NouvelEtat();
+  }
+  cNote& NoteA(int m, int b, int s, int t = 1) { return *p.MesurePiste(m, t)->Accord(b)->Note(s); }
+  cAccord& BeatA(int m, int b, int t = 1) { return *p.MesurePiste(m, t)->Accord(b); }
+  void Taper(std::initializer_list<int> chiffres) {
+    for (int c : chiffres) ed.SaisirChiffre(c);
+  }
+  cPartition p;
+  cUndoRedo undo;
+  FakeHooks hooks;
+  cEditeur ed{p, undo, hooks};
+};
+
+TEST_F(EditorTest, TwoDigitFretEntry) {
+  struct Case {
+    std::initializer_list<int> chiffres;
+    int fret;
+  } cases[] = {{{1, 2}, 12}, {{3, 1}, 1}, {{3, 0}, 30}, {{0, 5}, 5}, {{4, 4}, 4}, {{2, 9}, 29}, {{7}, 7}};
+  for (const Case& c : cases) {
+    p.SaisieDizaine = false;
+    Taper(c.chiffres);
+    EXPECT_EQ(NoteA(1, 1, 1).Case, c.fret);
+    EXPECT_EQ(NoteA(1, 1, 1).TypeNote, NOTE_NORMALE);
+  }
+  EXPECT_EQ(BeatA(1, 1).Statut, ACCORD_NORMAL);
+  EXPECT_EQ(hooks.sons, 13);  // the beat sounds once per digit
+}
+
+TEST_F(EditorTest, DigitsThenRightArrowStartANewNote) {
+  Taper({2});
+  ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+  Taper({5});
+  EXPECT_EQ(NoteA(1, 1, 1).Case, 2);
+  EXPECT_EQ(NoteA(1, 2, 1).Case, 5);
+}
+
+TEST_F(EditorTest, DrumAndBanjoEntry) {
+  cPiste& t = *p.Piste(1);
+  t.Batterie = true;
+  Taper({4, 2});
+  EXPECT_EQ(NoteA(1, 1, 1).Case, 42);
+  p.SaisieDizaine = false;
+  Taper({9, 9});
+  EXPECT_EQ(NoteA(1, 1, 1).Case, 99);
+  p.SaisieDizaine = false;
+  Taper({3, 5});
+  EXPECT_EQ(NoteA(1, 1, 1).Case, 35);
+
+  t.Batterie = false;
+  t.Banjo5Cordes = true;
+  p.CordeEC = 5;
+  struct Case {
+    std::initializer_list<int> chiffres;
+    int fret;
+  } cases[] = {{{3}, 8}, {{1, 2}, 12}, {{0}, 0}, {{5}, 10}, {{3, 0}, 30}, {{3, 9}, 9}};
+  for (const Case& c : cases) {
+    p.SaisieDizaine = false;
+    Taper(c.chiffres);
+    EXPECT_EQ(NoteA(1, 1, 5).Case, c.fret);
+  }
+}
+
+TEST_F(EditorTest, StringMovesWrap) {
+  ed.DeplacerCurseur(Groupe::Corde, Sens::Precedent);
+  EXPECT_EQ(p.CordeEC, 6);
+  ed.DeplacerCurseur(Groupe::Corde, Sens::Suivant);
+  EXPECT_EQ(p.CordeEC, 1);
+}
+
+TEST_F(EditorTest, RightArrowGrowsTheMeasureThenTheScore) {
+  Taper({3});
+  ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+  EXPECT_EQ(p.NumAccordEC, 2);
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 2);
+  EXPECT_EQ(BeatA(1, 2).Statut, ACCORD_VIDE);
+  ed.DeplacerCurseur(Groupe::Accord, Sens::Precedent);  // leaving the empty beat removes it
+  EXPECT_EQ(p.NumAccordEC, 1);
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 1);
+
+  ed.Duree(CibleDuree::Accord, TypeDuree::Valeur, DUREE_RONDE);
+  ASSERT_TRUE(p.MesurePiste(1, 1)->Complete);
+  ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+  EXPECT_EQ(p.NbMesures(), 2);
+  EXPECT_EQ(p.NumMesureEC, 2);
+  ASSERT_TRUE(ed.Annuler());  // the new bar is an undo step of its own
+  EXPECT_EQ(p.NbMesures(), 1);
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Duree, DUREE_RONDE);
+}
+
+TEST_F(EditorTest, DeleteNoteLeavesARestOrAnEmptyBeat) {
+  Remplir(p, 1, 1, {{}, {}, {}});
+  PoserNote(p, 1, 1, 2, 1);
+  PoserNote(p, 1, 1, 3, 1);
+  p.NumAccordEC = 2;
+  ASSERT_TRUE(ed.SupprimerNote());
+  EXPECT_EQ(BeatA(1, 2).Statut, ACCORD_SILENCE);
+  p.NumAccordEC = 3;
+  ASSERT_TRUE(ed.SupprimerNote());
+  EXPECT_EQ(BeatA(1, 3).Statut, ACCORD_VIDE);
+  p.NumAccordEC = 2;  // Delete on a rest deletes the beat
+  ASSERT_TRUE(ed.SupprimerNote());
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 2);
+}
+
+TEST_F(EditorTest, BeatCommands) {
+  Remplir(p, 1, 1, {{DUREE_NOIRE}, {DUREE_CROCHE, true}});
+  PoserNote(p, 1, 1, 2, 1);
+  p.NumAccordEC = 2;
+  ASSERT_TRUE(ed.InsererAccord());
+  EXPECT_EQ(p.NumAccordEC, 2);
+  EXPECT_EQ(BeatA(1, 2).Statut, ACCORD_SILENCE);
+  EXPECT_EQ(BeatA(1, 2).Duree, DUREE_CROCHE);
+  EXPECT_TRUE(BeatA(1, 2).Pointe);
+  EXPECT_EQ(BeatA(1, 3).Note(1)->TypeNote, NOTE_NORMALE);
+
+  // Delete beat moves onto the next beat, which takes the number.
+  ASSERT_TRUE(ed.SupprimerAccord());
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 2);
+  EXPECT_EQ(BeatA(1, 2).Note(1)->TypeNote, NOTE_NORMALE);
+  // Deleting the only beat leaves one empty beat.
+  Remplir(p, 1, 1, {{}});
+  p.NumAccordEC = 1;
+  ASSERT_TRUE(ed.SupprimerAccord());
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 1);
+  EXPECT_EQ(BeatA(1, 1).Statut, ACCORD_VIDE);
+  // Insert beat on an empty beat changes nothing.
+  ed.InsererAccord();
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 1);
+}
+
+TEST_F(EditorTest, CopyBeatTieAndLink) {
+  Remplir(p, 1, 1, {{}, {}});
+  PoserNote(p, 1, 1, 1, 1, NOTE_NORMALE, 7);
+  PoserNote(p, 1, 1, 1, 3, NOTE_NORMALE, 9);
+  BeatA(1, 1).Diagramme.Ensure();
+  p.NumAccordEC = 1;
+  ASSERT_TRUE(ed.CopierAccordALaFin());
+  EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 3);
+  EXPECT_EQ(p.NumAccordEC, 3);
+  EXPECT_EQ(BeatA(1, 3).Note(3)->Case, 9);
+  EXPECT_FALSE(BeatA(1, 3).Diagramme);
+
+  p.NumAccordEC = 2;
+  p.CordeEC = 1;
+  ASSERT_TRUE(ed.NoteLiee());
+  EXPECT_EQ(NoteA(1, 2, 1).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(NoteA(1, 2, 1).Case, 7);
+  ASSERT_TRUE(ed.LierAccord());
+  EXPECT_EQ(NoteA(1, 2, 3).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(NoteA(1, 2, 3).Case, 9);
+  EXPECT_EQ(NoteA(1, 2, 2).TypeNote, NOTE_VIDE);
+  ASSERT_TRUE(ed.NoteLiee());  // a tied note is deleted by the tie command
+  EXPECT_EQ(NoteA(1, 2, 1).TypeNote, NOTE_VIDE);
+}
+
+TEST_F(EditorTest, MoveNoteToANeighbouringString) {
+  PoserNote(p, 1, 1, 1, 2, NOTE_NORMALE, 5);  // E4 on the B string
+  PoserNote(p, 1, 1, 1, 3, NOTE_NORMALE, 2);
+  p.CordeEC = 2;
+  NoteA(1, 1, 2).EffetsNote.Ensure().Vibrato = true;
+  ASSERT_TRUE(ed.DeplacerNote(true));
+  EXPECT_EQ(p.CordeEC, 1);
+  EXPECT_EQ(NoteA(1, 1, 1).Case, 0);
+  EXPECT_TRUE(NoteA(1, 1, 1).EffetsNote && NoteA(1, 1, 1).EffetsNote->Vibrato);
+  EXPECT_EQ(NoteA(1, 1, 2).TypeNote, NOTE_VIDE);
+  EXPECT_FALSE(ed.DeplacerNote(true));  // off the first string
+  ASSERT_TRUE(ed.DeplacerNote(false));  // string 2 is free again; 3 is taken, so 2
+  EXPECT_EQ(p.CordeEC, 2);
+  EXPECT_EQ(NoteA(1, 1, 2).Case, 5);
+  ASSERT_TRUE(ed.DeplacerNote(false));  // skips the occupied string 3
+  EXPECT_EQ(p.CordeEC, 4);
+  EXPECT_EQ(NoteA(1, 1, 4).Case, 14);
+}
+
+TEST_F(EditorTest, StaffEntryPicksTheLowestFretOnAFreeString) {
+  PoserNote(p, 1, 1, 1, 1, NOTE_NORMALE, 3);
+  p.CordeEC = -37;  // E4, playable on strings 2 (fret 5) and 3 (fret 9)
+  ASSERT_TRUE(ed.SaisirNotePortee(true));
+  EXPECT_EQ(NoteA(1, 1, 2).Case, 5);
+  EXPECT_EQ(p.CordeEC, -37);
+  ASSERT_TRUE(ed.SaisirNotePortee(true));
+  EXPECT_EQ(NoteA(1, 1, 3).Case, 9);
+  p.CordeEC = -60;  // far above fret 30 of every string
+  EXPECT_FALSE(ed.SaisirNotePortee(true));
+
+  p.CordeEC = -37;
+  ASSERT_TRUE(ed.SaisirNotePortee(false));  // deletes the note drawn there
+  int restantes = (NoteA(1, 1, 2).TypeNote != NOTE_VIDE) + (NoteA(1, 1, 3).TypeNote != NOTE_VIDE);
+  EXPECT_EQ(restantes, 1);
+}
+
+TEST_F(EditorTest, SemitoneStepsAndModeToggle) {
+  PoserNote(p, 1, 1, 1, 1, NOTE_NORMALE, 30);
+  EXPECT_FALSE(ed.DecalerDemiTon(true));
+  NoteA(1, 1, 1).Case = 0;
+  EXPECT_FALSE(ed.DecalerDemiTon(false));
+  ASSERT_TRUE(ed.DecalerDemiTon(true));
+  EXPECT_EQ(NoteA(1, 1, 1).Case, 1);
+  EXPECT_EQ(p.CordeEC, -38);  // F4 on the top line, in staff mode
+  EXPECT_EQ(p.NoteEC(), &NoteA(1, 1, 1));
+  ed.DeplacerCurseur(Groupe::Mode, Sens::Premier);
+  EXPECT_EQ(p.CordeEC, 1);
+
+  p.CordeEC = 4;  // no note: the default step
+  ed.DeplacerCurseur(Groupe::Mode, Sens::Premier);
+  EXPECT_EQ(p.CordeEC, -34);
+  ed.DeplacerCurseur(Groupe::Mode, Sens::Premier);
+  EXPECT_EQ(p.CordeEC, 3);  // the scratch note gives the middle string
+  cPiste& t = *p.Piste(1);
+  t.NbCordes = 4;
+  t.Accordage = {43, 38, 33, 28, -1, -1, -1};
+  p.CordeEC = 2;
+  ed.DeplacerCurseur(Groupe::Mode, Sens::Premier);
+  EXPECT_EQ(p.CordeEC, -22);
+}
+
+TEST_F(EditorTest, DurationCommands) {
+  Taper({5});
+  ed.Duree(CibleDuree::Accord, TypeDuree::Valeur, DUREE_CROCHE);
+  ed.Duree(CibleDuree::Accord, TypeDuree::Pointe, 0);
+  EXPECT_DOUBLE_EQ(BeatA(1, 1).DureeTicks, 360);
+  EXPECT_DOUBLE_EQ(NoteA(1, 1, 1).DureeTicks, 360);
+  ed.Duree(CibleDuree::Accord, TypeDuree::Tolet, 3);
+  EXPECT_DOUBLE_EQ(BeatA(1, 1).DureeTicks, 240);
+  ed.Duree(CibleDuree::Note, TypeDuree::Tolet, 0);  // the note leaves the tuplet
+  EXPECT_DOUBLE_EQ(NoteA(1, 1, 1).DureeTicks, 360);
+  EXPECT_TRUE(NoteA(1, 1, 1).DureeIndep);
+  ed.Duree(CibleDuree::Note, TypeDuree::Tolet, 0);
+  EXPECT_FALSE(NoteA(1, 1, 1).DureeIndep);
+  EXPECT_DOUBLE_EQ(p.MesurePiste(1, 1)->Total, 240);
+  EtatsActions e = ed.Etats();
+  EXPECT_TRUE(e.NoteNormale);
+  EXPECT_EQ(e.DureeAccord, DUREE_CROCHE);
+  EXPECT_EQ(e.ToletAccord, 3);
+  EXPECT_TRUE(e.NoteTolet);
+  EXPECT_FALSE(e.SupprimerPiste);
+}
+
+}  // namespace
+}  // namespace fw

@@ -47,6 +47,21 @@ void cEditeur::NouvelEtat() {
   hooks_.PartitionModifiee();
 }
 
+bool cEditeur::BasculerEffet(int code, EffectDialogs& dialogs, EffectMemory& memoire) {
+  if (!ToggleEffect(score_, code, dialogs, memoire)) {
+    hooks_.CurseurDeplace();
+    return false;
+  }
+  score_.SaisieDizaine = false;
+  hooks_.MesureModifiee(score_.NumMesureEC, score_.NumPisteEC);
+  MarquerModifiee(true);
+  undo_.MemoriserCurseur(score_);
+  undo_.Prendre(score_);
+  hooks_.UndoRedoChange();
+  hooks_.CurseurDeplace();
+  return true;
+}
+
 bool cEditeur::Annuler() {
   if (!undo_.Annuler(score_)) return false;
   ValiderCurseur();

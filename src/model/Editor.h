@@ -13,6 +13,7 @@
 
 #include "model/EditHooks.h"
 #include "model/Score.h"
+#include "model/ToggleEffect.h"
 #include "model/UndoRedo.h"
 
 namespace fw {
@@ -125,6 +126,10 @@ class cEditeur {
   bool DeplacerNote(bool versCorde1);
   bool Duree(CibleDuree cible, TypeDuree type, int valeur);
   EtatsActions Etats();
+
+  // Toggles an effect on the cursor note or beat (see ToggleEffect); the
+  // cursor is stored after the change, unlike the other edits.
+  bool BasculerEffet(int code, EffectDialogs& dialogs, EffectMemory& memoire);
 
   // ---- measures and headers
   bool InsererMesure();

@@ -256,3 +256,98 @@ TEST_F(EditorTest, DurationCommands) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+class CursorMoves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NouvellePartition(p, 6);
+    for (int t = 2; t <= 4; ++t) {
+      p.InsererPisteApres(t - 1);
+      p.ReinitialiserPiste(t, false);
+    }
+    ed.NouvelEtat();
+  }
+  cPartition p;
+  cUndoRedo undo;
+  FakeHooks hooks;
+  cEditeur ed{p, undo, hooks};
+};
+
+TEST_F(CursorMoves, TracksSkipHiddenOnesInTheMultitrackView) {
+  ed.Options().Multipiste = true;
+  p.Piste(2)->Visible = false;
+  p.Piste(3)->Visible = false;
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Suivant);
+  EXPECT_EQ(p.NumPisteEC, 4);
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Precedent);
+  EXPECT_EQ(p.NumPisteEC, 1);
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, 3);
+  EXPECT_EQ(p.NumPisteEC, 4);
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, 9);  // beyond the count: nothing
+  EXPECT_EQ(p.NumPisteEC, 4);
+  ed.Options().Multipiste = false;
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Premier);
+  EXPECT_EQ(p.NumPisteEC, 1);
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Suivant);
+  EXPECT_EQ(p.NumPisteEC, 2);
+
+  // A drum track has no staff mode.
+  p.CordeEC = -30;
+  p.Piste(3)->Batterie = true;
+  ed.DeplacerCurseur(Groupe::Piste, Sens::Suivant);
+  EXPECT_EQ(p.CordeEC, 1);
+}
+
+TEST_F(CursorMoves, BarsAndMarkers) {
+  p.AjouterMarker(2, cMarker{nullptr, "A", 0});
+  p.AjouterMarker(5, cMarker{nullptr, "B", 0});
+  p.NumMesureEC = 3;
+  ed.DeplacerCurseur(Groupe::Marker, Sens::Suivant);
+  EXPECT_EQ(p.NumMesureEC, 5);
+  ed.DeplacerCurseur(Groupe::Marker, Sens::Suivant);
+  EXPECT_EQ(p.NumMesureEC, 5);
+  ed.DeplacerCurseur(Groupe::Marker, Sens::Precedent);
+  EXPECT_EQ(p.NumMesureEC, 2);
+
+  Remplir(p, 1, 1, {{}, {}, {}});
+  p.NumMesureEC = 2;
+  ed.DeplacerCurseur(Groupe::Mesure, Sens::Precedent);  // lands on the last beat
+  EXPECT_EQ(p.NumMesureEC, 1);
+  EXPECT_EQ(p.NumAccordEC, 3);
+  ed.DeplacerCurseur(Groupe::Mesure, Sens::Dernier);
+  EXPECT_EQ(p.NumMesureEC, 6);
+  ed.DeplacerCurseur(Groupe::Mesure, Sens::Premier);
+  EXPECT_EQ(p.NumMesureEC, 1);
+  EXPECT_EQ(p.NumAccordEC, 1);
+  ed.DeplacerCurseur(Groupe::Accord, Sens::Dernier);
+  EXPECT_EQ(p.NumAccordEC, 3);
+  ed.DeplacerCurseur(Groupe::Mesure, Sens::Numero);  // the go-to dialog answers the current bar
+  EXPECT_EQ(p.NumMesureEC, 1);
+  p.SaisieDizaine = true;
+  ed.DeplacerCurseur(Groupe::Accord, Sens::Premier);
+  EXPECT_FALSE(p.SaisieDizaine);
+}
+
+TEST_F(CursorMoves, EffectTogglesAreUndoable) {
+  ed.SaisirChiffre(5);
+  EffectMemory memoire;
+  struct NoDialogs : EffectDialogs {
+    std::optional<CurveDialogResult> EditBend(const cEffet_Bend*, double) override { return std::nullopt; }
+    std::optional<CurveDialogResult> EditTremoloBar(const cEffet_Bend*, double) override { return std::nullopt; }
+    GraceNoteAnswer EditGraceNote(cEffet_Appogiature&, int, bool) override { return GraceNoteAnswer::Cancel; }
+    std::optional<TrillAnswer> EditTrill(int, int) override { return std::nullopt; }
+    std::optional<BrushAnswer> EditBrush(int, bool) override { return std::nullopt; }
+  } dialogs;
+  ASSERT_TRUE(ed.BasculerEffet(EFFET_VIBRATO, dialogs, memoire));
+  EXPECT_TRUE(p.NoteEC()->EffetsNote && p.NoteEC()->EffetsNote->Vibrato);
+  EXPECT_FALSE(ed.BasculerEffet(EFFET_BEND, dialogs, memoire));
+  ASSERT_TRUE(ed.Annuler());
+  EXPECT_FALSE(p.NoteEC()->EffetsNote);
+  EXPECT_EQ(p.NoteEC()->Case, 5);
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,184 @@
+// convert IN OUT: ASCII tablature in (a new score with one track of the given
+// tuning, then the import) and out (the text of one track). Score file
+// formats join here as their readers and writers arrive.
+#include "cli/ConvertTab.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "cli/Commands.h"
+#include "files/AsciiTabExport.h"
+#include "files/AsciiTabImport.h"
+#include "model/Score.h"
+
+namespace fw::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fretwright-cli convert IN OUT [--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N]\n"
+    "  .tab out: --track N (default 1), --width N (40..999, default 80)\n"
+    "  .tab in:  --tuning T (MIDI notes, lowest string first, default 40,45,50,55,59,64),\n"
+    "            --mode 0 variable, 1 halves, 2 quarters, 3 eighths, 4 sixteenths (default 0),\n"
+    "            --dashes N dashes per quarter note in mode 0, 1..8 (default 4)\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "fretwright-cli convert: %s\n%s", message.c_str(), kUsage);
+  return EXIT_USAGE;
+}
+
+int UserError(const std::string& file, const std::string& message) {
+  std::fprintf(stderr, "fretwright-cli: %s: %s\n", file.c_str(), message.c_str());
+  return EXIT_USER_ERROR;
+}
+
+std::string Extension(const std::string& path) {
+  std::string e = std::filesystem::path(path).extension().string();
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return e;
+}
+
+std::optional<int> Integer(const std::string& s) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// "40,45,50,55,59,64", lowest string first; string 1 of a track is the highest.
+std::optional<std::vector<int>> Tuning(const std::string& s) {
+  std::vector<int> notes;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find(',', start);
+    if (end == std::string::npos) end = s.size();
+    auto v = Integer(s.substr(start, end - start));
+    if (!v || *v < 0 || *v > 127) return std::nullopt;
+    notes.push_back(*v);
+    start = end + 1;
+  }
+  if (notes.empty() || notes.size() > static_cast<size_t>(MAX_CORDES)) return std::nullopt;
+  return notes;
+}
+
+bool ReadTab(const std::string& in, const std::vector<int>& tuning, const OptionsImportASCII& options,
+             cPartition& score, int& status) {
+  std::optional<std::string> text = LireFichierASCII(in);
+  if (!text) {
+    status = UserError(in, "cannot be read (missing, not a regular file or larger than 64 MB)");
+    return false;
+  }
+  score.NewScore(cInformations{});
+  cPiste& track = *score.Piste(1);
+  track.NbCordes = static_cast<int32_t>(tuning.size());
+  track.Accordage.fill(-1);
+  for (size_t s = 0; s < tuning.size(); ++s) track.Accordage[s] = tuning[tuning.size() - 1 - s];
+  ResultatImportASCII r = ImporterASCII(score, 1, *text, options);
+  if (r.Erreur == ErreurImportASCII::MauvaisNombreDeLignes) {
+    status = UserError(in, "a group of tab lines does not have " + std::to_string(tuning.size()) +
+                               " lines, one per string of the tuning");
+    return false;
+  }
+  if (r.LimiteMesures) {
+    status = UserError(in, "the text needs more than " + std::to_string(MAX_MESURES) + " measures");
+    return false;
+  }
+  score.RecalculerRemplissages();
+  return true;
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  std::map<std::string, std::string> options;
+  static const char* const kOptions[] = {"--track", "--width", "--tuning", "--mode", "--dashes"};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) == 0) {
+      if (std::find_if(std::begin(kOptions), std::end(kOptions), [&](const char* o) { return a == o; }) ==
+          std::end(kOptions)) {
+        return Usage("unknown option '" + a + "'");
+      }
+      if (i + 1 >= args.size()) return Usage("option '" + a + "' needs a value");
+      if (options.count(a)) return Usage("option '" + a + "' given twice");
+      options[a] = args[++i];
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return Usage("expected an input and an output file");
+  const std::string& in = files[0];
+  const std::string& out = files[1];
+  std::string inExt = Extension(in);
+  std::string outExt = Extension(out);
+
+  static const char* const kKnownIn[] = {".tab", ".fw4", ".fw3", ".fwt", ".mid"};
+  static const char* const kKnownOut[] = {".tab", ".fw4", ".fw3", ".mid", ".png", ".bmp", ".pdf", ".wav"};
+  auto known = [](const auto& list, const std::string& e) {
+    return std::find_if(std::begin(list), std::end(list), [&](const char* k) { return e == k; }) != std::end(list);
+  };
+  if (!known(kKnownIn, inExt)) return Usage("unknown input format '" + inExt + "' of " + in);
+  if (!known(kKnownOut, outExt)) return Usage("unknown output format '" + outExt + "' of " + out);
+  if (inExt != ".tab") return Usage("reading " + inExt + " files is not available in this build");
+  // Score files join here when their writer is linked in: read the .tab,
+  // then save `score` (one track) instead of exporting it.
+  if (outExt != ".tab") return Usage("writing " + outExt + " files is not available in this build");
+
+  for (const char* o : {"--tuning", "--mode", "--dashes"}) {
+    if (options.count(o) && inExt != ".tab") return Usage(std::string(o) + " applies to a .tab input only");
+  }
+  for (const char* o : {"--track", "--width"}) {
+    if (options.count(o) && outExt != ".tab") return Usage(std::string(o) + " applies to a .tab output only");
+  }
+
+  std::vector<int> tuning{40, 45, 50, 55, 59, 64};
+  if (options.count("--tuning")) {
+    auto t = Tuning(options["--tuning"]);
+    if (!t) return Usage("--tuning takes 1 to 7 MIDI notes 0..127 separated by ',', lowest string first");
+    tuning = *t;
+  }
+  OptionsImportASCII importOptions;
+  if (options.count("--mode")) {
+    auto m = Integer(options["--mode"]);
+    if (!m || *m < 0 || *m > 4) return Usage("--mode takes 0..4");
+    importOptions.TypeImport = *m;
+  }
+  if (options.count("--dashes")) {
+    auto d = Integer(options["--dashes"]);
+    if (!d || *d < 1 || *d > 8) return Usage("--dashes takes 1..8");
+    importOptions.NbTirets = *d;
+  }
+  int track = 1;
+  if (options.count("--track")) {
+    auto t = Integer(options["--track"]);
+    if (!t || *t < 1 || *t > MAX_PISTES) return Usage("--track takes a track number 1..256");
+    track = *t;
+  }
+  int width = NBCOL_ASCII_DEFAUT;
+  if (options.count("--width")) {
+    auto w = Integer(options["--width"]);
+    if (!w || *w < NBCOL_ASCII_MIN || *w > NBCOL_ASCII_MAX) return Usage("--width takes 40..999");
+    width = *w;
+  }
+
+  cPartition score;
+  int status = EXIT_OK;
+  if (!ReadTab(in, tuning, importOptions, score, status)) return status;
+
+  if (track > score.NbPistes()) {
+    return UserError(in, "has no track " + std::to_string(track) + " (" + std::to_string(score.NbPistes()) +
+                             " track(s))");
+  }
+  if (!EnregistrerASCII(out, ExporterASCII(score, track, width))) {
+    return UserError(out, "cannot be written");
+  }
+  return EXIT_OK;
+}
+
+}  // namespace fw::cli

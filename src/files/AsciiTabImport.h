@@ -1,0 +1,85 @@
+// ASCII tablature import: plain text read into one track of a score. Tab
+// lines are gathered into groups (one line per string), scanned column by
+// column: bar columns close measures, digit or "x" columns make beats, and a
+// letter after a fret adds its effect. Durations are fixed by the mode or,
+// in the variable mode, derived from the dashes between notes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/EditHooks.h"
+#include "model/Score.h"
+
+namespace fw {
+
+class cEditeur;
+
+// The duration modes of the import (configuration key `TypeImport`).
+enum TypeImportASCII : int {
+  IMPORT_VARIABLE = 0,
+  IMPORT_BLANCHES = 1,
+  IMPORT_NOIRES = 2,
+  IMPORT_CROCHES = 3,
+  IMPORT_DOUBLES_CROCHES = 4,
+};
+
+inline constexpr int MAX_ACCORDS_IMPORT_ASCII = 32;
+
+struct OptionsImportASCII {
+  int TypeImport = IMPORT_VARIABLE;  // 0..4; out-of-range values read as 0
+  // Dashes that stand for a quarter note in the variable mode, 1..8. The
+  // configuration key `NbTirets` stores the list index, i.e. this value - 1.
+  int NbTirets = 4;
+};
+
+enum class ErreurImportASCII {
+  Aucune,
+  MauvaisNombreDeLignes,  // a group whose line count is not the track's string count
+  PisteInconnue,
+};
+
+struct ResultatImportASCII {
+  ErreurImportASCII Erreur = ErreurImportASCII::Aucune;
+  int NbAccords = 0;          // beats made from note columns
+  int NbMesuresAjoutees = 0;  // measures appended to the score
+  // The score reached its measure limit: the rest of the text was dropped.
+  bool LimiteMesures = false;
+};
+
+// A tab line: at least 5 "-", or at least 2 "-" and at least one "|".
+bool EstLigneTab(std::string_view ligne);
+
+// Replaces the content of track `piste` with what `texte` describes (the
+// track's properties are kept). Lines end with "\n", "\r\n" or "\r". The
+// cursor is put on measure 1, beat 1, string 1. With a wrong group, the track
+// is left empty and the error is returned.
+ResultatImportASCII ImporterASCII(cPartition& score, int piste, std::string_view texte,
+                                  const OptionsImportASCII& options);
+
+// Looks up entry `offset` of a language section; the program installs the
+// language file's caption look-up.
+using TexteSection = std::function<std::optional<std::string>(std::string_view section, int offset)>;
+
+// The message shown for a group of the wrong size: the two lines of the
+// section "DLG300_IMPA_000" joined by a blank (the section name when the
+// language gives nothing).
+std::string TexteErreurGroupeASCII(const TexteSection& section);
+
+// The import command: one undoable edit of the cursor's track; an error is
+// shown through `hooks`.
+ResultatImportASCII ImporterASCIIEdition(cEditeur& editeur, EditHooks& hooks, std::string_view texte,
+                                         const OptionsImportASCII& options, const TexteSection& section = {});
+
+inline constexpr std::size_t TAILLE_MAX_FICHIER_ASCII = 64u * 1024u * 1024u;
+inline constexpr const char* CLE_LECTURE_ASCII_IMPOSSIBLE = "ASCIIImp-AccesFicImpossibleImportationAb";
+
+// Reads a ".tab" file as it is (bytes, line breaks kept). Nothing when the
+// file cannot be opened, is not a regular file or is larger than the limit;
+// the caller then shows CLE_LECTURE_ASCII_IMPOSSIBLE.
+std::optional<std::string> LireFichierASCII(const std::filesystem::path& fichier);
+
+}  // namespace fw

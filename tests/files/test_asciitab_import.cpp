@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "AsciiTabTestUtil.h"
+#include "files/AsciiTabImport.h"
+#include "model/Editor.h"
+#include "model/FakeHooks.h"
+#include "model/Fixtures.h"
+
+namespace fw {
+namespace {
+
+using test::NoteVue;
+using test::NotesAccord;
+using test::Texte;
+
+class AsciiImportTest : public ::testing::Test {
+ protected:
+  // A new score whose track has `cordes` strings.
+  void Init(int cordes = 6, int mesures = 1) {
+    test::NouvellePartition(p, mesures);
+    p.Piste(1)->NbCordes = cordes;
+  }
+  ResultatImportASCII Importer(const std::string& texte, int mode = IMPORT_VARIABLE, int tirets = 4) {
+    ResultatImportASCII r = ImporterASCII(p, 1, texte, {mode, tirets});
+    test::VerifierInvariants(p, 1);
+    return r;
+  }
+  const cAccord& Accord(int m, int b) { return *p.MesurePiste(m, 1)->Accord(b); }
+  int NbAccords(int m) { return p.MesurePiste(m, 1)->NbAccords(); }
+
+  cPartition p;
+};
+
+TEST_F(AsciiImportTest, StringNamesAndTheFirstBarAreIgnored) {
+  Init(6);
+  ResultatImportASCII r = Importer(Texte({"Intro, play twice",
+                                          "e|--0--3--|",
+                                          "B|--1-----|",
+                                          "G|--0-----|",
+                                          "D|--2-----|",
+                                          "A|--3-----|",
+                                          "E|--------|"}),
+                                   IMPORT_NOIRES);
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+  ASSERT_EQ(NbAccords(1), 2);
+  EXPECT_EQ(NotesAccord(Accord(1, 1)),
+            (std::vector<NoteVue>{{1, 1, 0}, {2, 1, 1}, {3, 1, 0}, {4, 1, 2}, {5, 1, 3}}));
+  EXPECT_EQ(NotesAccord(Accord(1, 2)), (std::vector<NoteVue>{{1, 1, 3}}));
+  EXPECT_EQ(Accord(1, 1).Duree, DUREE_NOIRE);
+  // The closing bar opened a measure of its own, left empty.
+  ASSERT_EQ(p.NbMesures(), 2);
+  EXPECT_EQ(r.NbMesuresAjoutees, 1);
+  EXPECT_EQ(Accord(2, 1).Statut, ACCORD_VIDE);
+  EXPECT_TRUE(p.MesurePiste(1, 1)->Total == 2 * TICKS_PER_QUARTER);
+  EXPECT_EQ(p.NumMesureEC, 1);
+  EXPECT_EQ(p.NumAccordEC, 1);
+  EXPECT_EQ(p.CordeEC, 1);
+}
+
+TEST_F(AsciiImportTest, TwoDigitFretsAndDigitsOnSeveralLines) {
+  struct Case {
+    const char* l1;
+    const char* l2;
+    std::vector<std::vector<NoteVue>> beats;
+  } cases[] = {
+      {"|--12---|", "|-------|", {{{1, 1, 12}}}},
+      {"|--1----|", "|--2----|", {{{1, 1, 1}, {2, 1, 2}}}},
+      {"|--1----|", "|--23---|", {{{1, 1, 1}, {2, 1, 23}}}},
+      // The column after a two-digit fret is skipped on every line.
+      {"|--12---|", "|---5---|", {{{1, 1, 12}}}},
+      {"|--1-2--|", "|-------|", {{{1, 1, 1}}, {{1, 1, 2}}}},
+      {"|--x-7--|", "|--x----|", {{{1, 3, 0}, {2, 3, 0}}, {{1, 1, 7}}}},
+      // Only a lower-case x is a dead note.
+      {"|--X-7--|", "|-------|", {{{1, 1, 7}}}},
+  };
+  for (const Case& c : cases) {
+    Init(2);
+    Importer(Texte({c.l1, c.l2}), IMPORT_CROCHES);
+    std::vector<std::vector<NoteVue>> beats;
+    for (int b = 1; b <= NbAccords(1); ++b) beats.push_back(NotesAccord(Accord(1, b)));
+    EXPECT_EQ(beats, c.beats) << c.l1 << " / " << c.l2;
+  }
+}
+
+TEST_F(AsciiImportTest, VariableModeCountsTheDashes) {
+  Init(2);
+  // Gaps of 1, 2 and 3 dashes with 2 dashes to the quarter, then 1 before the bar.
+  Importer(Texte({"|-1-2--3---4-|", "|------------|"}), IMPORT_VARIABLE, 2);
+  ASSERT_EQ(NbAccords(1), 4);
+  const int8_t attendu[] = {DUREE_CROCHE, DUREE_NOIRE, DUREE_BLANCHE, DUREE_CROCHE};
+  for (int b = 1; b <= 4; ++b) {
+    EXPECT_EQ(Accord(1, b).Duree, attendu[b - 1]) << b;
+    EXPECT_EQ(Accord(1, b).Note(1)->Duree, attendu[b - 1]) << b;  // propagated to the notes
+    EXPECT_DOUBLE_EQ(Accord(1, b).DureeTicks, DureeEnTicks(attendu[b - 1], false, 1));
+  }
+}
+
+TEST_F(AsciiImportTest, NotesAfterTheLastBarStayInTheMeasure) {
+  Init(2);
+  Importer(Texte({"|1----2|3-----4", "|------|-------"}), IMPORT_VARIABLE, 4);
+  ASSERT_EQ(p.NbMesures(), 2);
+  EXPECT_EQ(Accord(1, 1).Duree, DUREE_NOIRE);   // four dashes
+  EXPECT_EQ(Accord(1, 2).Duree, DUREE_CROCHE);  // right before the bar
+  ASSERT_EQ(NbAccords(2), 2);
+  EXPECT_EQ(Accord(2, 1).Duree, DUREE_BLANCHE);
+  // Nothing measures the last note: it keeps what its reset gave it.
+  EXPECT_EQ(Accord(2, 2).Duree, DUREE_BLANCHE);
+  EXPECT_EQ(NotesAccord(Accord(2, 2)), (std::vector<NoteVue>{{1, 1, 4}}));
+}
+
+TEST_F(AsciiImportTest, FixedModesGiveEveryBeatTheirDuration) {
+  const int8_t durees[] = {DUREE_BLANCHE, DUREE_NOIRE, DUREE_CROCHE, DUREE_DOUBLE};
+  for (int mode = 1; mode <= 4; ++mode) {
+    Init(1);
+    Importer(Texte({"|1-22---------3|"}), mode);
+    ASSERT_EQ(NbAccords(1), 3);
+    for (int b = 1; b <= 3; ++b) EXPECT_EQ(Accord(1, b).Duree, durees[mode - 1]) << mode;
+  }
+}
+
+TEST_F(AsciiImportTest, FortyNoteColumnsMake32BeatsThenEight) {
+  Init(2);
+  std::string l1 = "|", l2 = "|";
+  for (int i = 0; i < 40; ++i) {
+    l1 += std::to_string(i % 10) + "-";
+    l2 += "--";
+  }
+  ResultatImportASCII r = Importer(Texte({l1 + "|", l2 + "|"}), IMPORT_DOUBLES_CROCHES);
+  EXPECT_EQ(r.NbAccords, 40);
+  ASSERT_GE(p.NbMesures(), 2);
+  EXPECT_EQ(NbAccords(1), 32);
+  EXPECT_EQ(NbAccords(2), 8);
+  EXPECT_EQ(Accord(2, 1).Note(1)->Case, 2);  // the 33rd column, "2"
+  EXPECT_EQ(Accord(2, 1).Duree, DUREE_DOUBLE);
+}
+
+TEST_F(AsciiImportTest, EffectLetters) {
+  Init(1);
+  Importer(Texte({"|5~-5h-5p-5/-5\\-5b-5r-5t-5s-12h-x~-5q-|"}), IMPORT_DOUBLES_CROCHES);
+  ASSERT_EQ(NbAccords(1), 12);
+  auto effets = [&](int b) { return Accord(1, b).Note(1)->EffetsNote.get(); };
+  EXPECT_TRUE(effets(1)->Vibrato);
+  EXPECT_TRUE(effets(2)->HOPO);
+  EXPECT_TRUE(effets(3)->HOPO);
+  EXPECT_EQ(effets(4)->Slide, SLIDE_SHIFT);
+  EXPECT_EQ(effets(5)->Slide, SLIDE_SHIFT);
+  ASSERT_TRUE(effets(6)->Bend);
+  EXPECT_EQ(effets(6)->Bend->TypeBend, BEND_BEND);
+  EXPECT_EQ(effets(6)->Bend->Valeur, 100);
+  EXPECT_EQ(effets(6)->Bend->Points, (std::vector<cEffet_Forme>{{0, 0, 0}, {30, 100, 0}, {60, 100, 0}}));
+  ASSERT_TRUE(effets(7)->Bend);
+  EXPECT_EQ(effets(7)->Bend->TypeBend, BEND_BEND_RELEASE);
+  EXPECT_EQ(effets(7)->Bend->Points,
+            (std::vector<cEffet_Forme>{{0, 0, 0}, {15, 100, 0}, {30, 100, 0}, {45, 0, 0}, {60, 0, 0}}));
+  ASSERT_TRUE(Accord(1, 8).EffetsAccord);
+  EXPECT_EQ(Accord(1, 8).EffetsAccord->TapSlapPop, 1);
+  EXPECT_EQ(effets(8), nullptr);
+  EXPECT_EQ(Accord(1, 9).EffetsAccord->TapSlapPop, 2);
+  EXPECT_EQ(Accord(1, 10).Note(1)->Case, 12);
+  EXPECT_TRUE(effets(10)->HOPO);
+  EXPECT_EQ(Accord(1, 11).Note(1)->TypeNote, NOTE_MORTE);
+  EXPECT_EQ(effets(11), nullptr);
+  EXPECT_EQ(effets(12), nullptr);
+}
+
+TEST_F(AsciiImportTest, WhichLinesAreTabLines) {
+  struct Case {
+    const char* ligne;
+    bool tab;
+  } cases[] = {
+      {"-----", true},  {"----", false}, {"--|", true},          {"-|", false},  {"e|--", true},
+      {"", false},      {"|||||", false}, {"Verse -- 2 -- ok", false}, {"a-b-c-d-e-", true},
+      {"\xE2\x80\x93\xE2\x80\x93\xE2\x80\x93\xE2\x80\x93\xE2\x80\x93|", false},  // en dashes
+  };
+  for (const Case& c : cases) EXPECT_EQ(EstLigneTab(c.ligne), c.tab) << c.ligne;
+}
+
+TEST_F(AsciiImportTest, AnyLineBreakConvention) {
+  std::vector<std::string> lignes{"|-1--2-|", "|-3----|", "", "|-4--5-|", "|------|"};
+  auto importer = [&](const std::string& texte) {
+    Init(2);
+    Importer(texte, IMPORT_NOIRES);
+    return test::SequenceNotes(p, 1);
+  };
+  std::string lf, crlf, cr, mixte;
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    lf += lignes[i] + "\n";
+    crlf += lignes[i] + "\r\n";
+    cr += lignes[i] + "\r";
+    mixte += lignes[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  }
+  auto attendu = importer(lf);
+  ASSERT_EQ(attendu.size(), 4u);
+  EXPECT_EQ(importer(crlf), attendu);
+  EXPECT_EQ(importer(cr), attendu);
+  EXPECT_EQ(importer(mixte), attendu);
+  lf.pop_back();  // no final line break
+  EXPECT_EQ(importer(lf), attendu);
+}
+
+TEST_F(AsciiImportTest, MeasureLimitStopsTheImportOnlyWhenNotesAreLost) {
+  Init(1);
+  std::string juste;
+  for (int m = 0; m < MAX_MESURES; ++m) juste += "|1-";
+  ResultatImportASCII r = Importer(Texte({juste + "|"}), IMPORT_NOIRES);
+  EXPECT_FALSE(r.LimiteMesures);
+  EXPECT_EQ(p.NbMesures(), MAX_MESURES);
+  EXPECT_EQ(p.MesurePiste(MAX_MESURES, 1)->Accord(1)->Note(1)->Case, 1);
+
+  Init(1);
+  r = Importer(Texte({juste + "|2-|"}), IMPORT_NOIRES);
+  EXPECT_TRUE(r.LimiteMesures);
+  EXPECT_EQ(p.NbMesures(), MAX_MESURES);
+}
+
+// The import through the editor: one edit, undone in one step.
+class AsciiImportEditTest : public AsciiImportTest {
+ protected:
+  void SetUp() override {
+    Init(6, 2);
+    p.InsererPisteApres(1);
+    p.ReinitialiserPiste(2, false);
+    test::Remplir(p, 1, 1, {{DUREE_NOIRE}});
+    test::PoserNote(p, 1, 1, 1, 2, NOTE_NORMALE, 7);
+    p.Piste(1)->Nom = "Kept";
+    ed.NouvelEtat();
+  }
+  cUndoRedo undo;
+  test::FakeHooks hooks;
+  cEditeur ed{p, undo, hooks};
+};
+
+TEST_F(AsciiImportEditTest, WrongGroupSizeEmptiesTheTrackAndUndoRestoresIt) {
+  std::string texte = Texte({"|-1-|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "",
+                             "|-2---|", "|-----|", "|-----|", "|-----|"});
+  auto section = [](std::string_view s, int offset) -> std::optional<std::string> {
+    if (s != "DLG300_IMPA_000") return std::nullopt;
+    if (offset == 1) return "The number of lines does not match";
+    if (offset == 2) return "the number of strings.";
+    return std::nullopt;
+  };
+  ResultatImportASCII r = ImporterASCIIEdition(ed, hooks, texte, {}, section);
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::MauvaisNombreDeLignes);
+  ASSERT_EQ(hooks.erreurs.size(), 1u);
+  EXPECT_EQ(hooks.erreurs[0], "The number of lines does not match the number of strings.");
+  // Even the first, well-formed group is gone.
+  EXPECT_TRUE(test::SequenceNotes(p, 1).empty());
+  for (int m = 1; m <= p.NbMesures(); ++m) EXPECT_EQ(NbAccords(m), 1);
+  EXPECT_EQ(p.Piste(1)->Nom, "Kept");
+  EXPECT_TRUE(p.Modifiee);
+
+  ASSERT_TRUE(ed.Annuler());
+  EXPECT_EQ(test::SequenceNotes(p, 1), (std::vector<std::vector<NoteVue>>{{{2, 1, 7}}}));
+  EXPECT_EQ(p.NbMesures(), 2);
+
+  // Without a language the section name stands for its text.
+  ImporterASCIIEdition(ed, hooks, texte, {});
+  EXPECT_EQ(hooks.erreurs.back(), "DLG300_IMPA_000");
+}
+
+TEST_F(AsciiImportEditTest, ImportReplacesTheCursorTrackAsOneEdit) {
+  p.NumPisteEC = 2;
+  p.NumMesureEC = 2;
+  std::string six = Texte({"|-3-|-5-|", "|---|---|", "|---|---|", "|---|---|", "|---|---|", "|---|---|"});
+  ResultatImportASCII r = ImporterASCIIEdition(ed, hooks, six, {IMPORT_NOIRES, 4});
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+  EXPECT_TRUE(hooks.erreurs.empty());
+  EXPECT_EQ(test::SequenceNotes(p, 2), (std::vector<std::vector<NoteVue>>{{{1, 1, 3}}, {{1, 1, 5}}}));
+  EXPECT_EQ(test::SequenceNotes(p, 1).size(), 1u);  // the other track is untouched
+  EXPECT_EQ(p.NbMesures(), 3);
+  EXPECT_EQ(p.NumPisteEC, 2);
+  EXPECT_EQ(p.NumMesureEC, 1);
+  ASSERT_TRUE(ed.Annuler());
+  EXPECT_TRUE(test::SequenceNotes(p, 2).empty());
+  EXPECT_EQ(p.NbMesures(), 2);
+  EXPECT_EQ(p.NumMesureEC, 2);  // the cursor where the import began
+  EXPECT_FALSE(ed.Annuler());
+}
+
+// Texts nobody meant as tablature: each imports or is refused, quickly.
+TEST_F(AsciiImportTest, HostileTextsNeverBreakTheImport) {
+  std::mt19937 rng(7);
+  std::vector<std::string> textes;
+  for (int i = 0; i < 50; ++i) {
+    std::string s(static_cast<size_t>(rng() % 4000), '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    textes.push_back(s);
+  }
+  for (int i = 0; i < 50; ++i) {  // random texts over the characters that matter
+    const char alphabet[] = "-|x0123456789~hp/\\brts\n\r\t *";
+    std::string s(static_cast<size_t>(rng() % 4000), ' ');
+    for (char& c : s) c = alphabet[rng() % (sizeof(alphabet) - 1)];
+    textes.push_back(s);
+  }
+  textes.push_back(std::string(10 * 1024 * 1024, '-'));
+  std::string six;
+  for (int s = 0; s < 6; ++s) six += std::string(100000, '-') + "\n";
+  textes.push_back(six);
+  std::string notes;
+  for (int s = 0; s < 6; ++s) {
+    std::string l;
+    for (int i = 0; i < 50000; ++i) l += (i % 7 == 0 ? "|" : i % 3 == 0 ? "-" : std::to_string(i % 10));
+    notes += l + "\r\n";
+  }
+  textes.push_back(notes);
+  textes.push_back(std::string(2 * 1024 * 1024, '\n'));
+  textes.push_back("\t|\t1\t-\t-\t-\t-\t|\n\t|\t-\t-\t-\t-\t-\t|\n");
+  std::string tirets;  // en and em dashes where hyphens should be
+  for (int s = 0; s < 6; ++s) tirets += "|\xE2\x80\x93\xE2\x80\x93" "3\xE2\x80\x94\xE2\x80\x94|--\n";
+  textes.push_back(tirets);
+
+  for (int cordes : {1, 4, 6, 7}) {
+    for (int mode = 0; mode <= 4; ++mode) {
+      for (const std::string& t : textes) {
+        Init(cordes);
+        ResultatImportASCII r = ImporterASCII(p, 1, t, {mode, 1 + mode});
+        test::VerifierInvariants(p, 1);
+        if (r.Erreur != ErreurImportASCII::Aucune) {
+          EXPECT_TRUE(test::SequenceNotes(p, 1).empty());
+        }
+      }
+    }
+  }
+}
+
+TEST_F(AsciiImportTest, UnknownTrackAndOutOfRangeOptions) {
+  Init(1);
+  EXPECT_EQ(ImporterASCII(p, 9, "|-1-|", {}).Erreur, ErreurImportASCII::PisteInconnue);
+  // A mode outside 0..4 reads as the variable mode; dash counts are kept within 1..8.
+  Importer(Texte({"|1-------------2-|"}), 17, 40);
+  EXPECT_EQ(Accord(1, 1).Duree, DUREE_BLANCHE);
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/CliRunner.h"
+
+namespace fw {
+namespace {
+
+using test::RunCli;
+
+class CliConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("fw_cli_convert_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Ecrire("six.tab",
+           "e|--0--3--|--12h--|\nB|--1-----|-------|\nG|--0-----|-------|\n"
+           "D|--2-----|-------|\nA|--3-----|-------|\nE|--------|-------|\n");
+    Ecrire("bass.tab", "G|--5---|\nD|------|\nA|--3---|\nE|------|\n");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Ecrire(const std::string& nom, const std::string& texte) { std::ofstream(dir / nom) << texte; }
+  std::string Lire(const std::string& nom) {
+    std::ifstream f(dir / nom);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  std::string P(const std::string& nom) { return "'" + (dir / nom).string() + "'"; }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(CliConvertTest, TabToTabThroughANewScore) {
+  auto r = RunCli("convert " + P("six.tab") + " " + P("out.tab") + " --mode 2 --width 40");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string out = Lire("out.tab");
+  EXPECT_NE(out.find("E||--0----3----|--12h---|"), std::string::npos) << out;
+  EXPECT_NE(out.find("B||--1---------|"), std::string::npos) << out;
+
+  // A bass tuning, lowest string first: the names come out highest first.
+  r = RunCli("convert " + P("bass.tab") + " " + P("bass_out.tab") + " --tuning 28,33,38,43 --dashes 2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string bass = Lire("bass_out.tab");
+  EXPECT_NE(bass.find("G||--5"), std::string::npos) << bass;
+  EXPECT_NE(bass.find("E||---"), std::string::npos) << bass;
+}
+
+TEST_F(CliConvertTest, UserErrorsNameTheFile) {
+  struct Case {
+    std::string args;
+    std::string contains;
+  } cases[] = {
+      {"convert " + P("bass.tab") + " " + P("x.tab"), "bass.tab: a group of tab lines does not have 6 lines"},
+      {"convert " + P("missing.tab") + " " + P("x.tab"), "missing.tab: cannot be read"},
+      {"convert " + P("six.tab") + " " + P("no/such/dir/x.tab"), "x.tab: cannot be written"},
+      {"convert " + P("six.tab") + " " + P("x.tab") + " --track 2", "has no track 2"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << "\n" << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.tab"));
+}
+
+TEST_F(CliConvertTest, BadUsageIsRefused) {
+  std::string in = P("six.tab"), out = P("x.tab");
+  struct Case {
+    std::string args;
+    std::string contains;
+  } cases[] = {
+      {"convert " + in, "expected an input and an output file"},
+      {"convert " + in + " " + out + " --speed 3", "unknown option '--speed'"},
+      {"convert " + in + " " + out + " --width", "needs a value"},
+      {"convert " + in + " " + out + " --width 39", "--width takes 40..999"},
+      {"convert " + in + " " + out + " --mode 5", "--mode takes 0..4"},
+      {"convert " + in + " " + out + " --dashes 0", "--dashes takes 1..8"},
+      {"convert " + in + " " + out + " --tuning 40,45,x", "--tuning takes"},
+      {"convert " + in + " " + out + " --tuning 1,2,3,4,5,6,7,8", "--tuning takes"},
+      {"convert " + in + " " + out + " --mode 1 --mode 2", "given twice"},
+      {"convert " + in + " " + P("x.doc"), "unknown output format '.doc'"},
+      {"convert " + P("a.fw4") + " " + out, "reading .fw4 files is not available in this build"},
+      {"convert " + in + " " + P("x.mid"), "writing .mid files is not available in this build"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace fw

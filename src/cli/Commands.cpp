@@ -9,7 +9,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
       {"convert", "convert IN OUT [options]",
        "convert between formats by extension (.tab in and out; --track --width --tuning --mode --dashes)",
-       RunConvert},
+       [](const std::vector<std::string>& args) { return RunConvert(args); }},
   };
   return kCommands;
 }

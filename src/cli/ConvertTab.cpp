@@ -1,6 +1,6 @@
-// convert IN OUT: ASCII tablature in (a new score with one track of the given
-// tuning, then the import) and out (the text of one track). Score file
-// formats join here as their readers and writers arrive.
+// convert IN OUT with a .tab side: ASCII tablature in (a new score with one
+// track of the given tuning, then the import) and out (the text of one track).
+// The .fw4 side goes through the score file access the caller hands over.
 #include "cli/ConvertTab.h"
 
 #include <algorithm>
@@ -94,7 +94,12 @@ bool ReadTab(const std::string& in, const std::vector<int>& tuning, const Option
 
 }  // namespace
 
-int RunConvert(const std::vector<std::string>& args) {
+bool IsTabConversion(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(),
+                     [](const std::string& a) { return !a.starts_with("--") && Extension(a) == ".tab"; });
+}
+
+int RunConvert(const std::vector<std::string>& args, const ScoreFileAccess& access) {
   std::vector<std::string> files;
   std::map<std::string, std::string> options;
   static const char* const kOptions[] = {"--track", "--width", "--tuning", "--mode", "--dashes"};
@@ -125,10 +130,12 @@ int RunConvert(const std::vector<std::string>& args) {
   };
   if (!known(kKnownIn, inExt)) return Usage("unknown input format '" + inExt + "' of " + in);
   if (!known(kKnownOut, outExt)) return Usage("unknown output format '" + outExt + "' of " + out);
-  if (inExt != ".tab") return Usage("reading " + inExt + " files is not available in this build");
-  // Score files join here when their writer is linked in: read the .tab,
-  // then save `score` (one track) instead of exporting it.
-  if (outExt != ".tab") return Usage("writing " + outExt + " files is not available in this build");
+  if (inExt != ".tab" && !(inExt == ".fw4" && access.Load)) {
+    return Usage("reading " + inExt + " files is not available in this build");
+  }
+  if (outExt != ".tab" && !(outExt == ".fw4" && access.Save)) {
+    return Usage("writing " + outExt + " files is not available in this build");
+  }
 
   for (const char* o : {"--tuning", "--mode", "--dashes"}) {
     if (options.count(o) && inExt != ".tab") return Usage(std::string(o) + " applies to a .tab input only");
@@ -168,8 +175,13 @@ int RunConvert(const std::vector<std::string>& args) {
   }
 
   cPartition score;
-  int status = EXIT_OK;
-  if (!ReadTab(in, tuning, importOptions, score, status)) return status;
+  if (inExt == ".tab") {
+    int status = EXIT_OK;
+    if (!ReadTab(in, tuning, importOptions, score, status)) return status;
+  } else if (int status = access.Load(in, score); status != EXIT_OK) {
+    return status;
+  }
+  if (outExt != ".tab") return access.Save(out, score);
 
   if (track > score.NbPistes()) {
     return UserError(in, "has no track " + std::to_string(track) + " (" + std::to_string(score.NbPistes()) +

@@ -162,6 +162,7 @@ class cEditeur {
  private:
   cMesurePiste* MesurePisteEC() { return score_.MesurePisteEC(); }
   void FinDeplacement();
+  void ApresRestauration();
   void SupprimerNoteSansCadre();
   void ValiderCurseur();
   bool AccordSuivantOuNouveau();

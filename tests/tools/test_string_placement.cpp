@@ -24,6 +24,7 @@ struct OpenStringCase {
   int start;
   N note;  // alone in its beat
   Placed expected;
+  int nbFrets = 24;
 };
 
 class OpenString : public ::testing::TestWithParam<OpenStringCase> {};
@@ -32,6 +33,7 @@ TEST_P(OpenString, PlacesTheNote) {
   const OpenStringCase& c = GetParam();
   cPartition p;
   test::NouvellePartition(p, 2);
+  p.Piste(1)->NbFrets = c.nbFrets;
   test::Ecrire(p, 1, 1, c.measure1);
   test::Ecrire(p, 2, 1, {B{{c.note}, DUREE_RONDE}});
   PlaceStrings(p, 1, c.start, 2);
@@ -61,7 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}, B{}, B{}, B{}, B{}},
                        2,
                        {3, 4},
-                       {4, 9}}),
+                       {4, 9}},
+        OpenStringCase{"ShortNeckKeepsItOpen",
+                       {B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}},
+                       2,
+                       {3, 4},
+                       {2, 0},
+                       5},
+        // Weights 7, 3 and 0: the high third-last beat does not pull.
+        OpenStringCase{"ThirdPreviousBeatWeighsLittle", {B{{{3, 12}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StringPlacement, OnlyPlayableStringIsUsedBeyondTheNeck) {
@@ -160,6 +170,35 @@ TEST(StringPlacement, NotesExchangingStringsTakeTheirTiesAlong) {
   EXPECT_EQ(tie.Note(2)->DoigteMG, 1);
   EXPECT_EQ(tie.Note(1)->TypeNote, NOTE_LIEE);
   EXPECT_EQ(tie.Note(2)->TypeNote, NOTE_LIEE);
+}
+
+TEST(StringPlacement, ChainedMovesSendTheDisplacedNoteToTheVacatedString) {
+  // Three strings tuned 60 55 50. The next beat's 75 (fret 15 at best) pulls
+  // the 70 from string 1 to string 2 and the 65 from string 2 to string 3;
+  // in the next beat their ties follow, and the 75 on string 3 goes round to
+  // string 1 at the same pitch.
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  cPiste& piste = *p.Piste(1);
+  piste.NbCordes = 3;
+  piste.Accordage = {60, 55, 50, -1, -1, -1, -1};
+  p.ChangerNbCordes(1, 6);
+  test::Ecrire(p, 1, 1,
+               {B{{{1, 10}, {2, 10}}, DUREE_BLANCHE},
+                B{{{1, 10, NOTE_LIEE}, {2, 10, NOTE_LIEE}, {3, 25}}, DUREE_BLANCHE}});
+  cAccord& next = *p.MesurePiste(1, 1)->Accord(2);
+  next.Note(1)->DoigteMG = 1;
+  next.Note(2)->DoigteMG = 2;
+  PlaceStrings(p, 1, 1, 1);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 1).TypeNote, NOTE_VIDE);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 2).Case, 15);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).Case, 15);
+  EXPECT_EQ(next.Note(2)->TypeNote, NOTE_LIEE);
+  EXPECT_EQ(next.Note(2)->DoigteMG, 1);
+  EXPECT_EQ(next.Note(3)->TypeNote, NOTE_LIEE);
+  EXPECT_EQ(next.Note(3)->DoigteMG, 2);
+  EXPECT_EQ(next.Note(1)->TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(next.Note(1)->Case, 15);
 }
 
 TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {

@@ -201,6 +201,22 @@ TEST(StringPlacement, ChainedMovesSendTheDisplacedNoteToTheVacatedString) {
   EXPECT_EQ(next.Note(1)->Case, 15);
 }
 
+TEST(StringPlacement, StretchOutweighsHeightOnTheNeck) {
+  // Strings tuned 60 55 50, chord 60 + 62: frets 0 and 7 (one finger) cost
+  // less than frets 5 and 2, which are lower but three frets apart.
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  cPiste& piste = *p.Piste(1);
+  piste.NbCordes = 3;
+  piste.Accordage = {60, 55, 50, -1, -1, -1, -1};
+  p.ChangerNbCordes(1, 6);
+  test::Ecrire(p, 1, 1, {B{{{1, 0}, {2, 7}}, DUREE_RONDE}});
+  PlaceStrings(p, 1, 1, 1);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 1).Case, 0);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 2).Case, 7);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_VIDE);
+}
+
 TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {
   cPartition p;
   test::NouvellePartition(p, 1);

@@ -65,8 +65,8 @@ std::string DoigteAuto(const std::string& forme) {
       continue;
     }
     if (!std::isdigit(static_cast<unsigned char>(forme[i]))) return {};
-    int r = 0;
-    while (i < forme.size() && std::isdigit(static_cast<unsigned char>(forme[i]))) r = r * 10 + (forme[i++] - '0');
+    // Relative frets of a diagram are single digits (its window is five frets).
+    const int r = forme[i++] - '0';
     if (r < 1 || r > 5) return {};
     rangee[s] = r;
     if (i < forme.size() && forme[i] == '|') {

@@ -174,6 +174,103 @@ TEST(ChercherDoigtes, StopsAddingAtThreeHundred) {
   EXPECT_EQ(r.Solutions.size(), static_cast<size_t>(MAX_SOLUTIONS));
 }
 
+// The search cuts branches that cannot lead to an accepted diagram. This
+// plain enumeration of every combination, with the acceptance rules applied
+// one by one, is the reference it must match diagram for diagram.
+std::vector<std::pair<int, Frettes>> EnumerationComplete(const DescriptionAccord& d, const std::vector<int>& tons,
+                                                         const Manche& m, ModeListe mode) {
+  std::vector<std::pair<int, Frettes>> sortie;
+  unsigned voulus = 0;
+  for (int t : tons) voulus |= 1u << t;
+  const bool restreint = mode != ModeListe::Tout && d.Type != TYPE_5;
+  const ContexteJeu ctx{&m, d.Type, mode};
+  auto classe = [&](int s, int f) { return (m.Accordage[s - 1] + f) % 12; };
+  for (int p = 1; p <= NB_POSITIONS; ++p) {
+    std::vector<std::vector<int>> cand(m.NbCordes + 1);
+    for (int s = 1; s <= m.NbCordes; ++s) {
+      cand[s].push_back(-1);
+      if (voulus & (1u << classe(s, 0))) cand[s].push_back(0);
+      for (int f = p; f <= p + 4; ++f)
+        if (voulus & (1u << classe(s, f))) cand[s].push_back(f);
+    }
+    for (int t = 7; t >= 4; --t) {
+      if (t > m.NbCordes) continue;
+      for (int fb : {0, p, p + 1, p + 2, p + 3}) {
+        if (classe(t, fb) != d.Basse || (d.Type == TYPE_5 && fb == 0 && p != 1)) continue;
+        std::vector<size_t> idx(t, 0);  // idx[s] for strings 1 .. t-1
+        while (true) {
+          Frettes f;
+          f.fill(-1);
+          f[t - 1] = fb;
+          for (int s = 1; s < t; ++s) f[s - 1] = cand[s][idx[s]];
+          int sonnantes = 0;
+          unsigned classes = 0;
+          for (int s = 1; s <= t; ++s)
+            if (f[s - 1] >= 0) {
+              ++sonnantes;
+              classes |= 1u << classe(s, f[s - 1]);
+            }
+          bool ok = d.Type == TYPE_5 ? sonnantes == 3 : sonnantes >= 4;
+          ok = ok && (classes & voulus) == voulus;
+          if (ok && d.Type != TYPE_5 && p != 1 && p != NB_POSITIONS)
+            ok = std::find(f.begin(), f.end(), p) != f.end();
+          if (ok && restreint) {
+            for (int s = 2; s < t && ok; ++s)
+              if (f[s - 1] < 0)
+                for (int x = 1; x < s; ++x) ok = ok && f[x - 1] < 0;
+            for (int s = 1; s < t && ok && p >= 6; ++s) ok = f[s - 1] != 0;
+          }
+          ok = ok && EstJouable(f, DetecterBarres(f, p), p, t, ctx);
+          if (ok && restreint) {
+            for (int s = 1; s < t && ok; ++s) {
+              if (f[s - 1] >= 0) continue;
+              for (int c : cand[s]) {
+                if (c < 0) continue;
+                Frettes g = f;
+                g[s - 1] = c;
+                if (EstJouable(g, DetecterBarres(g, p), p, t, ctx)) ok = false;
+              }
+            }
+          }
+          if (ok && sortie.size() < static_cast<size_t>(MAX_SOLUTIONS)) sortie.push_back({p, f});
+          // Next combination: string 1 fastest, the string under the bass slowest.
+          int s = 1;
+          while (s < t && ++idx[s] == cand[s].size()) idx[s++] = 0;
+          if (s == t) break;
+        }
+      }
+    }
+  }
+  return sortie;
+}
+
+TEST(ChercherDoigtes, SameListAsAFullEnumeration) {
+  struct Cas {
+    int tonique, type, ext, basse;
+  };
+  const Cas cas[] = {{0, TYPE_M, 0, 0},   {4, TYPE_m7, 0, 4},     {7, TYPE_7, 1, 7},    {9, TYPE_dim, 0, 9},
+                     {2, TYPE_5, 0, 2},   {5, TYPE_7sus4, 0, 0},  {0, TYPE_M, 2, 0},    {11, TYPE_m6, 0, 2},
+                     {3, TYPE_7M, 3, 3},  {6, TYPE_aug, 0, 6}};
+  for (const Manche& m : {test::Guitare6(), test::Guitare7(), test::Basse4()}) {
+    for (const Cas& c : cas) {
+      for (ModeListe mode : {ModeListe::Simple, ModeListe::Moyen, ModeListe::Tout}) {
+        DescriptionAccord d = Decrire(c.tonique, c.type, c.ext);
+        d.Basse = c.basse;
+        const EtatAccord e = EpellerAccord(d, false);
+        if (c.ext == 3) d.TonsCoches[DEG_11] = false;
+        const ResultatRecherche r = ChercherDoigtes(d, e, m, mode, "x");
+        const auto attendu = EnumerationComplete(d, r.TonsVoulus, m, mode);
+        ASSERT_EQ(r.Solutions.size(), attendu.size())
+            << m.NbCordes << " strings, type " << c.type << " ext " << c.ext << " mode " << static_cast<int>(mode);
+        for (size_t i = 0; i < attendu.size(); ++i) {
+          EXPECT_EQ(r.Solutions[i].Frette, attendu[i].first);
+          EXPECT_EQ(Texte(r.Solutions[i].Cases, m.NbCordes), Texte(attendu[i].second, m.NbCordes));
+        }
+      }
+    }
+  }
+}
+
 // Every diagram of every type, on 4-, 6- and 7-string tracks and in every
 // list mode, must be playable by the engine's own rules, sound every wanted
 // tone over the wanted bass, and (for the plain types) be named back with

@@ -56,6 +56,7 @@ bool ModeRestreint(const ContexteJeu& ctx) { return ctx.Mode != ModeListe::Tout 
 bool EstJouable(const Frettes& cases, const Barres& barres, int position, int corde_basse, const ContexteJeu& ctx) {
   const Manche& m = *ctx.manche;
   const int n = std::clamp(m.NbCordes, 0, MAX_CORDES);
+  if (n < 1) return false;
   const int t = std::clamp(corde_basse, 1, n);
   auto hauteur = [&](int s) { return m.Accordage[s - 1] + cases[s - 1]; };
 

@@ -76,6 +76,10 @@ TEST(EstJouable, HandRules) {
     EXPECT_EQ(EstJouable(f, DetecterBarres(f, c.position), c.position, t, ctx), c.attendu)
         << c.frettes << ": " << c.pourquoi;
   }
+  // A track without strings has nothing to play.
+  Manche vide;
+  vide.NbCordes = 0;
+  EXPECT_FALSE(EstJouable(Doigts("x,3,2,0,1,0"), {}, 1, 5, ContexteJeu{&vide, TYPE_M, ModeListe::Tout}));
 }
 
 DescriptionAccord Decrire(int tonique, int type, int ext = 0) {

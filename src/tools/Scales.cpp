@@ -107,6 +107,11 @@ std::string TextePas(int demitons) {
   return s;
 }
 
+bool BemolsDeLaPartition(const cPartition& p) {
+  const cMesure* m = p.Mesure(1);
+  return m && m->Tonalite < 0;
+}
+
 AffichageGamme MontrerGamme(TGamme& g, int tonique, bool bemols) {
   AffichageGamme a;
   const std::string nomTonique = NomNote(tonique, bemols);

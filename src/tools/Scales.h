@@ -11,6 +11,7 @@
 
 namespace fw {
 
+class cPartition;
 class cPiste;
 
 inline constexpr int MAX_DEGRES = 12;
@@ -32,6 +33,8 @@ std::string NomFichierGammes(const std::string& langue);
 
 // Note name of k (taken modulo 12), with flats when the key is flat.
 std::string NomNote(int k, bool bemols);
+// Scales are spelled with flats when the first measure's key is flat.
+bool BemolsDeLaPartition(const cPartition& p);
 // Interval name of the semitone number f (1 .. 12) at letter step o (1 .. 7).
 std::string NomIntervalle(int f, int o);
 // A step of n semitones in tones: "½", "1", "1½" ...

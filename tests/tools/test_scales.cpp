@@ -55,6 +55,12 @@ TEST(Scales, NamesIntervalsAndSteps) {
   EXPECT_EQ(a.Notes, (std::vector<std::string>{"Eb", "F", "G", "Ab", "Bb", "C", "D"}));
   EXPECT_EQ(a.Intervalles, (std::vector<std::string>{"T", "2M", "3M", "4", "5", "6M", "7M"}));
   EXPECT_EQ(MontrerGamme(majeure, 3, false).Notes.front(), "D#");
+  cPartition p;
+  test::NouvellePartition(p, 2);
+  p.Mesure(2)->Tonalite = -2;
+  EXPECT_FALSE(BemolsDeLaPartition(p));
+  p.Mesure(1)->Tonalite = -2;
+  EXPECT_TRUE(BemolsDeLaPartition(p));
 
   TGamme penta = LireGammes(kFichier)[2];
   a = MontrerGamme(penta, 9, false);

@@ -124,8 +124,15 @@ void WriteInfos(IniFile& ini, const cInformations& info) {
     ini.WriteString(kConfig, Numbered("Def_Info_Notice", n + 1), info.Notice[n]);
   }
   // Lines of a longer notice saved before would otherwise linger in the file.
-  for (std::size_t n = info.Notice.size() + 1; ini.ValueExists(kConfig, Numbered("Def_Info_Notice", n)); ++n) {
-    ini.DeleteKey(kConfig, Numbered("Def_Info_Notice", n));
+  for (const std::string& key : ini.ReadSection(kConfig)) {
+    constexpr std::string_view kPrefix = "Def_Info_Notice";
+    if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    int32_t n = 0;
+    const std::string number = key.substr(kPrefix.size());
+    if (number.find_first_not_of("0123456789") == std::string::npos && IniFile::ParseInteger(number, n) &&
+        n > static_cast<int32_t>(info.Notice.size())) {
+      ini.DeleteKey(kConfig, key);
+    }
   }
   ini.WriteBool(kConfig, "Def_Info_TripletFeel", info.TripletFeel);
 }
@@ -228,11 +235,14 @@ void cConfig::Ecrire(IniFile& ini) const {
 fs::path ConfigFilePath() { return DataRoot::UserFile("data/Fw400.ini"); }
 
 LoadStatus LoadSettings(cConfig& config, const LanguageChooser& choose) {
+  return LoadSettings(config, choose, DataRoot::SearchDirs("fwl"));
+}
+
+LoadStatus LoadSettings(cConfig& config, const LanguageChooser& choose, const std::vector<fs::path>& dirs) {
   IniFile ini;
   ini.Load(ConfigFilePath());  // a missing or unreadable file gives the defaults
   config.Lire(ini);
 
-  const auto dirs = DataRoot::SearchDirs("fwl");
   if (!config.PatcheLangue.empty() && LanguageFile(config.PatcheLangue, dirs).empty()) config.PatcheLangue.clear();
 
   const std::vector<std::string> languages = LanguageList(dirs);

@@ -155,6 +155,9 @@ using LanguageChooser = std::function<std::string(const std::vector<std::string>
 // or whose file is gone counts as no choice, and `choose` is asked), loads
 // the language into CurrentLanguage() and installs it as the translator.
 LoadStatus LoadSettings(cConfig& config, const LanguageChooser& choose);
+// The same with the language folders given (tests, tools).
+LoadStatus LoadSettings(cConfig& config, const LanguageChooser& choose,
+                        const std::vector<std::filesystem::path>& languageDirs);
 
 // Exit: reads the file again (keeping every section the settings do not own),
 // writes the settings into it and saves it atomically. False when it could

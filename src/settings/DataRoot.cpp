@@ -58,7 +58,8 @@ fs::path DataRoot::UserHome() {
   std::string xdg = Env("XDG_DATA_HOME");
   if (!xdg.empty() && fs::path(xdg).is_absolute()) return fs::path(xdg) / "Fretwright";
   const char* user = std::getenv("HOME");
-  const fs::path base = user && *user ? fs::path(user) : fs::current_path();
+  std::error_code ec;
+  const fs::path base = user && *user ? fs::path(user) : fs::current_path(ec);
   return base / ".local" / "share" / "Fretwright";
 }
 

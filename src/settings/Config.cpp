@@ -279,6 +279,8 @@ bool LoadForUpdate(IniFile& ini, const fs::path& path) {
   return fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
+}  // namespace
+
 bool UpdateConfigFile(const std::function<void(IniFile&)>& change) {
   const fs::path path = ConfigFilePath();
   IniFile ini;
@@ -286,8 +288,6 @@ bool UpdateConfigFile(const std::function<void(IniFile&)>& change) {
   change(ini);
   return ini.Save(path);
 }
-
-}  // namespace
 
 bool SaveSettings(const cConfig& config) {
   return UpdateConfigFile([&](IniFile& ini) { config.Ecrire(ini); });

@@ -164,6 +164,12 @@ LoadStatus LoadSettings(cConfig& config, const LanguageChooser& choose,
 // not be written; the file on disk is then unchanged.
 bool SaveSettings(const cConfig& config);
 
+// Changes part of the settings file at once (the owners of sections such as
+// "ToolBars" or "Browser" use it): reads the file, lets `change` edit it and
+// saves it atomically. A file that exists but cannot be read is first copied
+// to Fw400.ini.bak; false when the file could not be written.
+bool UpdateConfigFile(const std::function<void(IniFile&)>& change);
+
 // The running flag: "General"/"SoftIsOpen", written at once.
 bool ReadRunningFlag();
 bool WriteRunningFlag(bool running);

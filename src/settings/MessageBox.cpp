@@ -8,18 +8,18 @@ namespace fw {
 MessageBoxPlan PlanMessageBox(int boutons, DefaultButton defaut) {
   if ((boutons & (kBoutonOui | kBoutonNon | kBoutonOK | kBoutonAnnuler)) == 0) boutons = kBoutonOK;
   MessageBoxPlan plan;
-  struct Spec {
+  struct Slot {
     int bit;
     DefaultButton which;
     MessageBoxButton button;
   };
-  const Spec order[] = {
+  const Slot order[] = {
       {kBoutonOK, DefaultButton::OK, {MessageResult::OK, "DLG_000", dlg000::kOk, "OK"}},
       {kBoutonOui, DefaultButton::Oui, {MessageResult::Oui, "DLG_000", dlg000::kYes, "&Yes"}},
       {kBoutonNon, DefaultButton::Non, {MessageResult::Non, "DLG_000", dlg000::kNo, "&No"}},
       {kBoutonAnnuler, DefaultButton::Annuler, {MessageResult::Annuler, "DLG_000", dlg000::kCancel, "Cancel"}},
   };
-  for (const Spec& s : order) {
+  for (const Slot& s : order) {
     if ((boutons & s.bit) == 0) continue;
     if (s.which == defaut) plan.focus = static_cast<int>(plan.buttons.size());
     plan.buttons.push_back(s.button);

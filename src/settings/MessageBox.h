@@ -56,3 +56,31 @@ MessageBoxPlan PlanMessageBox(int boutons, DefaultButton defaut);
 MessageBoxRequest InvalidInputRequest();
 
 }  // namespace fw
+
+namespace fw {
+
+struct BoxRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const BoxRect&) const = default;
+};
+
+struct MessageBoxGeometry {
+  BoxRect text;                  // where the wrapped text is drawn (client coordinates)
+  int iconX = 0, iconY = 0;      // top-left corner of the icon
+  std::vector<BoxRect> buttons;  // left to right
+  int clientWidth = 0, clientHeight = 0;
+  int left = 0, top = 0;         // window position on the screen
+};
+
+// Lays the box out. `textWidth` / `textHeight` are the size the text takes
+// once wrapped at the first layout width (kTexteLargeur pixels at 96 dpi);
+// `buttonWidth` / `buttonHeight` the size of one button; `scale` the
+// screen's pixels per inch over 96; `screen` the work area; `windowExtraW` /
+// `windowExtraH` what the frame adds to the client size.
+inline constexpr int kTexteLargeur = 425;
+inline constexpr int kTexteHauteur = 177;
+MessageBoxGeometry LayoutMessageBox(int textWidth, int textHeight, int nbButtons, int buttonWidth,
+                                    int buttonHeight, double scale, bool placement, const BoxRect& screen,
+                                    int windowExtraW = 0, int windowExtraH = 0);
+
+}  // namespace fw

@@ -139,6 +139,11 @@ TEST_F(ConfigTest, SaveAndLoadThroughTheFileKeepOtherSections) {
   EXPECT_EQ(ReadWindowPosition("Browser"), "10,20,300,400");
   EXPECT_EQ(ReadWindowPosition("PrintPreview"), "");
 
+  // Other owners change their own sections without touching the settings.
+  ASSERT_TRUE(UpdateConfigFile([](IniFile& f) { f.WriteString("ToolBars", "Main", "def"); }));
+  EXPECT_EQ(IniFile(path).ReadString("ToolBars", "Main", ""), "def");
+  EXPECT_EQ(IniFile(path).ReadString("Config", "MRU1", ""), "/only");
+
   cConfig back;
   ASSERT_EQ(LoadSettings(back, kEnglish), LoadStatus::Ok);
   EXPECT_EQ(back.Version, 400);

@@ -225,3 +225,35 @@ TEST(MessageBoxPlan, InvalidInputIsAnErrorWithOkOnly) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(MessageBoxLayout, TextButtonsAndPlacement) {
+  const BoxRect screen{0, 0, 1920, 1080};
+  // A short text: the button row sets the width.
+  MessageBoxGeometry g = LayoutMessageBox(100, 20, 2, 75, 25, 1.0, false, screen);
+  EXPECT_EQ(g.text, (BoxRect{64, 16, 100, 20}));
+  EXPECT_EQ(g.iconY, 16);
+  EXPECT_EQ(g.clientWidth, 2 * 75 + 10 + 28);
+  ASSERT_EQ(g.buttons.size(), 2u);
+  EXPECT_EQ(g.buttons[0], (BoxRect{14, 48, 75, 25}));
+  EXPECT_EQ(g.buttons[1].x - g.buttons[0].x, 85);
+  EXPECT_EQ(g.left, (1920 - g.clientWidth) / 2);
+  // A wide text: its right edge plus 16 sets the width; scaled for 144 dpi.
+  g = LayoutMessageBox(425, 100, 1, 75, 25, 1.5, false, screen);
+  EXPECT_EQ(g.clientWidth, 96 + 425 + 24);
+  EXPECT_EQ(g.buttons[0].y, 24 + 100 + 18);
+  EXPECT_EQ(g.buttons[0].x, (g.clientWidth - 75) / 2);
+  // Placed at the top left, or kept 10 pixels inside a small screen.
+  g = LayoutMessageBox(100, 20, 1, 75, 25, 1.0, true, screen);
+  EXPECT_EQ(g.left, 8);
+  EXPECT_EQ(g.top, 75);
+  g = LayoutMessageBox(425, 300, 1, 75, 25, 1.0, false, BoxRect{0, 0, 520, 360});
+  EXPECT_LE(g.left + g.clientWidth, 510);
+  EXPECT_GE(g.left, 0);
+  EXPECT_GE(g.top, 0);
+}
+
+}  // namespace
+}  // namespace fw

@@ -126,6 +126,14 @@ void InstallCurrentLanguageAsTranslator() {
   DefinirTraducteur([](std::string_view key) { return CurrentLanguage().Lookup(key); });
 }
 
+std::string Caption(std::string_view section, int offset, std::string_view builtIn) {
+  return CurrentLanguage().Caption(section, offset, builtIn);
+}
+
+std::string MenuCaption(std::string_view caption, std::string& usedLetters) {
+  return CurrentLanguage().AutomaticShortcuts() ? AddShortcut(caption, usedLetters) : std::string(caption);
+}
+
 bool IsPlainLanguageName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   if (name.find("..") != std::string_view::npos) return false;

@@ -74,6 +74,13 @@ class Language {
 Language& CurrentLanguage();
 void InstallCurrentLanguageAsTranslator();
 
+// One-line caption look-up for forms: the current language's entry, or the
+// form's built-in caption when the file does not provide it.
+std::string Caption(std::string_view section, int offset, std::string_view builtIn);
+// A menu caption as shown: with an automatic accelerator when the current
+// language asks for them (see AddShortcut), else exactly as given.
+std::string MenuCaption(std::string_view caption, std::string& usedLetters);
+
 // A language name as stored in the settings is a file's base name; anything
 // that could reach outside the language folder (separators, "..", control
 // characters) or is empty is refused.

@@ -115,6 +115,17 @@ TEST(LanguageFile, InstalledAsTheTranslatorItAnswersTraduire) {
   CurrentLanguage() = Language{};
 }
 
+TEST(LanguageFile, FormsTakeCaptionsAndShortcutsFromTheCurrentLanguage) {
+  CurrentLanguage().LoadText("### PATCH CONFIGURATION ###\n\"\"\nDLG_CUT_000\n\"Couper\"\n");
+  EXPECT_EQ(Caption("DLG_CUT_000", 1, "Cut"), "Couper");
+  EXPECT_EQ(Caption("DLG_CUT_000", 2, "From bar"), "From bar");
+  std::string used;
+  EXPECT_EQ(MenuCaption("Open", used), "Open");  // the file does not ask for automatic shortcuts
+  CurrentLanguage().LoadText("### PATCH CONFIGURATION ###\n\"\"\nAUTOMATIC SHORTCUTS\n");
+  EXPECT_EQ(MenuCaption("Open", used), "&Open");
+  CurrentLanguage() = Language{};
+}
+
 TEST(Substitutions, ReplaceOnlyTheFirstMarker) {
   EXPECT_EQ(Substitute("Save #1? #1", "a.fw4"), "Save a.fw4? #1");
   EXPECT_EQ(Substitute("Bar #1 of track #2", "3", "2"), "Bar 3 of track 2");

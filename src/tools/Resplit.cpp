@@ -122,7 +122,12 @@ void TieCutNotes(std::vector<std::vector<cAccord>>& mesures) {
         const int n = std::min(prev->NbNotes(), a.NbNotes());
         for (int s = 1; s <= n; ++s) {
           cNote& origine = *prev->Note(s);
-          if (!SlotSounds(origine) || origine.DureeTicks <= prev->DureeTicks + kEpsilon) continue;
+          if (origine.TypeNote == NOTE_VIDE || origine.DureeTicks <= prev->DureeTicks + kEpsilon) continue;
+          if (!SlotSounds(origine)) {
+            // A dead note does not ring on: it is cut without a tie.
+            origine.DureeTicks = prev->DureeTicks;
+            continue;
+          }
           a.ReinitialiserNote(s);
           cNote& lie = *a.Note(s);
           lie.TypeNote = NOTE_LIEE;

@@ -153,8 +153,11 @@ class Placer {
     target_ = best_;
 
     PrepareCost(i, lookahead, n);
-    found_ = false;
+    current_ = i;
+    for (int j = 0; j < k_; ++j) start_[j] = w.start[j];
+    found_ = admissibleFound_ = false;
     Enumerate(0, 0, 0);
+    if (!admissibleFound_) best_assign_ = fallback_;
     Apply(i, w, n);
     return true;
   }
@@ -173,7 +176,9 @@ class Placer {
   }
 
   // Note 1's string in the outermost loop, strings from 1 upwards: on equal
-  // cost the first assignment met wins.
+  // cost the first assignment met wins. An assignment whose ties, followed
+  // into the next beats, would push a note there onto a string that cannot
+  // play it is taken only when no other assignment is left.
   void Enumerate(int j, unsigned used, int count) {
     if (j == k_) {
       if (count != target_) return;
@@ -181,6 +186,11 @@ class Placer {
       if (!found_ || c < bestCost_) {
         found_ = true;
         bestCost_ = c;
+        fallback_ = assign_;
+      }
+      if ((!admissibleFound_ || c < admissibleCost_) && Admissible()) {
+        admissibleFound_ = true;
+        admissibleCost_ = c;
         best_assign_ = assign_;
       }
       return;
@@ -191,6 +201,31 @@ class Placer {
       assign_[j] = s;
       Enumerate(j + 1, used | (1u << s), count + (playable_[j][s] ? 1 : 0));
     }
+  }
+
+  std::vector<Move> Moves(const std::array<int, MAX_CORDES>& assign) const {
+    std::vector<Move> moves;
+    for (int j = 0; j < k_; ++j) {
+      int s = assign[j];
+      if (playable_[j][s] && s != start_[j]) moves.push_back({start_[j], s, fret_[j][s]});
+    }
+    return moves;
+  }
+
+  bool Admissible() const {
+    bool ok = true;
+    WalkTies(current_, Moves(assign_), [&](const cAccord& a, int n, const std::vector<Move>& moves) {
+      std::array<int, MAX_CORDES + 1> dest{};
+      Destinations(n, moves, dest);
+      for (int x = 1; x <= n && ok; ++x) {
+        const cNote& note = *a.Note(x);
+        if (dest[x] > 0 && dest[x] != x && note.TypeNote == NOTE_NORMALE) {
+          ok = Playable(Pitch(note.Case, x), dest[x]);
+        }
+      }
+      return ok;
+    });
+    return ok;
   }
 
   void PrepareCost(int i, bool lookahead, int n) {
@@ -285,7 +320,6 @@ class Placer {
     for (int s = 1; s <= n; ++s) {
       if (!w.fixed[s]) a.ReinitialiserNote(s);
     }
-    std::vector<Move> moves;
     for (int j = 0; j < k_; ++j) {
       int s = best_assign_[j];
       if (!playable_[j][s]) continue;  // nowhere to play it: the note is lost
@@ -295,14 +329,18 @@ class Placer {
       dst.Corde = corde;
       dst.Case = static_cast<uint8_t>(fret_[j][s]);
       a.Statut = ACCORD_NORMAL;
-      if (s != w.start[j]) moves.push_back({w.start[j], s, fret_[j][s]});
     }
-    FollowTies(i, std::move(moves));
+    WalkTies(i, Moves(best_assign_), [&](cAccord& next, int n2, const std::vector<Move>& moves) {
+      Permute(next, n2, moves);
+      return true;
+    });
   }
 
-  // Carries the ties of moved notes to their new strings in the following
-  // beats, for as long as each chain of ties lasts.
-  void FollowTies(int i, std::vector<Move> moves) {
+  // Calls visit(beat, strings, moves) for each following beat, in order, with
+  // the moves whose chain of ties reaches it, while the beats are normal and
+  // some chain goes on; stops early when visit returns false.
+  template <class Visit>
+  void WalkTies(int i, std::vector<Move> moves, Visit visit) const {
     for (size_t x = static_cast<size_t>(i) + 1; x < beats_.size() && !moves.empty(); ++x) {
       cAccord& a = *beats_[x];
       if (a.Statut != ACCORD_NORMAL) break;
@@ -310,49 +348,53 @@ class Placer {
       std::erase_if(moves, [&](const Move& m) {
         return m.from > n || m.to > n || a.Note(m.from)->TypeNote != NOTE_LIEE;
       });
-      if (moves.empty()) break;
-      Permute(a, n, moves);
+      if (moves.empty() || !visit(a, n, moves)) break;
     }
   }
 
-  // Each continuing tie goes to its note's new string; the slot it lands on
-  // goes back along the moves to a string that was vacated, keeping its
-  // pitch when it holds a normal note. With two notes exchanging strings the
-  // ties exchange too, which pairwise swaps would undo.
-  void Permute(cAccord& a, int n, const std::vector<Move>& moves) {
-    std::array<cNote, MAX_CORDES + 1> old{};
-    std::array<cNote, MAX_CORDES + 1> now{};
-    std::array<int, MAX_CORDES + 1> toOf{};    // move arriving at a string, by string
-    std::array<bool, MAX_CORDES + 1> from{};   // string left by a tie
+  // Where the slot on each string goes when the continuing ties move: a tie
+  // goes to its note's new string; the slot it lands on goes back along the
+  // moves to a string that was vacated. 0 for a string whose tie moves. With
+  // two notes exchanging strings the ties exchange too, which pairwise swaps
+  // would undo.
+  static void Destinations(int n, const std::vector<Move>& moves, std::array<int, MAX_CORDES + 1>& dest) {
+    std::array<int, MAX_CORDES + 1> toOf{};  // move arriving at a string, by string
     toOf.fill(-1);
-    for (int s = 1; s <= n; ++s) old[s] = *a.Note(s);
-    for (size_t m = 0; m < moves.size(); ++m) {
-      toOf[moves[m].to] = static_cast<int>(m);
-      from[moves[m].from] = true;
-    }
-    std::array<bool, MAX_CORDES + 1> filled{};
-    for (const Move& m : moves) {
-      now[m.to] = old[m.from];
-      // A tie shows the fret of the note it continues.
-      now[m.to].Case = static_cast<uint8_t>(m.fret);
-      filled[m.to] = true;
-    }
+    dest.fill(0);
+    for (size_t m = 0; m < moves.size(); ++m) toOf[moves[m].to] = static_cast<int>(m);
+    for (int x = 1; x <= n; ++x) dest[x] = x;
+    for (const Move& m : moves) dest[m.from] = 0;
     for (int x = 1; x <= n; ++x) {
-      if (from[x]) continue;
-      int dest = x;
-      while (toOf[dest] >= 0) dest = moves[toOf[dest]].from;
-      now[dest] = old[x];
-      if (dest != x && now[dest].TypeNote == NOTE_NORMALE) {
-        now[dest].Case = static_cast<uint8_t>(now[dest].Case + Tuning(x) - Tuning(dest));
-      }
-      filled[dest] = true;
+      if (dest[x] == 0) continue;
+      int d = x;
+      while (toOf[d] >= 0) d = moves[toOf[d]].from;
+      dest[x] = d;
     }
-    for (int s = 1; s <= n; ++s) {
-      if (!filled[s]) continue;  // cannot happen: moves are one-to-one
+  }
+
+  // A normal note pushed to another string keeps its pitch.
+  void Permute(cAccord& a, int n, const std::vector<Move>& moves) {
+    std::array<int, MAX_CORDES + 1> dest{};
+    Destinations(n, moves, dest);
+    std::array<cNote, MAX_CORDES + 1> old{};
+    for (int s = 1; s <= n; ++s) old[s] = *a.Note(s);
+    auto put = [&](int s, const cNote& note) {
       cNote& slot = *a.Note(s);
       uint8_t corde = slot.Corde;
-      slot = now[s];
+      slot = note;
       slot.Corde = corde;
+    };
+    for (const Move& m : moves) {
+      put(m.to, old[m.from]);
+      // A tie shows the fret of the note it continues.
+      a.Note(m.to)->Case = static_cast<uint8_t>(m.fret);
+    }
+    for (int x = 1; x <= n; ++x) {
+      if (dest[x] == 0) continue;
+      put(dest[x], old[x]);
+      if (dest[x] != x && old[x].TypeNote == NOTE_NORMALE) {
+        a.Note(dest[x])->Case = static_cast<uint8_t>(Fret(Pitch(old[x].Case, x), dest[x]));
+      }
     }
   }
 
@@ -370,8 +412,13 @@ class Placer {
   int target_ = 0;
   std::array<int, MAX_CORDES> assign_{};
   std::array<int, MAX_CORDES> best_assign_{};
+  std::array<int, MAX_CORDES> fallback_{};
+  std::array<int, MAX_CORDES> start_{};
+  int current_ = 0;
   bool found_ = false;
   double bestCost_ = 0;
+  bool admissibleFound_ = false;
+  double admissibleCost_ = 0;
   bool hasAhead_ = false;
   int ahead_ = 0;
   std::vector<PreviousFret> previous_;

@@ -217,6 +217,26 @@ TEST(StringPlacement, StretchOutweighsHeightOnTheNeck) {
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_VIDE);
 }
 
+TEST(StringPlacement, NoMoveWhoseTiesWouldPushANoteOffItsOnlyString) {
+  // Neighbours at fret 5 pull the A (45) from the open fifth string to fret 5
+  // of the sixth; but its tie would then take string 6 in the next beat and
+  // push the F (41), which only string 6 can play, onto string 5: the note
+  // would be lost, so the A stays.
+  cPartition p;
+  test::NouvellePartition(p, 2);
+  test::Ecrire(p, 1, 1, {B{{{6, 5}}}, B{{{6, 5}}}, B{{{6, 5}}}, B{{{6, 5}}}});
+  test::Ecrire(p, 2, 1, {B{{{5, 0}}, DUREE_BLANCHE}, B{{{5, 0, NOTE_LIEE}, {6, 1}}, DUREE_BLANCHE}});
+  PlaceStrings(p, 1, 2, 2);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 5).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 5).Case, 0);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 5).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(test::Hauteurs(p, 2, 1, 2), (std::vector<int>{41}));
+  // Without the tie the A moves up to the neighbours' fret.
+  p.MesurePiste(2, 1)->Accord(2)->Note(5)->TypeNote = NOTE_VIDE;
+  PlaceStrings(p, 1, 2, 2);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 6).Case, 5);
+}
+
 TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {
   cPartition p;
   test::NouvellePartition(p, 1);

@@ -152,7 +152,7 @@ class Placer {
     }
     target_ = best_;
 
-    PrepareCost(i, lookahead, n);
+    PrepareCost(i, lookahead);
     current_ = i;
     for (int j = 0; j < k_; ++j) start_[j] = w.start[j];
     found_ = admissibleFound_ = false;
@@ -228,8 +228,7 @@ class Placer {
     return ok;
   }
 
-  void PrepareCost(int i, bool lookahead, int n) {
-    (void)n;
+  void PrepareCost(int i, bool lookahead) {
     hasAhead_ = false;
     if (lookahead) {
       for (size_t x = static_cast<size_t>(i) + 1; x < beats_.size(); ++x) {
@@ -393,7 +392,14 @@ class Placer {
       if (dest[x] == 0) continue;
       put(dest[x], old[x]);
       if (dest[x] != x && old[x].TypeNote == NOTE_NORMALE) {
-        a.Note(dest[x])->Case = static_cast<uint8_t>(Fret(Pitch(old[x].Case, x), dest[x]));
+        const int p = Pitch(old[x].Case, x);
+        if (Playable(p, dest[x])) {
+          a.Note(dest[x])->Case = static_cast<uint8_t>(Fret(p, dest[x]));
+        } else {
+          // Only when no other assignment was left: lost, like any note
+          // that cannot be played where it is put.
+          a.ReinitialiserNote(dest[x]);
+        }
       }
     }
   }

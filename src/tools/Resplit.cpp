@@ -1,5 +1,6 @@
 #include "tools/Resplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -209,6 +210,9 @@ void ResplitTrack(cPartition& score, int t) {
     CompleteOrReduceMeasure(mp);
   }
   if (m >= 1) CompleteOrReduceMeasure(*piste->MesurePiste(m));
+
+  score.NumMesureEC = 1;
+  score.NumAccordEC = 1;
 }
 
 }  // namespace fw

@@ -100,8 +100,8 @@ void ExpectTiesHaveOrigins(cPartition& p) {
         if (a.Note(s)->TypeNote != NOTE_LIEE) continue;
         ASSERT_NE(prev, nullptr);
         uint8_t origin = prev->Note(s)->TypeNote;
-        EXPECT_TRUE(origin == NOTE_NORMALE || origin == NOTE_LIEE) << "measure " << m << " beat " << a.Numero
-                                                                  << " string " << s;
+        EXPECT_TRUE(origin == NOTE_NORMALE || origin == NOTE_LIEE)
+            << "measure " << m << " beat " << a.Numero << " string " << s;
       }
       prev = &a;
     }

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpenString,
     ::testing::Values(
         OpenStringCase{"OpenStringAlone", {B{{}, DUREE_RONDE}}, 1, {3, 4}, {2, 0}},
-        OpenStringCase{"LowNeighboursKeepItOpen", {B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}},
+        OpenStringCase{"LowNeighboursKeepItOpen",
+                       {B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}},
+                       2,
+                       {3, 4},
+                       {2, 0}},
         OpenStringCase{"HighNeighboursPullItUp",
                        {B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}},
                        2,
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {2, 0},
                        5},
         // Weights 7, 3 and 0: the high third-last beat does not pull.
-        OpenStringCase{"ThirdPreviousBeatWeighsLittle", {B{{{3, 12}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}}),
+        OpenStringCase{
+            "ThirdPreviousBeatWeighsLittle", {B{{{3, 12}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StringPlacement, OnlyPlayableStringIsUsedBeyondTheNeck) {
@@ -90,9 +95,7 @@ TEST(StringPlacement, TiedNoteStaysAndTheChordAvoidsItsString) {
   test::NouvellePartition(p, 1);
   // Beat 2: G (55) written on string 4, E (64) on string 1, and the tie of
   // beat 1's note on string 3, where the G would otherwise go open.
-  test::Ecrire(p, 1, 1,
-               {B{{{3, 2}}, DUREE_BLANCHE},
-                B{{{4, 5}, {1, 0}, {3, 2, NOTE_LIEE}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 1, 1, {B{{{3, 2}}, DUREE_BLANCHE}, B{{{4, 5}, {1, 0}, {3, 2, NOTE_LIEE}}, DUREE_BLANCHE}});
   PlaceStrings(p, 1, 1, 1);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_NORMALE);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).Case, 2);
@@ -126,8 +129,7 @@ TEST(StringPlacement, TiesFollowTheMovedNoteAcrossMeasures) {
   // B (59) written on string 3 fret 4, tied into beat 2 and into measure 2.
   // Beat 2 also has C (60) on string 2, which must swap with the tie and keep
   // its pitch.
-  test::Ecrire(p, 1, 1,
-               {B{{{3, 4}}, DUREE_BLANCHE}, B{{{3, 4, NOTE_LIEE}, {2, 1}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 1, 1, {B{{{3, 4}}, DUREE_BLANCHE}, B{{{3, 4, NOTE_LIEE}, {2, 1}}, DUREE_BLANCHE}});
   test::Ecrire(p, 2, 1, {B{{{3, 4, NOTE_LIEE}}, DUREE_BLANCHE}, B{{{6, 3}}, DUREE_BLANCHE}});
   p.MesurePiste(1, 1)->Accord(1)->Note(3)->DoigteMG = 2;  // attributes travel with the note
   PlaceStrings(p, 1, 1, 1);
@@ -157,8 +159,9 @@ TEST(StringPlacement, NotesExchangingStringsTakeTheirTiesAlong) {
   piste.NbCordes = 2;
   piste.Accordage = {60, 50, -1, -1, -1, -1, -1};
   p.ChangerNbCordes(1, 6);
-  test::Ecrire(p, 1, 1,
-               {B{{{1, 0}, {2, 20}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 20, NOTE_LIEE}}, DUREE_BLANCHE}});
+  test::Ecrire(
+      p, 1, 1,
+      {B{{{1, 0}, {2, 20}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 20, NOTE_LIEE}}, DUREE_BLANCHE}});
   cAccord& tie = *p.MesurePiste(1, 1)->Accord(2);
   tie.Note(1)->DoigteMG = 1;  // tie of the 60
   tie.Note(2)->DoigteMG = 2;  // tie of the 70

@@ -155,9 +155,9 @@ class Placer {
     PrepareCost(i, lookahead);
     current_ = i;
     for (int j = 0; j < k_; ++j) start_[j] = w.start[j];
-    found_ = admissibleFound_ = false;
+    chained_ = Chained(i);
+    found_ = false;
     Enumerate(0, 0, 0);
-    if (!admissibleFound_) best_assign_ = fallback_;
     Apply(i, w, n);
     return true;
   }
@@ -176,21 +176,19 @@ class Placer {
   }
 
   // Note 1's string in the outermost loop, strings from 1 upwards: on equal
-  // cost the first assignment met wins. An assignment whose ties, followed
-  // into the next beats, would push a note there onto a string that cannot
-  // play it is taken only when no other assignment is left.
+  // cost the first assignment met wins. When notes of this beat are tied
+  // into the next beats, an assignment that leaves more notes of those beats
+  // playable (their ties follow the notes and take strings there) comes
+  // first, whatever its cost: otherwise a note there could be lost.
   void Enumerate(int j, unsigned used, int count) {
     if (j == k_) {
       if (count != target_) return;
-      double c = Cost();
-      if (!found_ || c < bestCost_) {
+      const int gain = chained_ ? FollowGain() : 0;
+      const double c = Cost();
+      if (!found_ || gain > bestGain_ || (gain == bestGain_ && c < bestCost_)) {
         found_ = true;
+        bestGain_ = gain;
         bestCost_ = c;
-        fallback_ = assign_;
-      }
-      if ((!admissibleFound_ || c < admissibleCost_) && Admissible()) {
-        admissibleFound_ = true;
-        admissibleCost_ = c;
         best_assign_ = assign_;
       }
       return;
@@ -212,20 +210,76 @@ class Placer {
     return moves;
   }
 
-  bool Admissible() const {
-    bool ok = true;
+  // How many more notes of the next beats stay playable once the ties of the
+  // candidate assignment have followed their notes (negative: fewer). A note
+  // pushed along a tie onto a string that cannot play it is dropped there; a
+  // tie pushed to another string counts as lost.
+  int FollowGain() const {
+    int gain = 0;
     WalkTies(current_, Moves(assign_), [&](const cAccord& a, int n, const std::vector<Move>& moves) {
-      std::array<int, MAX_CORDES + 1> dest{};
-      Destinations(n, moves, dest);
-      for (int x = 1; x <= n && ok; ++x) {
+      std::array<int, MAX_CORDES + 1> place{};
+      FinalPlaces(a, n, moves, place);
+      std::array<int, MAX_CORDES> before{};
+      std::array<int, MAX_CORDES> after{};
+      int kBefore = 0;
+      int kAfter = 0;
+      unsigned freeBefore = 0;
+      unsigned freeAfter = (1u << (n + 1)) - 2;  // strings 1..n
+      for (const Move& m : moves) freeAfter &= ~(1u << m.to);
+      for (int x = 1; x <= n; ++x) {
         const cNote& note = *a.Note(x);
-        if (dest[x] > 0 && dest[x] != x && note.TypeNote == NOTE_NORMALE) {
-          ok = Playable(Pitch(note.Case, x), dest[x]);
-        }
+        const bool fixed = note.TypeNote == NOTE_LIEE || note.TypeNote == NOTE_MORTE;
+        if (!fixed) freeBefore |= 1u << x;
+        if (fixed && place[x] > 0) freeAfter &= ~(1u << place[x]);
+        // A tie pushed to another string no longer continues its note.
+        if (note.TypeNote == NOTE_LIEE && place[x] > 0 && place[x] != x) --gain;
+        if (note.TypeNote != NOTE_NORMALE) continue;
+        const int p = Pitch(note.Case, x);
+        before[kBefore++] = p;
+        if (place[x] > 0) after[kAfter++] = p;
       }
-      return ok;
+      gain += MostPlayable(after, kAfter, freeAfter) - MostPlayable(before, kBefore, freeBefore);
+      return true;
     });
-    return ok;
+    return gain;
+  }
+
+  // Whether some note of the beat is tied into the next beat.
+  bool Chained(int i) const {
+    if (static_cast<size_t>(i) + 1 >= beats_.size()) return false;
+    const cAccord& next = *beats_[i + 1];
+    if (next.Statut != ACCORD_NORMAL) return false;
+    for (int j = 0; j < k_; ++j) {
+      const cNote* n = next.Note(start_[j]);
+      if (n && n->TypeNote == NOTE_LIEE) return true;
+    }
+    return false;
+  }
+
+  // The most of these pitches that distinct strings of the mask can play
+  // (a matching grown by augmenting paths).
+  int MostPlayable(const std::array<int, MAX_CORDES>& pitches, int k, unsigned mask) const {
+    std::array<int, MAX_CORDES + 1> owner{};
+    owner.fill(-1);
+    int count = 0;
+    for (int j = 0; j < k; ++j) {
+      unsigned seen = 0;
+      if (Augment(pitches, j, mask, seen, owner)) ++count;
+    }
+    return count;
+  }
+
+  bool Augment(const std::array<int, MAX_CORDES>& pitches, int j, unsigned mask, unsigned& seen,
+               std::array<int, MAX_CORDES + 1>& owner) const {
+    for (int s = 1; s <= strings_; ++s) {
+      if (!(mask & (1u << s)) || (seen & (1u << s)) || !Playable(pitches[j], s)) continue;
+      seen |= 1u << s;
+      if (owner[s] < 0 || Augment(pitches, owner[s], mask, seen, owner)) {
+        owner[s] = j;
+        return true;
+      }
+    }
+    return false;
   }
 
   void PrepareCost(int i, bool lookahead) {
@@ -371,12 +425,43 @@ class Placer {
     }
   }
 
-  // A normal note pushed to another string keeps its pitch.
+  // Final string of each slot of a following beat whose continuing ties
+  // move (0: the slot's tie moved, or the slot is empty, or its note is
+  // lost). A normal note pushed onto the vacated string keeps its pitch; when
+  // that string cannot play it, it goes to the lowest-numbered string left
+  // empty that can, and is lost only when there is none.
+  void FinalPlaces(const cAccord& a, int n, const std::vector<Move>& moves,
+                   std::array<int, MAX_CORDES + 1>& place) const {
+    Destinations(n, moves, place);
+    unsigned taken = 0;
+    for (const Move& m : moves) taken |= 1u << m.to;
+    for (int x = 1; x <= n; ++x) {
+      if (a.Note(x)->TypeNote == NOTE_VIDE) place[x] = 0;
+      if (place[x] > 0) taken |= 1u << place[x];
+    }
+    for (int x = 1; x <= n; ++x) {
+      const cNote& note = *a.Note(x);
+      if (place[x] == 0 || place[x] == x || note.TypeNote != NOTE_NORMALE) continue;
+      const int p = Pitch(note.Case, x);
+      if (Playable(p, place[x])) continue;
+      taken &= ~(1u << place[x]);
+      place[x] = 0;
+      for (int y = 1; y <= n; ++y) {
+        if (!(taken & (1u << y)) && Playable(p, y)) {
+          place[x] = y;
+          taken |= 1u << y;
+          break;
+        }
+      }
+    }
+  }
+
   void Permute(cAccord& a, int n, const std::vector<Move>& moves) {
-    std::array<int, MAX_CORDES + 1> dest{};
-    Destinations(n, moves, dest);
+    std::array<int, MAX_CORDES + 1> place{};
+    FinalPlaces(a, n, moves, place);
     std::array<cNote, MAX_CORDES + 1> old{};
     for (int s = 1; s <= n; ++s) old[s] = *a.Note(s);
+    for (int s = 1; s <= n; ++s) a.ReinitialiserNote(s);
     auto put = [&](int s, const cNote& note) {
       cNote& slot = *a.Note(s);
       uint8_t corde = slot.Corde;
@@ -389,17 +474,10 @@ class Placer {
       a.Note(m.to)->Case = static_cast<uint8_t>(m.fret);
     }
     for (int x = 1; x <= n; ++x) {
-      if (dest[x] == 0) continue;
-      put(dest[x], old[x]);
-      if (dest[x] != x && old[x].TypeNote == NOTE_NORMALE) {
-        const int p = Pitch(old[x].Case, x);
-        if (Playable(p, dest[x])) {
-          a.Note(dest[x])->Case = static_cast<uint8_t>(Fret(p, dest[x]));
-        } else {
-          // Only when no other assignment was left: lost, like any note
-          // that cannot be played where it is put.
-          a.ReinitialiserNote(dest[x]);
-        }
+      if (place[x] == 0) continue;
+      put(place[x], old[x]);
+      if (place[x] != x && old[x].TypeNote == NOTE_NORMALE) {
+        a.Note(place[x])->Case = static_cast<uint8_t>(Fret(Pitch(old[x].Case, x), place[x]));
       }
     }
   }
@@ -418,13 +496,12 @@ class Placer {
   int target_ = 0;
   std::array<int, MAX_CORDES> assign_{};
   std::array<int, MAX_CORDES> best_assign_{};
-  std::array<int, MAX_CORDES> fallback_{};
   std::array<int, MAX_CORDES> start_{};
   int current_ = 0;
+  bool chained_ = false;
   bool found_ = false;
+  int bestGain_ = 0;
   double bestCost_ = 0;
-  bool admissibleFound_ = false;
-  double admissibleCost_ = 0;
   bool hasAhead_ = false;
   int ahead_ = 0;
   std::vector<PreviousFret> previous_;

@@ -5,9 +5,11 @@
 #include <map>
 #include <random>
 
+#include "tools/BarTools.h"
 #include "tools/Resplit.h"
 #include "tools/ScoreToolsFixtures.h"
 #include "tools/StringPlacement.h"
+#include "tools/Transpose.h"
 
 namespace fw {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 // length is a multiple of a sixty-fourth), with chords, ties after struck
 // notes, dead notes and rests. Frets stay below 21, so every note is
 // playable where it is written.
-void RandomTrack(cPartition& p, uint32_t seed) {
+void RandomTrack(cPartition& p, uint32_t seed, bool ties = true) {
   std::mt19937 rng(seed);
   auto below = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
   test::NouvellePartition(p, 12);
@@ -50,7 +52,7 @@ void RandomTrack(cPartition& p, uint32_t seed) {
         for (int s = 1; s <= 6; ++s) {
           int r = below(10);
           cNote& n = *a.Note(s);
-          if (sounding[s] && r < 3) {
+          if (ties && sounding[s] && r < 3) {
             n.TypeNote = NOTE_LIEE;
           } else if (r < 6) {
             n.TypeNote = NOTE_NORMALE;
@@ -179,6 +181,79 @@ TEST(ScoreToolProperties, ResplitKeepsSoundingTimeAndFillsMeasures) {
           }
         }
       }
+    }
+  }
+}
+
+// Up a fifth and back down: without ties every note can go back where it
+// was.
+TEST(ScoreToolProperties, TransposingThereAndBackKeepsEveryPitch) {
+  for (uint32_t seed = 200; seed < 220; ++seed) {
+    SCOPED_TRACE(seed);
+    cPartition p;
+    RandomTrack(p, seed, false);
+    const std::vector<BeatSummary> before = Summaries(p);
+    TransposeTracks(p, 1, 7, false);
+    TransposeTracks(p, 1, -7, false);
+    const std::vector<BeatSummary> after = Summaries(p);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].pitches, before[i].pitches) << "beat " << i;
+  }
+}
+
+// With ties (three in ten slots after a note, far more than real music), a
+// tie holds its string, so a note shifted below its string's open pitch may
+// find every string that could play it tied: such losses must stay rare,
+// and nothing else may change.
+TEST(ScoreToolProperties, TransposingTiedMusicKeepsTiesWhole) {
+  int notes = 0;
+  int lost = 0;
+  for (uint32_t seed = 200; seed < 220; ++seed) {
+    SCOPED_TRACE(seed);
+    cPartition p;
+    RandomTrack(p, seed);
+    const std::vector<BeatSummary> before = Summaries(p);
+    TransposeTracks(p, 1, 7, false);
+    const std::vector<BeatSummary> up = Summaries(p);
+    ASSERT_EQ(up.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      std::vector<int> expected = before[i].pitches;
+      for (int& h : expected) h += 7;
+      EXPECT_EQ(up[i].pitches, expected) << "beat " << i;
+      EXPECT_EQ(up[i].ties, before[i].ties) << "beat " << i;
+    }
+    ExpectTiesHaveOrigins(p);
+    TransposeTracks(p, 1, -7, false);
+    const std::vector<BeatSummary> back = Summaries(p);
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_TRUE(std::includes(before[i].pitches.begin(), before[i].pitches.end(), back[i].pitches.begin(),
+                                back[i].pitches.end()))
+          << "beat " << i;
+      notes += static_cast<int>(before[i].pitches.size());
+      lost += static_cast<int>(before[i].pitches.size() - back[i].pitches.size());
+    }
+    ExpectTiesHaveOrigins(p);
+  }
+  EXPECT_LE(lost * 200, notes) << lost << " of " << notes << " notes lost";
+}
+
+TEST(ScoreToolProperties, CompletingShortenedMeasuresFillsThemExactly) {
+  for (uint32_t seed = 300; seed < 320; ++seed) {
+    SCOPED_TRACE(seed);
+    cPartition p;
+    RandomTrack(p, seed);
+    std::mt19937 rng(seed);
+    for (int m = 1; m <= p.NbMesures(); ++m) {
+      cMesurePiste& mp = *p.MesurePiste(m, 1);
+      int drop = static_cast<int>(rng() % static_cast<uint32_t>(mp.NbAccords()));
+      for (int k = 0; k < drop; ++k) mp.SupprimerAccord(mp.NbAccords());
+      mp.CalculerRemplissage();
+    }
+    CompleteOrReduceTrack(p, 1);
+    EXPECT_EQ(CheckBarDurations(p), std::nullopt);
+    for (int m = 1; m <= p.NbMesures(); ++m) {
+      EXPECT_EQ(p.MesurePiste(m, 1)->Total, 1920) << "measure " << m;
+      EXPECT_TRUE(p.MesurePiste(m, 1)->Complete) << "measure " << m;
     }
   }
 }

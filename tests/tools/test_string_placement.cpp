@@ -240,6 +240,28 @@ TEST(StringPlacement, NoMoveWhoseTiesWouldPushANoteOffItsOnlyString) {
   EXPECT_EQ(test::Slot(p, 2, 1, 1, 6).Case, 5);
 }
 
+TEST(StringPlacement, NotePushedAlongATieFindsAnEmptyStringThatPlaysIt) {
+  // Strings tuned 60 55 50. Neighbours at fret 5 pull the 60 from the open
+  // first string to fret 5 of the second; its tie follows and pushes the 57
+  // of the next beat to string 1, which cannot play it, so it goes to the
+  // empty third string at fret 7.
+  cPartition p;
+  test::NouvellePartition(p, 2);
+  cPiste& piste = *p.Piste(1);
+  piste.NbCordes = 3;
+  piste.Accordage = {60, 55, 50, -1, -1, -1, -1};
+  p.ChangerNbCordes(1, 6);
+  test::Ecrire(p, 1, 1, {B{{{2, 5}}}, B{{{2, 5}}}, B{{{2, 5}}}, B{{{2, 5}}}});
+  test::Ecrire(p, 2, 1, {B{{{1, 0}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 2}}, DUREE_BLANCHE}});
+  PlaceStrings(p, 1, 2, 2);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 2).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 2).Case, 5);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 1).TypeNote, NOTE_VIDE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 2).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 3).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 3).Case, 7);
+}
+
 TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {
   cPartition p;
   test::NouvellePartition(p, 1);

@@ -3,7 +3,9 @@
 // keep the most notes playable are scored (look-ahead for the first beat,
 // stretch of the hand, height on the neck, frets the instrument lacks,
 // distance to the previous beats) and the cheapest, first found on a tie,
-// is written back.
+// is written back. Ties of a moved note follow it into the next beats; when
+// the beat's notes are tied onward, assignments that would leave notes of
+// those beats without a string rank last.
 #include "tools/StringPlacement.h"
 
 #include <algorithm>
@@ -136,9 +138,8 @@ class Placer {
     // The most notes any assignment to free strings keeps. Counting over the
     // free strings only: a count reached only through a tied string would
     // find no assignment and empty the beat, tied note included.
-    best_ = 0;
-    CountPlayable(0, 0, 0);
-    if (best_ == 0) {
+    target_ = MostPlayable(w.pitch, k_, free_);
+    if (target_ == 0) {
       bool kept = false;
       for (int s = 1; s <= n; ++s) {
         if (w.fixed[s]) {
@@ -150,7 +151,6 @@ class Placer {
       if (!kept) a.Statut = ACCORD_SILENCE;
       return false;
     }
-    target_ = best_;
 
     PrepareCost(i, lookahead);
     current_ = i;
@@ -160,19 +160,6 @@ class Placer {
     Enumerate(0, 0, 0);
     Apply(i, w, n);
     return true;
-  }
-
-  void CountPlayable(int j, unsigned used, int count) {
-    if (best_ == k_) return;
-    if (j == k_) {
-      best_ = std::max(best_, count);
-      return;
-    }
-    if (count + (k_ - j) <= best_) return;
-    for (int s = 1; s <= MAX_CORDES; ++s) {
-      if (!(free_ & (1u << s)) || (used & (1u << s))) continue;
-      CountPlayable(j + 1, used | (1u << s), count + (playable_[j][s] ? 1 : 0));
-    }
   }
 
   // Note 1's string in the outermost loop, strings from 1 upwards: on equal
@@ -492,8 +479,7 @@ class Placer {
   unsigned free_ = 0;  // bit s: string s may receive a note
   std::array<std::array<bool, MAX_CORDES + 1>, MAX_CORDES> playable_{};
   std::array<std::array<int, MAX_CORDES + 1>, MAX_CORDES> fret_{};
-  int best_ = 0;
-  int target_ = 0;
+  int target_ = 0;  // the most notes an assignment keeps playable
   std::array<int, MAX_CORDES> assign_{};
   std::array<int, MAX_CORDES> best_assign_{};
   std::array<int, MAX_CORDES> start_{};

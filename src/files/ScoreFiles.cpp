@@ -91,7 +91,8 @@ bool LoadScore(cPartition& score, const std::filesystem::path& chemin, const Fil
   }
   score.NomFichier = nom;
   score.NomCourt = std::filesystem::path(nom).filename().string();
-  score.Renumeroter();
+  score.Modifiee = false;
+  score.Fraiche = false;
   return true;
 }
 

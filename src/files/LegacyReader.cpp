@@ -404,8 +404,11 @@ class LegacyReader {
     if (s_.NbPistes() <= 1) return;
     for (int t = s_.NbPistes(); t >= 1 && s_.NbPistes() > 1; --t) {
       const cPiste& p = *s_.Piste(t);
+      // Any normal beat keeps the track, also one after an empty first beat.
       bool normal = false;
-      for (int m = 1; m <= s_.NbMesures() && !normal; ++m) normal = p.MesurePiste(m)->ContientAccordNormal();
+      for (int m = 1; m <= s_.NbMesures() && !normal; ++m) {
+        for (const cAccord& a : p.MesurePiste(m)->Accords()) normal = normal || a.Statut == ACCORD_NORMAL;
+      }
       if (!normal) s_.SupprimerPiste(t);
     }
   }

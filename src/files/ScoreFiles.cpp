@@ -73,13 +73,15 @@ bool LoadScore(cPartition& score, const std::filesystem::path& chemin, const Fil
     return false;
   }
   res = LireScore(*octets, score);
+  // A recognised header makes the file's folder the open dialog's, even
+  // when the body then turns out damaged.
+  if (res.Version != 0) ui.DefinirDossierOuverture(chemin.parent_path().string());
   if (res.Status != LoadStatus::Ok) {
     RecreerPartition(score, options.InfoDefaut);
     const char* cle = res.Status == LoadStatus::VersionAncienne ? "Fichier-VersionAncienne" : "Fichier-Incorrect";
     ui.AfficherMessage(MessageErreur("Dlg-Erreur", cle));
     return false;
   }
-  ui.DefinirDossierOuverture(chemin.parent_path().string());
   // Saving must never overwrite a file of an older version: the score takes
   // the name with the current extension.
   std::string nom = chemin.string();

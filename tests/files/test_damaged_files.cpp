@@ -147,16 +147,29 @@ TEST(Damaged, AFailedLoadLeavesANewScore) {
 // Inputs the fuzzer found, kept so that the faults stay mended.
 TEST(Damaged, FuzzerRegressions) {
   const std::filesystem::path dossier = std::filesystem::path(FW_SOURCE_DIR) / "tests/files/fuzz/regressions";
+  int relus = 0;
   for (const auto& e : std::filesystem::directory_iterator(dossier)) {
     if (!e.is_regular_file() || e.path().filename() == ".gitkeep") continue;
     cPartition s;
     LoadStatus st = Lire(test::LireOctets(e.path()), s);
     if (st != LoadStatus::Ok) continue;
-    // What was read writes out and reads back.
+    // What was read writes out in both versions and reads back; in 4.06
+    // field for field, but for the score key (measure 1's) and the one
+    // trailing empty beat per track measure the writer drops.
     cPartition relu;
-    EXPECT_EQ(Lire(EcrireScore(s, VERSION_406), relu), LoadStatus::Ok) << e.path();
     EXPECT_EQ(Lire(EcrireScore(s, VERSION_300), relu), LoadStatus::Ok) << e.path();
+    ASSERT_EQ(Lire(EcrireScore(s, VERSION_406), relu), LoadStatus::Ok) << e.path();
+    s.Tonalite = s.Mesure(1)->Tonalite;
+    for (int t = 1; t <= s.NbPistes(); ++t) {
+      for (int m = 1; m <= s.NbMesures(); ++m) {
+        cMesurePiste& mp = *s.MesurePiste(m, t);
+        if (mp.NbAccords() > 1 && mp.DernierAccord()->Statut == ACCORD_VIDE) mp.SupprimerAccord(mp.NbAccords());
+      }
+    }
+    EXPECT_EQ(PremiereDifference(DumpJson(s), DumpJson(relu)), "") << e.path();
+    ++relus;
   }
+  EXPECT_GE(relus, 1);
 }
 
 }  // namespace

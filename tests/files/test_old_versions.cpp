@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ChordFormat.h"
+#include "files/ByteBuilder.h"
 #include "files/FileTestSupport.h"
 #include "files/OldFileFixtures.h"
 
@@ -106,6 +107,38 @@ TEST(Version1, EightTracksOf103LoseTheEmptyOnes) {
   EXPECT_EQ(NoteDe(s, 1, 2, 1, 4).EffetsNote->Harmonic, HARMONIC_NATUREL);
   EXPECT_TRUE(NoteDe(s, 1, 2, 1, 4).EffetsNote->LetRing);
   EXPECT_EQ(NoteDe(s, 1, 2, 1, 4).Case, 0);
+}
+
+// A 1.03 file of one 4/4 measure whose eight six-string tracks hold the
+// given beats (each beat: its bytes after the unused Integer).
+std::string Fichier103Avec(const std::vector<std::vector<std::string>>& beats) {
+  test::ByteBuilder b;
+  b.header("FICHIER FRETWRIGHTE v1.03");
+  b.bytestr("").bytestr("").bytestr("").i32(120).i32(0).i32(0);
+  for (int t = 1; t <= 8; ++t) b.i32(6).i32(64).i32(59).i32(55).i32(50).i32(45).i32(40);
+  b.i32(1);
+  for (int t = 1; t <= 8; ++t) b.i32(0).i32(24).bytestr("").u8(0).i32(0).i32(0).i32(0).i32(0).i32(0);
+  b.zeros(6).i32(0).u8(4).u8(4).zeros(8);
+  for (int t = 0; t < 8; ++t) b.i32(t < static_cast<int>(beats.size()) ? static_cast<int>(beats[t].size()) : 0).zeros(8);
+  b.u8(0);
+  for (const auto& piste : beats) {
+    for (const std::string& beat : piste) b.i32(0).raw(beat);
+  }
+  return b.str();
+}
+
+TEST(Version1, EmptyTrackRemovalKeepsTracksWithNotesAndAtLeastOneTrack) {
+  const std::string vide = std::string("\x00\x00\x01\x00\xff", 5);     // string 6: no note
+  const std::string note = std::string("\x00\x00\x01\x00\x02", 5);     // string 6: fret 2
+  cPartition s;
+  ASSERT_EQ(Lire(Fichier103Avec({{}, {}, {vide, note}}), s), LoadStatus::Ok);
+  ASSERT_EQ(s.NbPistes(), 1);
+  EXPECT_EQ(s.Piste(1)->Channel, 5);  // the third track
+  EXPECT_EQ(NoteDe(s, 1, 1, 2, 6).Case, 2);
+  EXPECT_EQ(s.MesurePiste(1, 1)->Accord(1)->Statut, ACCORD_VIDE);
+
+  ASSERT_EQ(Lire(Fichier103Avec({{vide}}), s), LoadStatus::Ok);
+  EXPECT_EQ(s.NbPistes(), 1);
 }
 
 TEST(Version1, ChordsOf104AndTheirBarres) {

@@ -193,7 +193,9 @@ void DeriverBarres(ChordRecord& c) {
   for (int s = 0; s < 6; ++s) jouees += c.Cases[s] >= 0 ? 1 : 0;
   if (jouees <= 3) return;
   for (int j = 1; j <= 5 && c.NbBarres < 2; ++j) {
-    int32_t niveau = c.Frette + j - 1;
+    // Wide arithmetic: the base fret comes from the file as is.
+    int64_t niveau = int64_t{c.Frette} + j - 1;
+    if (niveau < 0 || niveau > 255) continue;  // a barre's fret is a byte
     int tenues = 0;
     for (int s = 0; s < 6; ++s) tenues += c.Cases[s] == niveau ? 1 : 0;
     if (tenues < 2) continue;

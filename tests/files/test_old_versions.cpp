@@ -179,6 +179,7 @@ TEST(Version1, DerivedBarres) {
       {1, {0, 1, 0, 2, 3, -1, -1}, 0, {0, 0}, {0, 0}},    // open string stops the walk
       {3, {4, 4, 3, 3, 3, 3, -1}, 2, {3, 4}, {6, 2}},     // two levels
       {3, {3, 3, 4, 4, 4, -1, -1}, 1, {3, 0}, {2, 0}},    // a lower string ends the higher level
+      {0x7fffffff, {5, 5, 5, 5, 5, 5, -1}, 0, {0, 0}, {0, 0}},  // levels beyond any fret (found by fuzzing)
   };
   for (const Cas& c : cas) {
     ChordRecord r;

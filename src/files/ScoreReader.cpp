@@ -160,14 +160,20 @@ class BodyReader {
     const int cordes = mp.Piste->NbCordes;
     mp.PasDeRenumerotation = true;
     mp.Vider();
-    mp.Accords().reserve(static_cast<size_t>(std::max(k, 1)));
     // A track measure always holds a beat; one said to hold none keeps its
     // empty beat.
-    for (int b = 1; b <= std::max(k, 1); ++b) {
-      mp.InsererAccordApres(b - 1);
-      mp.Accords()[static_cast<size_t>(b - 1)].Numero = b;
-      mp.ReinitialiserAccord(b, cordes);
-      if (b <= k) LireAccord(*mp.Accord(b), cordes);
+    if (k == 0) {
+      mp.InsererAccordApres(0);
+      mp.ReinitialiserAccord(1, cordes);
+    }
+    // A beat read from the file sets every field a reset would, so it starts
+    // from a blank beat with its slots (the common path of a load).
+    std::vector<cAccord>& beats = mp.Accords();
+    beats.reserve(static_cast<size_t>(std::max(k, 1)));
+    for (int b = 1; b <= k; ++b) {
+      cAccord& a = beats.emplace_back();
+      for (int i = 1; i <= cordes; ++i) a.InsererNote(i);
+      LireAccord(a, cordes);
     }
     mp.PasDeRenumerotation = false;
     mp.Renumeroter();

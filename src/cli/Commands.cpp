@@ -1,12 +1,19 @@
 #include "cli/Commands.h"
 
+#include <utility>
+
 namespace fw::cli {
 
 Command ChordCommand();
 
 const std::vector<Command>& Commands() {
   // Capabilities add their entry here as they arrive.
-  static const std::vector<Command> kCommands = {ChordCommand()};
+  static const std::vector<Command> kCommands = [] {
+    std::vector<Command> c;
+    for (Command& s : ScoreFileCommands()) c.push_back(std::move(s));
+    c.push_back(ChordCommand());
+    return c;
+  }();
   return kCommands;
 }
 

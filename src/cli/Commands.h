@@ -19,4 +19,7 @@ struct Command {
 
 const std::vector<Command>& Commands();
 
+// Each capability's entries.
+std::vector<Command> ScoreFileCommands();
+
 }  // namespace fw::cli

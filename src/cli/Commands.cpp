@@ -12,6 +12,7 @@ const std::vector<Command>& Commands() {
     std::vector<Command> c;
     for (Command& s : ScoreFileCommands()) c.push_back(std::move(s));
     c.push_back(ChordCommand());
+    c.push_back(EditCommand());
     return c;
   }();
   return kCommands;

@@ -156,6 +156,20 @@ int Convert(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::optional<int> ChargerPartition(const std::string& chemin, cPartition& score) {
+  files::LoadResult res;
+  return Charger(chemin, score, res);
+}
+
+std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score) {
+  std::string e = Extension(chemin);
+  if (e != ".fw3" && e != ".fw4") return Erreur(chemin, "scores are written as .fw4 or .fw3");
+  if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
+  int version = e == ".fw3" ? files::VERSION_300 : files::VERSION_406;
+  if (!files::EcrireFichierAtomique(chemin, files::EcrireScore(score, version))) return Erreur(chemin, "cannot write the file");
+  return std::nullopt;
+}
+
 std::vector<Command> ScoreFileCommands() {
   return {
       {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info},

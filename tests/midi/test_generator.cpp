@@ -270,6 +270,42 @@ TEST_F(Generation, VibratoAndWideVibrato) {
   EXPECT_EQ(Generer(p), att);
 }
 
+TEST_F(Generation, FadeInRaisesTheVolumeOverThreeQuartersOfTheBeat) {
+  Remplir(p, 1, 1, {kNoire});
+  Note(1, 1, 0);
+  test::EffetsAccord(*p.MesurePiste(1, 1)->Accord(1)).FadeIn = true;
+  std::vector<Ev> att;
+  const int volumes[] = {26, 52, 78, 104};  // 0 to 13 in four steps
+  for (int i = 0; i < 4; ++i) {
+    att.push_back({i * 120.0, 0xB0, 7, volumes[i]});
+    att.push_back({i * 120.0, 0xB1, 7, volumes[i]});
+    if (i == 0) att.push_back({0, 0x90, 64, 95});
+  }
+  att.push_back({480, 0x80, 64, 80});
+  EXPECT_EQ(Generer(p), att);
+}
+
+TEST_F(Generation, TremoloBarMovesTheWheelOfTheWholeBeat) {
+  Remplir(p, 1, 1, {kNoire});
+  Note(1, 1, 0);
+  Note(1, 2, 0);
+  auto& barre = test::EffetsAccord(*p.MesurePiste(1, 1)->Accord(1)).TremoloBar.Ensure();
+  barre.Valeur = 100;
+  barre.Points = cEffet_Bend::Preset(TREMOLO_DIP, 100);
+  auto ev = Generer(p);
+  auto roue = Filtrer(ev, 0xE0);
+  ASSERT_GE(roue.size(), 3u);
+  EXPECT_EQ(roue.front(), (Ev{0, 0xE1, 0, 64}));
+  EXPECT_EQ(roue.back(), (Ev{480, 0xE1, 0, 64}));
+  int plusBas = 64;
+  for (const Ev& e : roue) plusBas = std::min(plusBas, e.d2);
+  EXPECT_EQ(plusBas, 53);  // a full tone down on a 12-semitone wheel
+  for (const Ev& e : Filtrer(ev, 0x90)) EXPECT_EQ(e.st, 0x91);  // the notes use the effect channel
+  // A note that bends itself keeps the bar from playing.
+  test::Effets(*p.MesurePiste(1, 1)->Accord(1)->Note(1)).Vibrato = true;
+  for (const Ev& e : Filtrer(Generer(p), 0xE0)) EXPECT_GE(e.d2, 64);
+}
+
 TEST_F(Generation, EffectsFollowTheExportSwitch) {
   Remplir(p, 1, 1, {kNoire});
   test::Effets(Note(1, 1, 0)).Vibrato = true;

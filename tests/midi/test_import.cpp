@@ -118,6 +118,9 @@ TEST(Import, ChordLandsOnTheFirstStringsAtResolution96) {
   EXPECT_EQ(Cles(p, 1, 1, 2), std::vector<int>{69});
   EXPECT_EQ(mp.Accord(2)->DureeTicks, 480);
   EXPECT_EQ(p.Piste(1)->Nom, "Gene-Piste 1");
+  // Several entries merge into the one track, named after their numbers.
+  EXPECT_EQ(imp.ImporterPistes(p, 1, {0, 1}, {}), 6);
+  EXPECT_EQ(p.Piste(1)->Nom, "Gene-Piste 1-2");
 }
 
 TEST(Import, GridsMergeCloseNotesAndLeadingSilenceBecomesARest) {

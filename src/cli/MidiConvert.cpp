@@ -90,7 +90,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   if (ei == ".mid") {
     cImportMidi imp;
     if (!imp.ListerPistesMidi(in)) return Erreur(in, Traduire(imp.Erreur) + " (" + imp.Detail + ")");
-    if (imp.Entrees.empty()) return Erreur(in, "the file has no track with notes");
+    if (imp.Entrees.empty()) return Erreur(in, "the file has no track to import");
     PlacementImport placement = [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& pr) {
       PlaceStrings(s, t, a, b, pr);
     };

@@ -309,7 +309,6 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   // the byte a fret is stored in is moved to a free string that can play it
   // (the placement re-places everything afterwards); none: the note is dropped.
   {
-    std::vector<int> nbParMesure(static_cast<size_t>(score.NbMesures()) + 1, 0);
     for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Vider();
     for (Place& p : places) {
       cMesurePiste& mp = *K->MesurePiste(p.mesure);

@@ -2,6 +2,9 @@
 // and the quick import, on hand-made bytes and on files our writer made.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "midi/Export.h"
 #include "midi/GenFixtures.h"
 #include "midi/Import.h"
@@ -333,6 +336,29 @@ TEST(Import, ExportThenImportKeepsThePitchesAndRhythm) {
       EXPECT_EQ(q.MesurePiste(m, 1)->Accord(b)->DureeTicks, p.MesurePiste(m, 1)->Accord(b)->DureeTicks) << m << "/" << b;
     }
   }
+}
+
+// Every corpus file the reader accepts goes through the quick import without
+// failing, and the score it gives exports to a file our reader accepts.
+TEST(Import, CorpusFilesImportAndExportAgain) {
+  namespace fs = std::filesystem;
+  const char* env = std::getenv("FW_CORPORA_DIR");
+  fs::path racine = fs::path(env ? env : FW_CORPORA_DIR) / "midi";
+  if (!fs::is_directory(racine)) GTEST_SKIP() << "no corpus at " << racine;
+  int importes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(racine)) {
+    if (!e.is_regular_file() || e.path().extension() != ".mid") continue;
+    cImportMidi imp;
+    if (!imp.ListerPistesMidi(e.path().string()) || imp.Entrees.empty()) continue;
+    cPartition p;
+    imp.ImportRapide(p, {});
+    EXPECT_GE(p.NbPistes(), 1) << e.path();
+    EXPECT_LE(p.NbMesures(), MAX_MESURES) << e.path();
+    cMidi midi;
+    EXPECT_TRUE(LireSmf(ConstruireExportMidi(p, midi).Octets()).Fichier) << e.path();
+    ++importes;
+  }
+  EXPECT_GT(importes, 100);
 }
 
 }  // namespace

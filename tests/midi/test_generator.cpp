@@ -152,6 +152,32 @@ TEST_F(Generation, MixOnlyAppliesChangesAtTimeZeroWithoutNotes) {
   EXPECT_EQ(midi.Port(1).Origine, 5000 + 1920);
 }
 
+TEST_F(Generation, StartOffsetAndClicksOnly) {
+  Remplir(p, 1, 1, {kNoire, kNoire, kNoire, kNoire});
+  for (int b = 1; b <= 4; ++b) Note(b, 1, b);
+  p.Renumeroter();
+  cMidi midi;
+  midi.DefinirPartition(&p);
+  midi.PreparerGeneration();
+  // Starting on the third beat: beats 3 and 4 at 0 and 480, clicks of beats 3 and 4 only.
+  midi.GenererMesure(1, *p.Mesure(1), false, false, 1920, 960);
+  EXPECT_EQ(midi.Port(1).Origine, 960);
+  midi.FusionnerPiles(1);
+  std::vector<Ev> ons;
+  for (const auto& e : midi.Port(1).Sortie.File)
+    if ((e.Status & 0xF0) == 0x90) ons.push_back({e.Temps, e.Status, e.Data1, e.Data2});
+  std::vector<Ev> att = {{0, 0x90, 67, 95}, {0, 0x99, 37, 90}, {480, 0x90, 68, 95}, {480, 0x99, 37, 90}};
+  std::stable_sort(ons.begin(), ons.end(), [](const Ev& a, const Ev& b) { return a.t < b.t; });
+  EXPECT_EQ(ons, att);
+  // A count-in bar: clicks only, after the music generated so far.
+  midi.Port(1).Sortie.File.clear();
+  midi.GenererMesure(1, *p.Mesure(1), false, true, 1920, 0);
+  midi.FusionnerPiles(1);
+  ASSERT_EQ(midi.Port(1).Sortie.File.size(), 8u);
+  for (const auto& e : midi.Port(1).Sortie.File) EXPECT_EQ(e.Data1, 37);
+  EXPECT_EQ(midi.Port(1).Sortie.File.front().Temps, 960);
+}
+
 TEST_F(Generation, BendsOnALimitedPort) {
   Remplir(p, 1, 1, {kNoire, kNoire});
   auto& bend = test::Effets(Note(1, 1, 5)).Bend.Ensure();

@@ -1,7 +1,5 @@
 #include "cli/Commands.h"
 
-#include <utility>
-
 namespace fw::cli {
 
 Command ChordCommand();

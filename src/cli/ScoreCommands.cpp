@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/MidiConvert.h"
 #include "files/AtomicFile.h"
 #include "files/ScoreDump.h"
 #include "files/ScoreFiles.h"
@@ -26,21 +27,51 @@ int Usage(const char* usage) {
   return EXIT_USAGE;
 }
 
-// Loads a score file; on failure prints the reason and returns the status.
-std::optional<int> Charger(const std::string& chemin, cPartition& score, files::LoadResult& res) {
+// Loads a score file; false with the reason.
+bool Lire(const std::string& chemin, cPartition& score, files::LoadResult& res, std::string& raison) {
   files::RecreerPartition(score, {});
   std::optional<std::string> octets = files::LireFichier(chemin);
-  if (!octets) return Erreur(chemin, "cannot open the file");
+  if (!octets) {
+    raison = "cannot open the file";
+    return false;
+  }
   res = files::LireScore(*octets, score);
   switch (res.Status) {
     case files::LoadStatus::Ok:
-      return std::nullopt;
+      return true;
     case files::LoadStatus::VersionAncienne:
-      return Erreur(chemin, "a Fretwright score of a version this program does not know");
+      raison = "a Fretwright score of a version this program does not know";
+      return false;
     case files::LoadStatus::Incorrect:
       break;
   }
-  return Erreur(chemin, res.Version ? "the score file is damaged or truncated" : "not a Fretwright score file");
+  raison = res.Version ? "the score file is damaged or truncated" : "not a Fretwright score file";
+  return false;
+}
+
+// Loads a score file; on failure prints the reason and returns the status.
+std::optional<int> Charger(const std::string& chemin, cPartition& score, files::LoadResult& res) {
+  std::string raison;
+  if (Lire(chemin, score, res, raison)) return std::nullopt;
+  return Erreur(chemin, raison);
+}
+
+std::string Extension(const std::string& chemin);
+
+// Writes .fw4 or .fw3 by extension; false with the reason.
+bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
+  std::string e = Extension(chemin);
+  if (e != ".fw3" && e != ".fw4") {
+    raison = "scores are written as .fw4 or .fw3";
+    return false;
+  }
+  if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
+  int version = e == ".fw3" ? files::VERSION_300 : files::VERSION_406;
+  if (!files::EcrireFichierAtomique(chemin, files::EcrireScore(score, version))) {
+    raison = "cannot write the file";
+    return false;
+  }
+  return true;
 }
 
 std::string Extension(const std::string& chemin) { return std::filesystem::path(chemin).extension().string(); }
@@ -128,6 +159,15 @@ int Dump(const std::vector<std::string>& args) {
 }
 
 int Convert(const std::vector<std::string>& args) {
+  if (ConversionMidi(args)) {
+    ScoreIo io;
+    io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
+      files::LoadResult res;
+      return Lire(chemin, score, res, raison);
+    };
+    io.Enregistrer = Ecrire;
+    return ConvertirMidi(args, io);
+  }
   if (args.size() != 2) {
     for (const std::string& a : args) {
       if (a.starts_with("--")) {
@@ -162,19 +202,17 @@ std::optional<int> ChargerPartition(const std::string& chemin, cPartition& score
 }
 
 std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score) {
-  std::string e = Extension(chemin);
-  if (e != ".fw3" && e != ".fw4") return Erreur(chemin, "scores are written as .fw4 or .fw3");
-  if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
-  int version = e == ".fw3" ? files::VERSION_300 : files::VERSION_406;
-  if (!files::EcrireFichierAtomique(chemin, files::EcrireScore(score, version))) return Erreur(chemin, "cannot write the file");
-  return std::nullopt;
+  std::string raison;
+  if (Ecrire(score, chemin, raison)) return std::nullopt;
+  return Erreur(chemin, raison);
 }
 
 std::vector<Command> ScoreFileCommands() {
   return {
       {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info},
       {"dump", "dump FILE", "every stored field of a score file as JSON", Dump},
-      {"convert", "convert IN OUT", "convert between score versions (.fwt .fw3 .fw4 in; .fw4 .fw3 out)", Convert},
+      {"convert", "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels]",
+       "convert between score versions and MIDI (.fwt .fw3 .fw4 .mid in; .fw4 .fw3 .mid out)", Convert},
   };
 }
 

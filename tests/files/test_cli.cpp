@@ -78,7 +78,8 @@ TEST_F(Cli, ErrorsNameTheFileAndUseTheirExitStatus) {
       {"info", {}, EXIT_USAGE, "usage"},
       {"info", {P("three.fw3"), "--xml"}, EXIT_USAGE, "usage"},
       {"convert", {P("three.fw3")}, EXIT_USAGE, "usage"},
-      {"convert", {P("three.fw3"), P("x.mid")}, EXIT_USER_ERROR, "not available yet"},
+      {"convert", {P("three.fw3"), P("x.xyz")}, EXIT_USER_ERROR, "not available yet"},
+      {"convert", {P("cut.fw4"), P("x.mid")}, EXIT_USER_ERROR, "cut.fw4"},
       {"convert", {P("three.fw3"), P("x.fw4"), "--transpose"}, EXIT_USAGE, "--transpose"},
       {"convert", {P("three.fw3"), P("no/such/x.fw4")}, EXIT_USER_ERROR, "cannot write"},
   };

@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
+  # checking exported MIDI files with an independent reader
+  midicsv
 )
 
 missing=()

@@ -130,11 +130,14 @@ int RunConvert(const std::vector<std::string>& args, const ScoreFileAccess& acce
   };
   if (!known(kKnownIn, inExt)) return Usage("unknown input format '" + inExt + "' of " + in);
   if (!known(kKnownOut, outExt)) return Usage("unknown output format '" + outExt + "' of " + out);
-  if (inExt != ".tab" && !(inExt == ".fw4" && access.Load)) {
-    return Usage("reading " + inExt + " files is not available in this build");
+  // The score side of a .tab conversion: the score file versions only.
+  bool scoreIn = inExt == ".fw4" || inExt == ".fw3" || inExt == ".fwt";
+  bool scoreOut = outExt == ".fw4" || outExt == ".fw3";
+  if (inExt != ".tab" && !(scoreIn && access.Load)) {
+    return Usage("reading " + inExt + " files is not available with a .tab output");
   }
-  if (outExt != ".tab" && !(outExt == ".fw4" && access.Save)) {
-    return Usage("writing " + outExt + " files is not available in this build");
+  if (outExt != ".tab" && !(scoreOut && access.Save)) {
+    return Usage("writing " + outExt + " files is not available with a .tab input");
   }
 
   for (const char* o : {"--tuning", "--mode", "--dashes"}) {

@@ -80,8 +80,7 @@ bool cEditeur::CollerMesures() {
     return false;
   };
   if (!hooks_.LireClipboard(clipboard_)) return vide();
-  // Plain names rather than a structured binding: clang 14 (the fuzz build)
-  // cannot capture bindings in the lambda below.
+  // Plain copies: lambdas below use them.
   const int f = clipboard_.OrigineClipboard[0], l = clipboard_.OrigineClipboard[1];
   const int t1 = clipboard_.OrigineClipboard[2], t2 = clipboard_.OrigineClipboard[3];
   // An origin that does not fit the clipboard's own content is no clipboard.

@@ -51,6 +51,22 @@ TEST_F(CliConvertTest, TabToTabThroughANewScore) {
   EXPECT_NE(bass.find("E||---"), std::string::npos) << bass;
 }
 
+TEST_F(CliConvertTest, ThroughAScoreFileAndBack) {
+  auto r = RunCli("convert " + P("six.tab") + " " + P("direct.tab"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = RunCli("convert " + P("six.tab") + " " + P("score.fw4"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = RunCli("info " + P("score.fw4"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Tracks:     1"), std::string::npos) << r.out;
+  r = RunCli("convert " + P("score.fw4") + " " + P("back.tab") + " --track 1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Lire("back.tab"), Lire("direct.tab"));
+  r = RunCli("convert " + P("score.fw4") + " " + P("x.tab") + " --track 2");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("score.fw4: has no track 2"), std::string::npos) << r.out;
+}
+
 TEST_F(CliConvertTest, UserErrorsNameTheFile) {
   struct Case {
     std::string args;
@@ -60,6 +76,7 @@ TEST_F(CliConvertTest, UserErrorsNameTheFile) {
       {"convert " + P("missing.tab") + " " + P("x.tab"), "missing.tab: cannot be read"},
       {"convert " + P("six.tab") + " " + P("no/such/dir/x.tab"), "x.tab: cannot be written"},
       {"convert " + P("six.tab") + " " + P("x.tab") + " --track 2", "has no track 2"},
+      {"convert " + P("missing.fw4") + " " + P("x.tab"), "missing.fw4: cannot open the file"},
   };
   for (const Case& c : cases) {
     auto r = RunCli(c.args);
@@ -85,8 +102,10 @@ TEST_F(CliConvertTest, BadUsageIsRefused) {
       {"convert " + in + " " + out + " --tuning 1,2,3,4,5,6,7,8", "--tuning takes"},
       {"convert " + in + " " + out + " --mode 1 --mode 2", "given twice"},
       {"convert " + in + " " + P("x.doc"), "unknown output format '.doc'"},
-      {"convert " + P("a.fw4") + " " + out, "reading .fw4 files is not available in this build"},
-      {"convert " + in + " " + P("x.mid"), "writing .mid files is not available in this build"},
+      {"convert " + P("a.mid") + " " + out, "reading .mid files is not available with a .tab output"},
+      {"convert " + in + " " + P("x.mid"), "writing .mid files is not available with a .tab input"},
+      {"convert " + P("a.fw4") + " " + out + " --tuning 40,45", "--tuning applies to a .tab input only"},
+      {"convert " + in + " " + P("a.fw4") + " --width 50", "--width applies to a .tab output only"},
   };
   for (const Case& c : cases) {
     auto r = RunCli(c.args);

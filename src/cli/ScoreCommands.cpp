@@ -8,7 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/ConvertTab.h"
 #include "cli/MidiConvert.h"
-#include "files/AtomicFile.h"
+#include "model/FileIo.h"
 #include "files/ScoreDump.h"
 #include "files/ScoreFiles.h"
 #include "files/ScoreReader.h"
@@ -31,7 +31,7 @@ int Usage(const char* usage) {
 // Loads a score file; false with the reason.
 bool Lire(const std::string& chemin, cPartition& score, files::LoadResult& res, std::string& raison) {
   files::RecreerPartition(score, {});
-  std::optional<std::string> octets = files::LireFichier(chemin);
+  std::optional<std::string> octets = ReadWholeFile(chemin, kMaxScoreFileBytes);
   if (!octets) {
     raison = "cannot open the file";
     return false;
@@ -68,7 +68,7 @@ bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
   }
   if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
   int version = e == ".fw3" ? files::VERSION_300 : files::VERSION_406;
-  if (!files::EcrireFichierAtomique(chemin, files::EcrireScore(score, version))) {
+  if (!WriteFileAtomically(chemin, files::EcrireScore(score, version))) {
     raison = "cannot write the file";
     return false;
   }
@@ -204,7 +204,7 @@ int Convert(const std::vector<std::string>& args) {
   if (auto e = Charger(in, score, res)) return *e;
   if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
   int version = eo == ".fw3" ? files::VERSION_300 : files::VERSION_406;
-  if (!files::EcrireFichierAtomique(out, files::EcrireScore(score, version))) return Erreur(out, "cannot write the file");
+  if (!WriteFileAtomically(out, files::EcrireScore(score, version))) return Erreur(out, "cannot write the file");
   return EXIT_OK;
 }
 

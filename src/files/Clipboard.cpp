@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "files/AtomicFile.h"
+#include "model/FileIo.h"
 #include "files/ScoreFiles.h"
 #include "files/ScoreFormat.h"
 #include "files/ScoreReader.h"
@@ -17,12 +17,12 @@ bool EcrireClipboard(const cPartition& clipboard, const std::filesystem::path& d
   EcrireCorps(w, clipboard, VERSION_406);
   std::error_code ec;
   std::filesystem::create_directories(dossierTmp, ec);
-  return EcrireFichierAtomique(dossierTmp / NOM_CLIPBOARD, w.Donnees());
+  return WriteFileAtomically(dossierTmp / NOM_CLIPBOARD, w.Donnees());
 }
 
 bool LireClipboard(cPartition& clipboard, const std::filesystem::path& dossierTmp, const cInformations& infoDefaut) {
   RecreerPartition(clipboard, infoDefaut);
-  std::optional<std::string> octets = LireFichier(dossierTmp / NOM_CLIPBOARD);
+  std::optional<std::string> octets = ReadWholeFile(dossierTmp / NOM_CLIPBOARD, kMaxScoreFileBytes);
   if (!octets || TexteEntete(std::string_view(*octets).substr(0, TAILLE_ENTETE)) != ENTETE_CLIPBOARD) return false;
   try {
     ByteReader r(*octets);

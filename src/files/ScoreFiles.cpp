@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "files/AtomicFile.h"
+#include "model/FileIo.h"
 #include "files/ScoreFormat.h"
 #include "files/ScoreWriter.h"
 #include "model/Texts.h"
@@ -38,7 +38,7 @@ bool SaveScore(cPartition& score, const std::filesystem::path& chemin, int versi
   }
   if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
   std::string octets = EcrireScore(score, version == VERSION_300 ? VERSION_300 : VERSION_406);
-  if (!EcrireFichierAtomique(chemin, octets)) {
+  if (!WriteFileAtomically(chemin, octets)) {
     ui.AfficherMessage(MessageErreur("Dlg-Erreur", "MidiExp-EcritureFichierImpossibleEnregAb"));
     return false;
   }
@@ -66,7 +66,7 @@ bool LoadScore(cPartition& score, const std::filesystem::path& chemin, const Fil
   LoadResult& res = details ? *details : local;
   res = LoadResult{};
   RecreerPartition(score, options.InfoDefaut);
-  std::optional<std::string> octets = LireFichier(chemin);
+  std::optional<std::string> octets = ReadWholeFile(chemin, kMaxScoreFileBytes);
   if (!octets) {
     res.Status = LoadStatus::Incorrect;
     ui.AfficherMessage(MessageErreur("Dlg-Erreur", "Fichier-AccesImpossible"));

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "files/Cp1252.h"
+#include "model/TextEncoding.h"
 
 namespace fw::files {
 
@@ -36,7 +36,7 @@ std::string_view TexteEntete(std::string_view bloc) {
 }
 
 std::string VersDisque(std::string_view utf8, size_t largeur) {
-  std::string s = Utf8VersCp1252(utf8);
+  std::string s = Cp1252FromUtf8(utf8);
   if (s.size() > largeur) s.resize(largeur);
   return s;
 }
@@ -44,7 +44,7 @@ std::string VersDisque(std::string_view utf8, size_t largeur) {
 std::string LireChaineCourte(ByteReader& r, size_t largeur) {
   std::string_view bloc = r.Octets(largeur + 1);
   size_t n = std::min(static_cast<size_t>(static_cast<uint8_t>(bloc[0])), largeur);
-  return Cp1252VersUtf8(bloc.substr(1, n));
+  return Utf8FromCp1252(bloc.substr(1, n));
 }
 
 void EcrireChaineCourte(ByteWriter& w, std::string_view utf8, size_t largeur) {
@@ -59,7 +59,7 @@ std::string LireChainePrefixee(ByteReader& r, size_t largeur) {
   if (n < 1) throw DamagedFile("a string has a negative or zero length");
   std::string_view bloc = r.Octets(static_cast<size_t>(n));
   size_t l = std::min({static_cast<size_t>(static_cast<uint8_t>(bloc[0])), bloc.size() - 1, largeur});
-  return Cp1252VersUtf8(bloc.substr(1, l));
+  return Utf8FromCp1252(bloc.substr(1, l));
 }
 
 void EcrireChainePrefixee(ByteWriter& w, std::string_view utf8, size_t largeur) {
@@ -72,11 +72,11 @@ void EcrireChainePrefixee(ByteWriter& w, std::string_view utf8, size_t largeur) 
 std::string LireCaracteresComptes(ByteReader& r) {
   int32_t n = r.Entier();
   if (n < 0) throw DamagedFile("a text has a negative length");
-  return Cp1252VersUtf8(r.Octets(static_cast<size_t>(n)));
+  return Utf8FromCp1252(r.Octets(static_cast<size_t>(n)));
 }
 
 void EcrireCaracteresComptes(ByteWriter& w, std::string_view utf8) {
-  std::string s = Utf8VersCp1252(utf8);
+  std::string s = Cp1252FromUtf8(utf8);
   w.Entier(static_cast<int32_t>(s.size()));
   w.Octets(s);
 }
@@ -84,7 +84,7 @@ void EcrireCaracteresComptes(ByteWriter& w, std::string_view utf8) {
 std::string LireChaineOctet(ByteReader& r, size_t largeur) {
   size_t n = r.Octet();
   std::string_view s = r.Octets(n);
-  return Cp1252VersUtf8(s.substr(0, std::min(n, largeur)));
+  return Utf8FromCp1252(s.substr(0, std::min(n, largeur)));
 }
 
 }  // namespace fw::files

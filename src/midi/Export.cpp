@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "midi/MidiText.h"
+#include "model/TextEncoding.h"
 #include "model/Rounding.h"
 
 namespace fw {
@@ -32,7 +32,7 @@ cEcritureSmf ConstruireExportMidi(const cPartition& score, cMidi& midi) {
   // Conductor track: tempo, title, time signatures and the tempo map.
   const auto tempo = TempoVersOctets(score.Tempo);
   w.EcrireMeta(0, META_TEMPO, tempo, 0);
-  w.EcrireTexte(0, META_NOM_PISTE, TexteMidiVersFichier(score.Informations.Titre), 0);
+  w.EcrireTexte(0, META_NOM_PISTE, Cp1252FromUtf8(score.Informations.Titre), 0);
   double t = 0, m = 0;
   int num = 0, den = 0;
   auto& tempos = midi.PileTempo.Evenements;
@@ -61,7 +61,7 @@ cEcritureSmf ConstruireExportMidi(const cPartition& score, cMidi& midi) {
   for (int d = 1; d <= score.NbPistes(); ++d) soloPresent = soloPresent || score.Piste(d)->Solo;
   for (int d = 1; d <= score.NbPistes(); ++d) {
     const cPiste& piste = *score.Piste(d);
-    w.EcrireTexte(d, META_NOM_PISTE, TexteMidiVersFichier(piste.Nom), 0);
+    w.EcrireTexte(d, META_NOM_PISTE, Cp1252FromUtf8(piste.Nom), 0);
     pisteFichier = d;
     midi.EnvoyerConfigPiste(piste);
     midi.EnvoyerReglagesPiste(piste);

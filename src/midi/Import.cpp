@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "midi/Generator.h"
-#include "midi/MidiText.h"
+#include "model/TextEncoding.h"
 #include "model/Rounding.h"
 #include "model/Texts.h"
 
@@ -47,7 +47,7 @@ bool cImportMidi::Lister() {
       e.Piste = static_cast<int>(t);
       for (const SmfMeta& m : Fichier.Pistes[t].Metas)
         if (m.Type == META_NOM_PISTE) {
-          e.Nom = TexteMidiDepuisFichier(m.Donnees);
+          e.Nom = DecodeTextFile(m.Donnees);
           break;
         }
       Entrees.push_back(std::move(e));
@@ -76,7 +76,7 @@ void cImportMidi::ImporterSignatures(cPartition& score) {
   bool titre = false, premierTempo = true;
   for (const SmfMeta& m : p0.Metas) {
     if (m.Type == META_NOM_PISTE && !titre) {
-      score.Informations.Titre = TexteMidiDepuisFichier(m.Donnees);
+      score.Informations.Titre = DecodeTextFile(m.Donnees);
       titre = true;
     } else if (m.Type == META_TEMPO && m.Donnees.size() >= 3) {
       const auto* o = reinterpret_cast<const uint8_t*>(m.Donnees.data());

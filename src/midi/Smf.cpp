@@ -263,10 +263,10 @@ std::vector<uint8_t> cEcritureSmf::Octets() const {
 }
 
 bool cEcritureSmf::Enregistrer(const std::string& chemin, std::string* erreur) const {
-  return EcrireFichierAtomique(chemin, Octets(), erreur);
+  return WriteFileAtomically(chemin, Octets(), erreur);
 }
 
-bool EcrireFichierAtomique(const std::string& chemin, std::span<const uint8_t> octets, std::string* erreur) {
+bool WriteFileAtomically(const std::string& chemin, std::span<const uint8_t> octets, std::string* erreur) {
   namespace fs = std::filesystem;
   fs::path cible(chemin);
   fs::path temp = cible;

@@ -96,6 +96,6 @@ class cEcritureSmf {
 };
 
 // Writes bytes atomically (temporary file beside the target, flush, rename).
-bool EcrireFichierAtomique(const std::string& chemin, std::span<const uint8_t> octets, std::string* erreur);
+bool WriteFileAtomically(const std::string& chemin, std::span<const uint8_t> octets, std::string* erreur);
 
 }  // namespace fw

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "settings/Encoding.h"
+#include "model/TextEncoding.h"
 #include "settings/IniFile.h"
 
 namespace fw {

@@ -4,7 +4,7 @@
 
 #include "settings/ChordLibrary.h"
 #include "settings/DataRoot.h"
-#include "settings/Encoding.h"
+#include "model/TextEncoding.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 

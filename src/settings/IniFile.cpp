@@ -3,8 +3,8 @@
 #include <charconv>
 #include <limits>
 
-#include "settings/Encoding.h"
-#include "settings/FileIo.h"
+#include "model/TextEncoding.h"
+#include "model/FileIo.h"
 
 namespace fw {
 

@@ -5,8 +5,8 @@
 
 #include "model/Texts.h"
 #include "settings/DataRoot.h"
-#include "settings/Encoding.h"
-#include "settings/FileIo.h"
+#include "model/TextEncoding.h"
+#include "model/FileIo.h"
 #include "settings/MessageKeys.h"
 
 namespace fw {

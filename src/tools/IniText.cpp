@@ -1,6 +1,8 @@
 // Reading and atomically rewriting INI-style data files.
 #include "tools/IniText.h"
 
+#include "model/FileIo.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -60,12 +62,7 @@ std::vector<std::string> LignesSection(const std::string& contenu, const std::st
 }
 
 std::optional<std::string> LireFichierTexte(const std::filesystem::path& chemin) {
-  std::ifstream in(chemin, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  return ReadWholeFile(chemin, kMaxTextFileBytes);
 }
 
 bool EcrireCleIni(const std::filesystem::path& chemin, const std::string& section, const std::string& cle,
@@ -109,49 +106,10 @@ bool EcrireCleIni(const std::filesystem::path& chemin, const std::string& sectio
   }
 
   if (chemin.has_parent_path()) std::filesystem::create_directories(chemin.parent_path(), ec);
-  const std::filesystem::path temporaire = chemin.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
-    if (!out) return echec("cannot be written");
-    for (const std::string& l : lignes) out << l << "\r\n";
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporaire, ec);
-      return echec("cannot be written");
-    }
-  }
-  std::filesystem::rename(temporaire, chemin, ec);
-  if (ec) {
-    std::filesystem::remove(temporaire, ec);
-    return echec("cannot be replaced");
-  }
+  std::string texte;
+  for (const std::string& l : lignes) texte += l + "\r\n";
+  if (!WriteFileAtomically(chemin, texte)) return echec("cannot be written");
   return true;
-}
-
-std::string Cp1252VersUtf8(const std::string& s) {
-  // 0x80..0x9F of Windows-1252; 0 where the code page has no character.
-  static const char16_t kHaut[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    char32_t u = c;
-    if (c >= 0x80 && c < 0xA0) u = kHaut[c - 0x80] ? kHaut[c - 0x80] : U'?';
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
 }
 
 }  // namespace fw

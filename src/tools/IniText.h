@@ -23,6 +23,5 @@ std::optional<std::string> LireFichierTexte(const std::filesystem::path& chemin)
 bool EcrireCleIni(const std::filesystem::path& chemin, const std::string& section, const std::string& cle,
                   const std::string& valeur, std::string* erreur);
 
-std::string Cp1252VersUtf8(const std::string& s);
 
 }  // namespace fw

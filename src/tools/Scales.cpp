@@ -1,6 +1,8 @@
 // Scale file reading, naming and the scale finder.
 #include "tools/Scales.h"
 
+#include "model/TextEncoding.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -49,7 +51,7 @@ std::vector<TGamme> LireGammes(const std::string& contenu) {
     const size_t egal = ligne.find('=');
     if (egal == std::string::npos) continue;
     TGamme g;
-    g.NomGamme = Cp1252VersUtf8(ligne.substr(0, egal));
+    g.NomGamme = Utf8FromCp1252(ligne.substr(0, egal));
     // A degree that is not 1 .. 12, or a thirteenth degree, would not fit the
     // scale's tables: such a line is left out rather than half read.
     bool valide = true;

@@ -4,7 +4,7 @@
 
 #include "files/Bytes.h"
 #include "files/ByteBuilder.h"
-#include "files/Cp1252.h"
+#include "model/TextEncoding.h"
 #include "files/ScoreFormat.h"
 #include "files/ScoreReader.h"
 
@@ -24,18 +24,18 @@ TEST(Cp1252, ConvertsBothWays) {
       {"\xff", "\xc3\xbf"},                   // ÿ
   };
   for (const Cas& c : cas) {
-    EXPECT_EQ(Cp1252VersUtf8(c.disque), c.memoire);
-    EXPECT_EQ(Utf8VersCp1252(c.memoire), c.disque);
+    EXPECT_EQ(Utf8FromCp1252(c.disque), c.memoire);
+    EXPECT_EQ(Cp1252FromUtf8(c.memoire), c.disque);
   }
 }
 
 TEST(Cp1252, UnrepresentableAndMalformedBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8VersCp1252("\xe2\x99\xaa"), "?");      // a music note sign
-  EXPECT_EQ(Utf8VersCp1252("a\xc3"), "a?");           // cut sequence
-  EXPECT_EQ(Utf8VersCp1252("\xff\xfe" "b"), "??b");   // not UTF-8 at all
-  EXPECT_EQ(Utf8VersCp1252("\xf0\x9f\x8e\xb8x"), "?x");  // outside the BMP
+  EXPECT_EQ(Cp1252FromUtf8("\xe2\x99\xaa"), "?");      // a music note sign
+  EXPECT_EQ(Cp1252FromUtf8("a\xc3"), "a?");           // cut sequence
+  EXPECT_EQ(Cp1252FromUtf8("\xff\xfe" "b"), "??b");   // not UTF-8 at all
+  EXPECT_EQ(Cp1252FromUtf8("\xf0\x9f\x8e\xb8x"), "?x");  // outside the BMP
   // Undefined bytes survive a round trip.
-  EXPECT_EQ(Utf8VersCp1252(Cp1252VersUtf8("\x81\x8d")), "\x81\x8d");
+  EXPECT_EQ(Cp1252FromUtf8(Utf8FromCp1252("\x81\x8d")), "\x81\x8d");
 }
 
 TEST(StringFields, AreCutToTheirWidthOnWriteAndRead) {

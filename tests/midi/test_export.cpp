@@ -10,7 +10,7 @@
 
 #include "midi/Export.h"
 #include "midi/GenFixtures.h"
-#include "midi/MidiText.h"
+#include "model/TextEncoding.h"
 #ifdef FW_HAVE_SCOREGEN
 #include "ScoreGenerator.h"
 #endif
@@ -70,7 +70,7 @@ TEST(Export, OneFileTrackPerScoreTrackAfterTheConductor) {
   EXPECT_EQ(c[0].Type, META_TEMPO);
   EXPECT_EQ(c[0].Donnees, std::string("\x07\xA1\x20"));
   EXPECT_EQ(c[1].Donnees, "Caf\xE9");
-  EXPECT_EQ(TexteMidiDepuisFichier(c[1].Donnees), p.Informations.Titre);
+  EXPECT_EQ(DecodeTextFile(c[1].Donnees), p.Informations.Titre);
   EXPECT_EQ(c[2].Type, META_SIGNATURE);
   EXPECT_EQ(c[2].Donnees, std::string("\x04\x02\x18\x08", 4));
   EXPECT_TRUE(f.Pistes[0].Evenements.empty());

@@ -7,8 +7,8 @@
 
 #include "TempHome.h"
 #include "settings/DataRoot.h"
-#include "settings/Encoding.h"
-#include "settings/FileIo.h"
+#include "model/TextEncoding.h"
+#include "model/FileIo.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/MessageKeys.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempHome.h"
-#include "settings/Encoding.h"
-#include "settings/FileIo.h"
+#include "model/TextEncoding.h"
+#include "model/FileIo.h"
 #include "settings/IniFile.h"
 
 namespace fw {

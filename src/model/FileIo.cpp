@@ -1,4 +1,4 @@
-#include "files/AtomicFile.h"
+#include "model/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fw::files {
+namespace fw {
 
 namespace {
 
@@ -40,28 +40,13 @@ void SynchroniserDossier(const std::filesystem::path& dossier) {
 
 }  // namespace
 
-bool EcrireFichierAtomique(const std::filesystem::path& cible, std::string_view donnees) {
-  std::string modele = cible.string() + ".XXXXXX";
-  int fd = ::mkstemp(modele.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, ModeCible(cible)) == 0 && ToutEcrire(fd, donnees) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(modele.c_str(), cible.c_str()) == 0;
-  if (!ok) {
-    ::unlink(modele.c_str());
-    return false;
-  }
-  SynchroniserDossier(cible.parent_path());
-  return true;
-}
-
-std::optional<std::string> LireFichier(const std::filesystem::path& chemin) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& chemin, std::size_t maxBytes) {
   // Non-blocking open and regular files only: a pipe or a device named as a
-  // score must not hang the program.
+  // file must not hang the program.
   int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes) {
     ::close(fd);
     return std::nullopt;
   }
@@ -77,9 +62,45 @@ std::optional<std::string> LireFichier(const std::filesystem::path& chemin) {
     }
     if (n == 0) break;
     out.append(tampon, static_cast<size_t>(n));
+    if (out.size() > maxBytes) {  // the file grew while it was read
+      ::close(fd);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   return out;
 }
 
-}  // namespace fw::files
+bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees) {
+  std::string modele = cible.string() + ".XXXXXX";
+  int fd = ::mkstemp(modele.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, ModeCible(cible)) == 0 && ToutEcrire(fd, donnees) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(modele.c_str(), cible.c_str()) == 0;
+  if (!ok) {
+    ::unlink(modele.c_str());
+    return false;
+  }
+  SynchroniserDossier(cible.parent_path());
+  return true;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      lines.emplace_back(text.substr(start, i - start));
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    ++i;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace fw

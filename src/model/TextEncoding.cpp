@@ -1,4 +1,4 @@
-#include "settings/Encoding.h"
+#include "model/TextEncoding.h"
 
 #include <array>
 #include <cstdint>

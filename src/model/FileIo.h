@@ -1,5 +1,6 @@
 // Whole-file reads with a size cap and atomic whole-file writes, shared by
-// the INI, language and data files.
+// every file the program reads and writes (scores, settings, language and
+// data files, exports).
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,11 @@ namespace fw {
 // Settings and language files are small; anything past this is not one of
 // ours and is refused rather than read into memory.
 inline constexpr std::size_t kMaxTextFileBytes = 32u * 1024u * 1024u;
+// The largest score a file can hold is far below this.
+inline constexpr std::size_t kMaxScoreFileBytes = 1024u * 1024u * 1024u;
 
 // The bytes of a regular file, or nothing when it is missing, unreadable,
-// not a regular file or larger than `maxBytes`.
+// not a regular file (a pipe never blocks the read) or larger than `maxBytes`.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = kMaxTextFileBytes);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "settings/Language.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Texts the commands put into scores and files (track names...) come from
+  // the English language file, as in a first start of the editor.
+  if (fw::CurrentLanguage().Load(fw::LanguageFile("English"))) fw::InstallCurrentLanguageAsTranslator();
   if (args.empty()) {
     PrintHelp();
     return fw::cli::EXIT_USAGE;

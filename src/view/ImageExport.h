@@ -1,0 +1,32 @@
+// Writing a score as an image file (PNG or BMP by extension), and the
+// options of the command-line render command.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Score.h"
+#include "view/Painting.h"
+
+namespace fw::view {
+
+struct DemandeRendu {
+  std::string Entree;
+  std::string Sortie;
+  OptionsRendu Options;
+};
+
+// Reads "IN OUT [--multitrack] [--no-notation] [--width PX] [--track N]";
+// on a usage error returns nothing and sets `erreur`.
+std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur);
+
+// Makes sure a QGuiApplication exists (offscreen when no display platform is
+// chosen), so images can be drawn from a program without a window.
+void PreparerAffichageHorsEcran();
+
+// Draws the score and writes it to `chemin` (.png or .bmp); false with a
+// message naming the file on failure. The track number must exist.
+bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRendu& options, std::string& erreur);
+
+}  // namespace fw::view

@@ -112,6 +112,7 @@ bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRend
     return false;
   }
   QImageWriter w(&f, e == "png" ? "png" : "bmp");
+  if (e == "png") w.setQuality(kQualitePng);
   if (!w.write(image) || !f.commit()) {
     erreur = chemin + ": cannot write (" + w.errorString().toStdString() + ")";
     return false;

@@ -11,6 +11,11 @@
 
 namespace fw::view {
 
+// PNG quality handed to the writer: zlib's fastest level. Score images are
+// mostly flat white, so the files stay small while a 200-bar score encodes
+// several times faster than at the default level.
+inline constexpr int kQualitePng = 80;
+
 struct DemandeRendu {
   std::string Entree;
   std::string Sortie;

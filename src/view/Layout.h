@@ -168,6 +168,12 @@ class cAffichage {
   ResultatClic Cliquer(const cPartition& score, int x, int y) const;
 
   TextesBarreEtat MajBarreEtat(const cPartition& score) const;
+  // Height of the bottom track panel for n tracks (capped at 12 rows unless
+  // `tout`).
+  static int HauteurPanneauPistes(int nbPistes, bool tout) {
+    int n = tout ? nbPistes : (nbPistes < 12 ? nbPistes : 12);
+    return 20 * n + 54;
+  }
 
  private:
   void Synchroniser(const cPartition& score);

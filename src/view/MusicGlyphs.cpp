@@ -112,7 +112,9 @@ bool SymboleDuCaractere(char c, Symbole& s) {
   }
 }
 
-GlyphesMusique::GlyphesMusique() : impl_(new Impl) {
+GlyphesMusique::~GlyphesMusique() = default;
+
+GlyphesMusique::GlyphesMusique() : impl_(std::make_unique<Impl>()) {
   fichier_ = TrouverPolice();
   if (fichier_.isEmpty()) return;
   QRawFont police(fichier_, 1000);

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QRectF>
+#include <memory>
 
 #include "view/ScreenParams.h"
 
@@ -78,10 +79,11 @@ class GlyphesMusique {
 
  private:
   GlyphesMusique();
+  ~GlyphesMusique();
   bool disponible_ = false;
   QString fichier_;
   struct Impl;
-  Impl* impl_ = nullptr;
+  std::unique_ptr<Impl> impl_;
 };
 
 // The installed face and pixel size for a font named by the screen

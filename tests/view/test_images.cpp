@@ -214,6 +214,32 @@ TEST(ScreenImage, CursorBoxOnScreenButNotInExports) {
   EXPECT_GT(CompterRouges(zone, QRect(x - 5, 60, 10, 20)), 3);
 }
 
+TEST(ScreenImage, HorizontalScrollingDrawsTheScrolledPart) {
+  cPartition s;
+  NouvellePartition(s, 12);
+  MesuresDeNoires(s, 12);
+  cAffichage v;
+  v.ScrollingVertical = false;
+  v.LargeurZone = 500;
+  v.HauteurZone = 300;
+  v.ActualiserPiste(s, 1);
+  ASSERT_GT(v.BarreH.Max, 500);
+  v.BarreH.Position = v.BarreH.Max;
+  QImage zone(500, 300, QImage::Format_RGB32);
+  zone.fill(Qt::black);
+  v.RedessinerTout = true;
+  Dessiner(s, v, zone);
+  // String lines run to the right edge; below the row the box is cleared.
+  EXPECT_GT(Compter(zone, QRect(0, 70, 500, 1), CouleurWindows(v.Param.ColLines)), 300);
+  EXPECT_EQ(Compter(zone, QRect(0, 285, 500, 10), Qt::black), 0);
+  // The last measure's closing bar line is in view.
+  const AffMesure& a = v.Mesure(12);
+  int xr = static_cast<int>(std::lround(15 + a.AffX + a.AffLargeurFixe + a.AffLargeurContenu)) + 1 - v.BarreH.Position;
+  ASSERT_GE(xr, 0);
+  ASSERT_LT(xr, 500);
+  EXPECT_GT(CompterSombres(zone, QRect(xr, 75, 1, 40)), 30);
+}
+
 TEST(ChordDiagram, NutOnlyOnTheFirstFret) {
   cPartition s;
   NouvellePartition(s, 1);

@@ -379,6 +379,12 @@ TEST(HitTestMultitrack, RowsPickTheVisibleTrack) {
   EXPECT_EQ(r.Piste, 1);
 }
 
+TEST(StatusBar, TrackPanelHeight) {
+  EXPECT_EQ(cAffichage::HauteurPanneauPistes(3, false), 114);
+  EXPECT_EQ(cAffichage::HauteurPanneauPistes(20, false), 294);
+  EXPECT_EQ(cAffichage::HauteurPanneauPistes(20, true), 454);
+}
+
 TEST(StatusBar, Texts) {
   cPartition s;
   NouvellePartition(s, 12);

@@ -32,9 +32,15 @@ function(fw_test NAME)
       target_link_libraries(${NAME} PRIVATE ${dep})
     endif()
   endforeach()
-  target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main)
+  target_link_libraries(${NAME} PRIVATE fw_testmain GTest::gtest)
   target_compile_definitions(${NAME} PRIVATE
     FW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FW_CORPORA_DIR="${PROJECT_SOURCE_DIR}/../shared/corpora")
-  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  # The test main gives every process its own user folder (FRETWRIGHT_HOME)
+  # and the offscreen Qt platform; ENV adds one more variable when needed.
+  if(ARG_ENV)
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  else()
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()

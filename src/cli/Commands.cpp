@@ -2,9 +2,11 @@
 
 namespace fw::cli {
 
+Command ChordCommand();
+
 const std::vector<Command>& Commands() {
   // Capabilities add their entry here as they arrive.
-  static const std::vector<Command> kCommands = {};
+  static const std::vector<Command> kCommands = {ChordCommand()};
   return kCommands;
 }
 

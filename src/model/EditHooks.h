@@ -31,6 +31,7 @@ class EditHooks {
   // Messages (texts already translated).
   virtual void Erreur(const std::string& /*texte*/) {}
   virtual void Information(const std::string& /*texte*/) {}
+  virtual void Attention(const std::string& /*texte*/) {}
 
   // Questions.
   virtual bool ConfirmerSuppressionPiste(int /*numero*/) { return true; }

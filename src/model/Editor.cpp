@@ -64,18 +64,19 @@ bool cEditeur::BasculerEffet(int code, EffectDialogs& dialogs, EffectMemory& mem
 
 bool cEditeur::Annuler() {
   if (!undo_.Annuler(score_)) return false;
-  ValiderCurseur();
-  score_.SaisieDizaine = false;
-  score_.MarqueLecture = false;
-  MarquerModifiee(true);
-  hooks_.PartitionModifiee();
-  hooks_.UndoRedoChange();
-  hooks_.CurseurDeplace();
+  ApresRestauration();
   return true;
 }
 
 bool cEditeur::Retablir() {
   if (!undo_.Retablir(score_)) return false;
+  ApresRestauration();
+  return true;
+}
+
+// After undo or redo copied a snapshot into the score: the cursor numbers came
+// with it; everything derived from them is refreshed.
+void cEditeur::ApresRestauration() {
   ValiderCurseur();
   score_.SaisieDizaine = false;
   score_.MarqueLecture = false;
@@ -83,7 +84,6 @@ bool cEditeur::Retablir() {
   hooks_.PartitionModifiee();
   hooks_.UndoRedoChange();
   hooks_.CurseurDeplace();
-  return true;
 }
 
 // Puts the cursor numbers back inside the score after any change.

@@ -89,6 +89,7 @@ class cEditeur {
   cPartition& Partition() { return score_; }
   cPartition& Clipboard() { return clipboard_; }
   EditOptions& Options() { return options_; }
+  EditHooks& Hooks() { return hooks_; }
 
   // ---- the frame
   // Runs `change` as one edit. With `quitterAccordVide` an empty cursor beat is
@@ -162,6 +163,7 @@ class cEditeur {
  private:
   cMesurePiste* MesurePisteEC() { return score_.MesurePisteEC(); }
   void FinDeplacement();
+  void ApresRestauration();
   void SupprimerNoteSansCadre();
   void ValiderCurseur();
   bool AccordSuivantOuNouveau();

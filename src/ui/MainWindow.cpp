@@ -4,11 +4,12 @@
 #include <QStatusBar>
 
 #include "model/Texts.h"
+#include "settings/Config.h"
 
 namespace fw {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), partition_(std::make_unique<cPartition>()) {
-  partition_->NewScore(cInformations{});
+  partition_->NewScore(Config().InfosDefaut);
   infoLabel_ = new QLabel(this);
   mesureLabel_ = new QLabel(this);
   statusBar()->addWidget(mesureLabel_);

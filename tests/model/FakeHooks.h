@@ -23,7 +23,10 @@ class FakeHooks : public EditHooks {
   std::optional<int> repetitions = 3;
   std::unique_ptr<cPartition> fichierClipboard;
 
+  std::vector<std::string> informations;
   void Erreur(const std::string& t) override { erreurs.push_back(t); }
+  void Information(const std::string& t) override { informations.push_back(t); }
+  void Attention(const std::string& t) override { informations.push_back(t); }
   bool ConfirmerSuppressionPiste(int) override { return confirmer; }
   bool GarderHauteur() override { return garderHauteur; }
   std::optional<ChoixCollage> ChoisirCollage(int) override { return collage; }

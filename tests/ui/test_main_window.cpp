@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "model/Texts.h"
+#include "settings/Config.h"
 #include "ui/MainWindow.h"
 
 namespace fw {
@@ -20,9 +21,14 @@ TEST(MainWindow, OpensWithANewScoreAndClosesCleanly) {
     if (key == "Gene-MesureIncomplete") return std::string("Incomplete bar");
     return std::string(key);
   });
+  Config().InfosDefaut.Artiste = "Default artist";
+  Config().InfosDefaut.Notice = {"a notice line"};
   {
     TMainForm w;
     w.show();
+    // The new score takes the default information of the settings.
+    EXPECT_EQ(w.Partition().Informations.Artiste, "Default artist");
+    EXPECT_EQ(w.Partition().Informations.Notice, std::vector<std::string>{"a notice line"});
     EXPECT_EQ(w.windowTitle(), QString("Fretwright 4 - Untitled"));
     EXPECT_EQ(w.Partition().NbPistes(), 1);
     bool vu = false;
@@ -31,6 +37,7 @@ TEST(MainWindow, OpensWithANewScoreAndClosesCleanly) {
     EXPECT_TRUE(w.close());
   }
   DefinirTraducteur({});
+  Config() = cConfig{};
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Re-split: pours a track's beats again into measures of the current time
+// signatures, cutting beats at the bar lines and tying the cut notes.
+#pragma once
+
+#include "model/Score.h"
+
+namespace fw {
+
+// Re-splits track t: beats of the measures with content are poured from
+// measure 1 on, measures are appended when needed, beats and notes get the
+// written durations of their new lengths, notes cut at a bar line continue
+// as tied notes, and the trailing measures are completed with rests. The
+// caller asks for confirmation beforehand and moves the cursor to measure 1,
+// beat 1 afterwards.
+void ResplitTrack(cPartition& score, int t);
+
+}  // namespace fw

@@ -1,0 +1,90 @@
+// Transposition: which tracks and notes shift, byte wrap of the fret, and
+// the placement that follows.
+#include <gtest/gtest.h>
+
+#include "tools/ScoreToolsFixtures.h"
+#include "tools/Transpose.h"
+
+namespace fw {
+namespace {
+
+using test::B;
+using test::N;
+
+struct TransposeCase {
+  const char* name;
+  N note;
+  int demitons;
+  uint8_t statut;  // of the beat afterwards
+  int corde;       // where the note ends (0: nowhere)
+  int fret;
+};
+
+class Transpose : public ::testing::TestWithParam<TransposeCase> {};
+
+TEST_P(Transpose, ShiftsThenPlaces) {
+  const TransposeCase& c = GetParam();
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  test::Ecrire(p, 1, 1, {B{{c.note}, DUREE_RONDE}});
+  TransposeTracks(p, 1, c.demitons, false);
+  const cAccord& a = *p.MesurePiste(1, 1)->Accord(1);
+  EXPECT_EQ(a.Statut, c.statut);
+  for (int s = 1; s <= 6; ++s) {
+    EXPECT_EQ(a.Note(s)->TypeNote, s == c.corde ? NOTE_NORMALE : NOTE_VIDE) << "string " << s;
+  }
+  if (c.corde > 0) {
+    EXPECT_EQ(a.Note(c.corde)->Case, c.fret);
+  }
+}
+
+// Tuning 64 59 55 50 45 40.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Transpose,
+    ::testing::Values(
+        // Fret 1 on the high E (65) down three semitones: 62, fret 3 on B.
+        TransposeCase{"FretOneDownThreeMovesString", {1, 1}, -3, ACCORD_NORMAL, 2, 3},
+        // Zero still places: B written on string 3 goes to the open B string.
+        TransposeCase{"ZeroStillPlaces", {3, 4}, 0, ACCORD_NORMAL, 2, 0},
+        TransposeCase{"UpAnOctaveLandsOnAnOpenString", {6, 3}, 12, ACCORD_NORMAL, 3, 0},
+        // Fret 1 on the low E down three: 38, below every string.
+        TransposeCase{"BelowTheLowestStringIsLost", {6, 1}, -3, ACCORD_SILENCE, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransposeTracks, TiedAndDeadNotesKeepTheirFret) {
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  test::Ecrire(p, 1, 1, {B{{{4, 5}}, DUREE_BLANCHE}, B{{{4, 5, NOTE_LIEE}, {2, 7, NOTE_MORTE}}, DUREE_BLANCHE}});
+  TransposeTracks(p, 1, 2, false);
+  EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), (std::vector<int>{57}));
+  EXPECT_EQ(test::Slot(p, 1, 1, 2, 2).TypeNote, NOTE_MORTE);
+  EXPECT_EQ(test::Slot(p, 1, 1, 2, 2).Case, 7);
+}
+
+TEST(TransposeTracks, DrumTracksAreNeverTransposed) {
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  p.InsererPisteApres(1);
+  p.ReinitialiserPiste(2, false);
+  p.InsererPisteApres(2);
+  p.ReinitialiserPiste(3, false);
+  p.Piste(2)->Batterie = true;
+  for (int t = 1; t <= 3; ++t) test::Ecrire(p, 1, t, {B{{{2, 1}}, DUREE_RONDE}});  // C, 60
+
+  TransposeTracks(p, 2, 5, false);  // the cursor on the drum track
+  EXPECT_EQ(test::Slot(p, 1, 2, 1, 2).Case, 1);
+  EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), (std::vector<int>{60}));
+
+  TransposeTracks(p, 1, 5, false);  // only the cursor track
+  EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), (std::vector<int>{65}));
+  EXPECT_EQ(test::Hauteurs(p, 1, 3, 1), (std::vector<int>{60}));
+
+  TransposeTracks(p, 1, -5, true);  // every fretted track
+  EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), (std::vector<int>{60}));
+  EXPECT_EQ(test::Hauteurs(p, 1, 3, 1), (std::vector<int>{55}));
+  EXPECT_EQ(test::Slot(p, 1, 2, 1, 2).Case, 1);
+  EXPECT_EQ(test::Slot(p, 1, 2, 1, 2).TypeNote, NOTE_NORMALE);
+}
+
+}  // namespace
+}  // namespace fw

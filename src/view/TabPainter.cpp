@@ -393,7 +393,7 @@ void DessinerMesure(ContexteDessin& c, int m, int t, int decalage) {
     QFont f = PoliceEcran(pa.FontNum);
     QString n = QString::number(e.h->Numero);
     int xl = Rnd(v.Mesure(m).AffX) + pa.MargeGaucheLignes + decalage;
-    Texte(p, f, CouleurWindows(pa.FontNum.Col), xl - Largeur(f, n) / 2, e.g.YCordeHaut - 14 - Hauteur(f) / 2 + 2,
+    Texte(p, f, CouleurWindows(pa.FontNum.Col), xl - Largeur(f, n) / 2, e.g.YCordeHaut - 14,
           n);
   }
 

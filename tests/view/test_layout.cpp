@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "model/Editor.h"
 #include "model/Texts.h"
+#include "model/FakeHooks.h"
 #include "view/Layout.h"
 #include "view/ViewFixtures.h"
 
@@ -360,6 +362,33 @@ TEST_F(HitTest, PastTheEnd) {
   r = v.Cliquer(s, 790, 400);
   EXPECT_TRUE(r.AuDela);
   EXPECT_TRUE(r.EtaitEnLecture);
+}
+
+TEST_F(HitTest, ApplyingAPressMovesTheCursorAndDropsAnOldEmptyBeat) {
+  cUndoRedo undo;
+  fw::test::FakeHooks hooks;
+  cEditeur ed{s, undo, hooks};
+  ed.NouvelEtat();
+  // An empty beat left at the end of measure 1 under the cursor.
+  cMesurePiste& mp = *s.MesurePiste(1, 1);
+  mp.InsererAccordApres(4);
+  mp.ReinitialiserAccord(5, 6);
+  s.NumMesureEC = 1;
+  s.NumAccordEC = 5;
+  v.ActualiserPiste(s, 1);
+  Geometrie g = CalculerGeometrie(v.Param, 6, true);
+  ResultatClic r = v.Cliquer(s, v.XAccord(s, 2, 1, 3), 70 + 10 * 4);
+  AppliquerClic(ed, r);
+  EXPECT_EQ(mp.NbAccords(), 4);
+  EXPECT_EQ(s.NumMesureEC, 2);
+  EXPECT_EQ(s.NumAccordEC, 3);
+  EXPECT_EQ(s.CordeEC, 5);
+  // A staff press: the cursor stands on the staff at the pressed step.
+  r = v.Cliquer(s, v.XAccord(s, 1, 1, 2), YPas(g, 35));
+  AppliquerClic(ed, r);
+  EXPECT_EQ(s.NumMesureEC, 1);
+  EXPECT_EQ(s.NumAccordEC, 2);
+  EXPECT_EQ(s.CordeEC, -35);
 }
 
 TEST(HitTestMultitrack, RowsPickTheVisibleTrack) {

@@ -78,6 +78,18 @@ std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& a
   return d;
 }
 
+std::string NomExportPropose(const cPartition& score) {
+  if (score.NomFichier.empty()) return score.Informations.Titre.empty() ? std::string() : score.Informations.Titre + ".bmp";
+  size_t barre = score.NomFichier.find_last_of('/');
+  std::string dossier = barre == std::string::npos ? std::string() : score.NomFichier.substr(0, barre + 1);
+  std::string nom = barre == std::string::npos ? score.NomFichier : score.NomFichier.substr(barre + 1);
+  // Only ASCII letters are lowered: the name is UTF-8.
+  std::transform(nom.begin(), nom.end(), nom.begin(),
+                 [](unsigned char c) { return static_cast<char>(c < 128 ? std::tolower(c) : c); });
+  if (nom.size() >= 4) nom.resize(nom.size() - 4);
+  return dossier + nom + ".bmp";
+}
+
 void PreparerAffichageHorsEcran() {
   if (QGuiApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -26,6 +26,12 @@ struct DemandeRendu {
 // on a usage error returns nothing and sets `erreur`.
 std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur);
 
+// The file name the bitmap export proposes: the score's file name,
+// lower-cased, its four-character extension replaced by ".bmp", in the
+// score's folder; for a score never saved, the title followed by ".bmp";
+// empty when there is neither.
+std::string NomExportPropose(const cPartition& score);
+
 // Makes sure a QGuiApplication exists (offscreen when no display platform is
 // chosen), so images can be drawn from a program without a window.
 void PreparerAffichageHorsEcran();

@@ -38,6 +38,15 @@ TEST(RenderArguments, OptionsAndUsageErrors) {
   }
 }
 
+TEST(BitmapExport, ProposedFileName) {
+  cPartition s;
+  EXPECT_EQ(NomExportPropose(s), "");
+  s.Informations.Titre = "Song";
+  EXPECT_EQ(NomExportPropose(s), "Song.bmp");
+  s.NomFichier = "/home/me/Tabs/Demo.fw4";
+  EXPECT_EQ(NomExportPropose(s), "/home/me/Tabs/demo.bmp");
+}
+
 class RenderCommand : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "DemoScores.h"
+#include "ScoreGenerator.h"
 #include "view/MusicGlyphs.h"
 #include "view/Painting.h"
 #include "view/ViewFixtures.h"
@@ -290,6 +291,41 @@ TEST(DemoScores, EveryDemoDraws) {
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.width(), 900);
     EXPECT_GT(Encre(img, img.rect()), 1000);
+  }
+}
+
+// Generated scores carry every effect, tuplets, ties across measures,
+// chords and mix changes: every display mode draws them without reading
+// outside the score (the sanitizer build checks that).
+TEST(GeneratedScores, EveryModeDraws) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    cPartition s;
+    fw::bench::GenerateScore(s, {3, 24}, seed);
+    for (bool multi : {false, true}) {
+      for (bool notation : {true, false}) {
+        OptionsRendu o;
+        o.Multipiste = multi;
+        o.Notation = notation;
+        o.Piste = 2;
+        QImage img = RendreImage(s, ParamEcran{}, o);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_GT(Encre(img, QRect(0, 0, img.width(), 300)), 1000);
+      }
+    }
+    cAffichage v;
+    v.ScrollingVertical = false;
+    v.VueMultipiste = true;
+    v.LargeurZone = 700;
+    v.HauteurZone = 900;
+    v.CompterPistesVisibles(s);
+    v.ActualiserPiste(s, 1);
+    QImage zone(700, 900, QImage::Format_RGB32);
+    for (int pos : {0, v.BarreH.Max / 2, v.BarreH.Max}) {
+      v.BarreH.Position = pos;
+      v.RedessinerTout = true;
+      Dessiner(s, v, zone, EtatLecture{true, 3, 1, 1});
+    }
+    EXPECT_GT(Encre(zone, zone.rect()), 1000);
   }
 }
 

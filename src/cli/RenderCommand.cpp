@@ -15,16 +15,19 @@ std::vector<Command> RenderCommands(ChargeurPartition charger) {
     std::string erreur;
     auto demande = view::LireArgumentsRendu(args, erreur);
     if (!demande) {
-      std::cerr << "render: " << erreur << "\n";
+      std::cerr << "fretwright-cli render: " << erreur << "\nusage: fretwright-cli render IN OUT.png [--multitrack] "
+                   "[--no-notation] [--width PX] [--track N]\n";
       return static_cast<int>(EXIT_USAGE);
     }
     cPartition score;
     if (!charger(score, demande->Entree, erreur)) {
-      std::cerr << demande->Entree << ": " << erreur << "\n";
+      std::cerr << "fretwright-cli: " << demande->Entree << ": " << erreur << "\n";
       return static_cast<int>(EXIT_USER_ERROR);
     }
     if (!view::EcrireImage(score, demande->Sortie, demande->Options, erreur)) {
-      std::cerr << (erreur.rfind(demande->Sortie, 0) == 0 ? "" : demande->Entree + ": ") << erreur << "\n";
+      // Messages about the image already start with its name.
+      std::cerr << "fretwright-cli: " << (erreur.rfind(demande->Sortie, 0) == 0 ? "" : demande->Entree + ": ")
+                << erreur << "\n";
       return static_cast<int>(EXIT_USER_ERROR);
     }
     return static_cast<int>(EXIT_OK);

@@ -85,12 +85,12 @@ TEST(Widths, BeatOffsetsAndContentWidth) {
     cMesurePiste& mp = *s.MesurePiste(1, 1);
     mp.Vider();
     int b = 0;
-    for (const BeatSpec& spec : c.beats) {
+    for (const BeatSpec& temps : c.beats) {
       mp.InsererAccordAvant(++b);
       mp.ReinitialiserAccord(b, 6);
       cAccord& a = *mp.Accord(b);
       a.Statut = ACCORD_NORMAL;
-      a.Duree = spec.duree;
+      a.Duree = temps.duree;
       a.CalculerDureeTicks();
     }
     cAffichage v;

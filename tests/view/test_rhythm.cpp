@@ -24,14 +24,14 @@ cMesurePiste& Construire(cPartition& s, const std::vector<BeatSpec>& beats) {
   cMesurePiste& mp = *s.MesurePiste(1, 1);
   mp.Vider();
   int b = 0;
-  for (const BeatSpec& spec : beats) {
+  for (const BeatSpec& temps : beats) {
     mp.InsererAccordAvant(++b);
     mp.ReinitialiserAccord(b, 6);
     cAccord& a = *mp.Accord(b);
     a.Statut = ACCORD_NORMAL;
-    a.Duree = spec.duree;
-    a.Pointe = spec.pointe;
-    a.NTolet = spec.tolet;
+    a.Duree = temps.duree;
+    a.Pointe = temps.pointe;
+    a.NTolet = temps.tolet;
     a.CalculerDureeTicks();
   }
   return mp;

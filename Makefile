@@ -34,4 +34,21 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
+
+# The score reader's fuzzer (clang, libFuzzer, ASan+UBSan) in build-fuzz/.
+#   make fuzz                  run for FUZZ_TIME seconds (default 60)
+#   make fuzz FUZZ_TIME=1800   the long run
+# New corpus entries go to build-fuzz/corpus, crashes to build-fuzz/artifacts.
+FUZZ_TIME ?= 60
+.PHONY: fuzz fuzz-build
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/artifacts
+	@build-fuzz/tests/files/fuzz/make_seed_corpus build-fuzz/seeds
+
+fuzz: fuzz-build
+	build-fuzz/tests/files/fuzz/fuzz_score_reader -max_total_time=$(FUZZ_TIME) \
+	  -rss_limit_mb=2048 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
+	  build-fuzz/corpus build-fuzz/seeds tests/files/fuzz/regressions

@@ -16,6 +16,8 @@ PACKAGES=(
   lilypond-fonts
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
+  # checking exported MIDI files with an independent reader
+  midicsv
 )
 
 missing=()

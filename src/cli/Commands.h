@@ -2,8 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace fw {
+class cPartition;
+}
 
 namespace fw::cli {
 
@@ -18,5 +23,16 @@ struct Command {
 };
 
 const std::vector<Command>& Commands();
+
+// Each capability's entries.
+std::vector<Command> ScoreFileCommands();
+Command EditCommand();
+
+// Reads a score file (.fw4 .fw3 .fwt) / writes one (.fw4 .fw3 by extension);
+// on failure prints the reason naming the file and returns the exit status.
+std::optional<int> ChargerPartition(const std::string& chemin, fw::cPartition& score);
+std::optional<int> EcrirePartition(const std::string& chemin, fw::cPartition& score);
+// Reads a score file without printing; false with a one-line reason.
+bool LirePartition(fw::cPartition& score, const std::string& chemin, std::string& raison);
 
 }  // namespace fw::cli

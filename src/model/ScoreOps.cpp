@@ -80,7 +80,9 @@ bool cEditeur::CollerMesures() {
     return false;
   };
   if (!hooks_.LireClipboard(clipboard_)) return vide();
-  const auto [f, l, t1, t2] = clipboard_.OrigineClipboard;
+  // Plain copies: lambdas below use them.
+  const int f = clipboard_.OrigineClipboard[0], l = clipboard_.OrigineClipboard[1];
+  const int t1 = clipboard_.OrigineClipboard[2], t2 = clipboard_.OrigineClipboard[3];
   // An origin that does not fit the clipboard's own content is no clipboard.
   if (f < 1 || l < f || l > clipboard_.NbMesures() || t1 < 1 || t2 < t1 || t2 > clipboard_.NbPistes()) {
     return vide();

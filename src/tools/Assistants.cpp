@@ -35,8 +35,8 @@ bool AucuneLigne(const std::array<Ligne, NB_LIGNES_ASSISTANT>& lignes, int nbCor
 
 // Calls f(note, row) for every slot of the ticked rows' strings in the range.
 template <class Ligne, class F>
-void PourChaqueNote(cPiste& piste, int mesDeb, int mesFin, const std::array<Ligne, NB_LIGNES_ASSISTANT>& lignes,
-                    F f) {
+void PourChaqueNote(cPiste& piste, int mesDeb, int mesFin,
+                    const std::array<Ligne, NB_LIGNES_ASSISTANT>& lignes, F f) {
   for (int m = mesDeb; m <= mesFin; ++m) {
     for (cAccord& a : piste.MesurePiste(m)->Accords()) {
       for (int r = 1; r <= NB_LIGNES_ASSISTANT; ++r) {
@@ -67,7 +67,8 @@ std::optional<ErreurAssistant> OuiNon(cPartition& score, int t, int mesDeb, int 
   cPiste* piste = score.Piste(t);
   if (!piste) return ErreurAssistant{"Dlg-SaisieIncorrecte", "", 0, ErreurAssistant::Champ::Aucun};
   if (auto e = ValiderPlage(score, mesDeb, mesFin)) return e;
-  if (AucuneLigne(lignes, piste->NbCordes)) return ErreurAssistant{"", section, offset, ErreurAssistant::Champ::Aucun};
+  if (AucuneLigne(lignes, piste->NbCordes))
+    return ErreurAssistant{"", section, offset, ErreurAssistant::Champ::Aucun};
   PourChaqueNote(*piste, mesDeb, mesFin, lignes, [d](cNote& n, const LigneOuiNon& ligne) {
     if (n.TypeNote != NOTE_NORMALE || !Compatible(n, d)) return;
     if (ligne.Oui) {

@@ -59,6 +59,8 @@ void CompleteOrReduceTrack(cPartition& score, int t) {
   cPiste* p = score.Piste(t);
   if (!p) return;
   for (int m = 1; m <= score.NbMesures(); ++m) CompleteOrReduceMeasure(*p->MesurePiste(m));
+  // Beats may have gone: the cursor goes back to the start of its measure.
+  score.NumAccordEC = 1;
 }
 
 }  // namespace fw

@@ -23,10 +23,11 @@ std::optional<MeasureOfTrack> CheckBarDurations(const cPartition& score);
 // When the measure's Total differs from its length or its last beat is
 // empty: drops the trailing empty beats and rests, then appends the largest
 // plain rests that fit until the measure is full. An overfull measure only
-// loses its trailing rests and empty beats. The caller moves the cursor.
+// loses its trailing rests and empty beats. The cursor is left alone.
 void CompleteOrReduceMeasure(cMesurePiste& mp);
 
-// CompleteOrReduceMeasure over every measure of track t.
+// CompleteOrReduceMeasure over every measure of track t; the cursor goes to
+// beat 1 of its measure.
 void CompleteOrReduceTrack(cPartition& score, int t);
 
 }  // namespace fw

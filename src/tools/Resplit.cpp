@@ -1,5 +1,6 @@
 #include "tools/Resplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -122,7 +123,12 @@ void TieCutNotes(std::vector<std::vector<cAccord>>& mesures) {
         const int n = std::min(prev->NbNotes(), a.NbNotes());
         for (int s = 1; s <= n; ++s) {
           cNote& origine = *prev->Note(s);
-          if (!SlotSounds(origine) || origine.DureeTicks <= prev->DureeTicks + kEpsilon) continue;
+          if (origine.TypeNote == NOTE_VIDE || origine.DureeTicks <= prev->DureeTicks + kEpsilon) continue;
+          if (!SlotSounds(origine)) {
+            // A dead note does not ring on: it is cut without a tie.
+            origine.DureeTicks = prev->DureeTicks;
+            continue;
+          }
           a.ReinitialiserNote(s);
           cNote& lie = *a.Note(s);
           lie.TypeNote = NOTE_LIEE;
@@ -204,6 +210,9 @@ void ResplitTrack(cPartition& score, int t) {
     CompleteOrReduceMeasure(mp);
   }
   if (m >= 1) CompleteOrReduceMeasure(*piste->MesurePiste(m));
+
+  score.NumMesureEC = 1;
+  score.NumAccordEC = 1;
 }
 
 }  // namespace fw

@@ -9,9 +9,9 @@ namespace fw {
 // Re-splits track t: beats of the measures with content are poured from
 // measure 1 on, measures are appended when needed, beats and notes get the
 // written durations of their new lengths, notes cut at a bar line continue
-// as tied notes, and the trailing measures are completed with rests. The
-// caller asks for confirmation beforehand and moves the cursor to measure 1,
-// beat 1 afterwards.
+// as tied notes, and the trailing measures are completed with rests; the
+// cursor goes to measure 1, beat 1. The caller asks for confirmation
+// beforehand.
 void ResplitTrack(cPartition& score, int t);
 
 }  // namespace fw

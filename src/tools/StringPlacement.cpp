@@ -3,7 +3,9 @@
 // keep the most notes playable are scored (look-ahead for the first beat,
 // stretch of the hand, height on the neck, frets the instrument lacks,
 // distance to the previous beats) and the cheapest, first found on a tie,
-// is written back.
+// is written back. Ties of a moved note follow it into the next beats; when
+// the beat's notes are tied onward, assignments that would leave notes of
+// those beats without a string rank last.
 #include "tools/StringPlacement.h"
 
 #include <algorithm>
@@ -136,9 +138,8 @@ class Placer {
     // The most notes any assignment to free strings keeps. Counting over the
     // free strings only: a count reached only through a tied string would
     // find no assignment and empty the beat, tied note included.
-    best_ = 0;
-    CountPlayable(0, 0, 0);
-    if (best_ == 0) {
+    target_ = MostPlayable(w.pitch, k_, free_);
+    if (target_ == 0) {
       bool kept = false;
       for (int s = 1; s <= n; ++s) {
         if (w.fixed[s]) {
@@ -150,36 +151,30 @@ class Placer {
       if (!kept) a.Statut = ACCORD_SILENCE;
       return false;
     }
-    target_ = best_;
 
-    PrepareCost(i, lookahead, n);
+    PrepareCost(i, lookahead);
+    current_ = i;
+    for (int j = 0; j < k_; ++j) start_[j] = w.start[j];
+    chained_ = Chained(i);
     found_ = false;
     Enumerate(0, 0, 0);
     Apply(i, w, n);
     return true;
   }
 
-  void CountPlayable(int j, unsigned used, int count) {
-    if (best_ == k_) return;
-    if (j == k_) {
-      best_ = std::max(best_, count);
-      return;
-    }
-    if (count + (k_ - j) <= best_) return;
-    for (int s = 1; s <= MAX_CORDES; ++s) {
-      if (!(free_ & (1u << s)) || (used & (1u << s))) continue;
-      CountPlayable(j + 1, used | (1u << s), count + (playable_[j][s] ? 1 : 0));
-    }
-  }
-
   // Note 1's string in the outermost loop, strings from 1 upwards: on equal
-  // cost the first assignment met wins.
+  // cost the first assignment met wins. When notes of this beat are tied
+  // into the next beats, an assignment that leaves more notes of those beats
+  // playable (their ties follow the notes and take strings there) comes
+  // first, whatever its cost: otherwise a note there could be lost.
   void Enumerate(int j, unsigned used, int count) {
     if (j == k_) {
       if (count != target_) return;
-      double c = Cost();
-      if (!found_ || c < bestCost_) {
+      const int gain = chained_ ? FollowGain() : 0;
+      const double c = Cost();
+      if (!found_ || gain > bestGain_ || (gain == bestGain_ && c < bestCost_)) {
         found_ = true;
+        bestGain_ = gain;
         bestCost_ = c;
         best_assign_ = assign_;
       }
@@ -193,8 +188,88 @@ class Placer {
     }
   }
 
-  void PrepareCost(int i, bool lookahead, int n) {
-    (void)n;
+  std::vector<Move> Moves(const std::array<int, MAX_CORDES>& assign) const {
+    std::vector<Move> moves;
+    for (int j = 0; j < k_; ++j) {
+      int s = assign[j];
+      if (playable_[j][s] && s != start_[j]) moves.push_back({start_[j], s, fret_[j][s]});
+    }
+    return moves;
+  }
+
+  // How many more notes of the next beats stay playable once the ties of the
+  // candidate assignment have followed their notes (negative: fewer). A note
+  // pushed along a tie onto a string that cannot play it is dropped there; a
+  // tie pushed to another string counts as lost.
+  int FollowGain() const {
+    int gain = 0;
+    WalkTies(current_, Moves(assign_), [&](const cAccord& a, int n, const std::vector<Move>& moves) {
+      std::array<int, MAX_CORDES + 1> place{};
+      FinalPlaces(a, n, moves, place);
+      std::array<int, MAX_CORDES> before{};
+      std::array<int, MAX_CORDES> after{};
+      int kBefore = 0;
+      int kAfter = 0;
+      unsigned freeBefore = 0;
+      unsigned freeAfter = (1u << (n + 1)) - 2;  // strings 1..n
+      for (const Move& m : moves) freeAfter &= ~(1u << m.to);
+      for (int x = 1; x <= n; ++x) {
+        const cNote& note = *a.Note(x);
+        const bool fixed = note.TypeNote == NOTE_LIEE || note.TypeNote == NOTE_MORTE;
+        if (!fixed) freeBefore |= 1u << x;
+        if (fixed && place[x] > 0) freeAfter &= ~(1u << place[x]);
+        // A tie pushed to another string no longer continues its note.
+        if (note.TypeNote == NOTE_LIEE && place[x] > 0 && place[x] != x) --gain;
+        if (note.TypeNote != NOTE_NORMALE) continue;
+        const int p = Pitch(note.Case, x);
+        before[kBefore++] = p;
+        if (place[x] > 0) after[kAfter++] = p;
+      }
+      gain += MostPlayable(after, kAfter, freeAfter) - MostPlayable(before, kBefore, freeBefore);
+      return true;
+    });
+    return gain;
+  }
+
+  // Whether some note of the beat is tied into the next beat.
+  bool Chained(int i) const {
+    if (static_cast<size_t>(i) + 1 >= beats_.size()) return false;
+    const cAccord& next = *beats_[i + 1];
+    if (next.Statut != ACCORD_NORMAL) return false;
+    for (int j = 0; j < k_; ++j) {
+      const cNote* n = next.Note(start_[j]);
+      if (n && n->TypeNote == NOTE_LIEE) return true;
+    }
+    return false;
+  }
+
+  // The most of these pitches that distinct strings of the mask can play
+  // (a matching grown by augmenting paths).
+  int MostPlayable(const std::array<int, MAX_CORDES>& pitches, int k, unsigned mask) const {
+    std::array<int, MAX_CORDES + 1> owner{};
+    owner.fill(-1);
+    int count = 0;
+    for (int j = 0; j < k; ++j) {
+      unsigned seen = 0;
+      if (Augment(pitches, j, mask, seen, owner)) ++count;
+    }
+    return count;
+  }
+
+  bool Augment(const std::array<int, MAX_CORDES>& pitches, int j, unsigned mask, unsigned& seen,
+               std::array<int, MAX_CORDES + 1>& owner) const {
+    for (int s = 1; s <= strings_; ++s) {
+      if (!(mask & (1u << s)) || (seen & (1u << s)) || !Playable(pitches[j], s)) continue;
+      seen |= 1u << s;
+      if (owner[s] < 0 || Augment(pitches, owner[s], mask, seen, owner)) {
+        owner[s] = j;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void PrepareCost(int i, bool lookahead) {
     hasAhead_ = false;
     if (lookahead) {
       for (size_t x = static_cast<size_t>(i) + 1; x < beats_.size(); ++x) {
@@ -285,7 +360,6 @@ class Placer {
     for (int s = 1; s <= n; ++s) {
       if (!w.fixed[s]) a.ReinitialiserNote(s);
     }
-    std::vector<Move> moves;
     for (int j = 0; j < k_; ++j) {
       int s = best_assign_[j];
       if (!playable_[j][s]) continue;  // nowhere to play it: the note is lost
@@ -295,14 +369,18 @@ class Placer {
       dst.Corde = corde;
       dst.Case = static_cast<uint8_t>(fret_[j][s]);
       a.Statut = ACCORD_NORMAL;
-      if (s != w.start[j]) moves.push_back({w.start[j], s, fret_[j][s]});
     }
-    FollowTies(i, std::move(moves));
+    WalkTies(i, Moves(best_assign_), [&](cAccord& next, int n2, const std::vector<Move>& moves) {
+      Permute(next, n2, moves);
+      return true;
+    });
   }
 
-  // Carries the ties of moved notes to their new strings in the following
-  // beats, for as long as each chain of ties lasts.
-  void FollowTies(int i, std::vector<Move> moves) {
+  // Calls visit(beat, strings, moves) for each following beat, in order, with
+  // the moves whose chain of ties reaches it, while the beats are normal and
+  // some chain goes on; stops early when visit returns false.
+  template <class Visit>
+  void WalkTies(int i, std::vector<Move> moves, Visit visit) const {
     for (size_t x = static_cast<size_t>(i) + 1; x < beats_.size() && !moves.empty(); ++x) {
       cAccord& a = *beats_[x];
       if (a.Statut != ACCORD_NORMAL) break;
@@ -310,49 +388,84 @@ class Placer {
       std::erase_if(moves, [&](const Move& m) {
         return m.from > n || m.to > n || a.Note(m.from)->TypeNote != NOTE_LIEE;
       });
-      if (moves.empty()) break;
-      Permute(a, n, moves);
+      if (moves.empty() || !visit(a, n, moves)) break;
     }
   }
 
-  // Each continuing tie goes to its note's new string; the slot it lands on
-  // goes back along the moves to a string that was vacated, keeping its
-  // pitch when it holds a normal note. With two notes exchanging strings the
-  // ties exchange too, which pairwise swaps would undo.
-  void Permute(cAccord& a, int n, const std::vector<Move>& moves) {
-    std::array<cNote, MAX_CORDES + 1> old{};
-    std::array<cNote, MAX_CORDES + 1> now{};
-    std::array<int, MAX_CORDES + 1> toOf{};    // move arriving at a string, by string
-    std::array<bool, MAX_CORDES + 1> from{};   // string left by a tie
+  // Where the slot on each string goes when the continuing ties move: a tie
+  // goes to its note's new string; the slot it lands on goes back along the
+  // moves to a string that was vacated. 0 for a string whose tie moves. With
+  // two notes exchanging strings the ties exchange too, which pairwise swaps
+  // would undo.
+  static void Destinations(int n, const std::vector<Move>& moves, std::array<int, MAX_CORDES + 1>& dest) {
+    std::array<int, MAX_CORDES + 1> toOf{};  // move arriving at a string, by string
     toOf.fill(-1);
-    for (int s = 1; s <= n; ++s) old[s] = *a.Note(s);
-    for (size_t m = 0; m < moves.size(); ++m) {
-      toOf[moves[m].to] = static_cast<int>(m);
-      from[moves[m].from] = true;
+    dest.fill(0);
+    for (size_t m = 0; m < moves.size(); ++m) toOf[moves[m].to] = static_cast<int>(m);
+    for (int x = 1; x <= n; ++x) dest[x] = x;
+    for (const Move& m : moves) dest[m.from] = 0;
+    for (int x = 1; x <= n; ++x) {
+      if (dest[x] == 0) continue;
+      int d = x;
+      while (toOf[d] >= 0) d = moves[toOf[d]].from;
+      dest[x] = d;
     }
-    std::array<bool, MAX_CORDES + 1> filled{};
-    for (const Move& m : moves) {
-      now[m.to] = old[m.from];
-      // A tie shows the fret of the note it continues.
-      now[m.to].Case = static_cast<uint8_t>(m.fret);
-      filled[m.to] = true;
+  }
+
+  // Final string of each slot of a following beat whose continuing ties
+  // move (0: the slot's tie moved, or the slot is empty, or its note is
+  // lost). A normal note pushed onto the vacated string keeps its pitch; when
+  // that string cannot play it, it goes to the lowest-numbered string left
+  // empty that can, and is lost only when there is none.
+  void FinalPlaces(const cAccord& a, int n, const std::vector<Move>& moves,
+                   std::array<int, MAX_CORDES + 1>& place) const {
+    Destinations(n, moves, place);
+    unsigned taken = 0;
+    for (const Move& m : moves) taken |= 1u << m.to;
+    for (int x = 1; x <= n; ++x) {
+      if (a.Note(x)->TypeNote == NOTE_VIDE) place[x] = 0;
+      if (place[x] > 0) taken |= 1u << place[x];
     }
     for (int x = 1; x <= n; ++x) {
-      if (from[x]) continue;
-      int dest = x;
-      while (toOf[dest] >= 0) dest = moves[toOf[dest]].from;
-      now[dest] = old[x];
-      if (dest != x && now[dest].TypeNote == NOTE_NORMALE) {
-        now[dest].Case = static_cast<uint8_t>(now[dest].Case + Tuning(x) - Tuning(dest));
+      const cNote& note = *a.Note(x);
+      if (place[x] == 0 || place[x] == x || note.TypeNote != NOTE_NORMALE) continue;
+      const int p = Pitch(note.Case, x);
+      if (Playable(p, place[x])) continue;
+      taken &= ~(1u << place[x]);
+      place[x] = 0;
+      for (int y = 1; y <= n; ++y) {
+        if (!(taken & (1u << y)) && Playable(p, y)) {
+          place[x] = y;
+          taken |= 1u << y;
+          break;
+        }
       }
-      filled[dest] = true;
     }
-    for (int s = 1; s <= n; ++s) {
-      if (!filled[s]) continue;  // cannot happen: moves are one-to-one
+  }
+
+  void Permute(cAccord& a, int n, const std::vector<Move>& moves) {
+    std::array<int, MAX_CORDES + 1> place{};
+    FinalPlaces(a, n, moves, place);
+    std::array<cNote, MAX_CORDES + 1> old{};
+    for (int s = 1; s <= n; ++s) old[s] = *a.Note(s);
+    for (int s = 1; s <= n; ++s) a.ReinitialiserNote(s);
+    auto put = [&](int s, const cNote& note) {
       cNote& slot = *a.Note(s);
       uint8_t corde = slot.Corde;
-      slot = now[s];
+      slot = note;
       slot.Corde = corde;
+    };
+    for (const Move& m : moves) {
+      put(m.to, old[m.from]);
+      // A tie shows the fret of the note it continues.
+      a.Note(m.to)->Case = static_cast<uint8_t>(m.fret);
+    }
+    for (int x = 1; x <= n; ++x) {
+      if (place[x] == 0) continue;
+      put(place[x], old[x]);
+      if (place[x] != x && old[x].TypeNote == NOTE_NORMALE) {
+        a.Note(place[x])->Case = static_cast<uint8_t>(Fret(Pitch(old[x].Case, x), place[x]));
+      }
     }
   }
 
@@ -366,11 +479,14 @@ class Placer {
   unsigned free_ = 0;  // bit s: string s may receive a note
   std::array<std::array<bool, MAX_CORDES + 1>, MAX_CORDES> playable_{};
   std::array<std::array<int, MAX_CORDES + 1>, MAX_CORDES> fret_{};
-  int best_ = 0;
-  int target_ = 0;
+  int target_ = 0;  // the most notes an assignment keeps playable
   std::array<int, MAX_CORDES> assign_{};
   std::array<int, MAX_CORDES> best_assign_{};
+  std::array<int, MAX_CORDES> start_{};
+  int current_ = 0;
+  bool chained_ = false;
   bool found_ = false;
+  int bestGain_ = 0;
   double bestCost_ = 0;
   bool hasAhead_ = false;
   int ahead_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace fw::view {
@@ -92,6 +93,11 @@ std::string NomExportPropose(const cPartition& score) {
 
 void PreparerAffichageHorsEcran() {
   if (QGuiApplication::instance()) return;
+  // Without a session Qt warns about its runtime folder and the like; a
+  // command-line tool keeps standard error for its own one-line messages.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", texte.toLocal8Bit().constData());
+  });
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "fretwright-cli";

@@ -27,3 +27,77 @@ TEST(Cli, HelpVersionAndBadUsage) {
 
 }  // namespace
 }  // namespace fw
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/ScoreFiles.h"
+#include "files/ScoreReader.h"
+#include "files/ScoreWriter.h"
+#include "model/Fixtures.h"
+
+namespace fw {
+namespace {
+
+class CliEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dossier = std::filesystem::temp_directory_path() / ("fw-cli-edit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dossier);
+    cPartition p;
+    test::NouvellePartition(p, 2);
+    test::Remplir(p, 1, 1, {{}});
+    test::PoserNote(p, 1, 1, 1, 2, NOTE_NORMALE, 5);  // E4 on the B string
+    std::ofstream(Chemin("in.fw4"), std::ios::binary) << files::EcrireScore(p, files::VERSION_406);
+  }
+  void TearDown() override { std::filesystem::remove_all(dossier); }
+  std::string Chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  void Lire(const std::string& nom, cPartition& p) const {
+    std::ifstream f(Chemin(nom), std::ios::binary);
+    std::string octets((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(files::LireScore(octets, p).Status, files::LoadStatus::Ok);
+  }
+  std::filesystem::path dossier;
+};
+
+TEST_F(CliEdit, TransposesAndCompletesAScoreFile) {
+  auto r = test::RunCli("edit '" + Chemin("in.fw4") + "' '" + Chemin("out.fw4") + "' --transpose 2 --complete");
+  ASSERT_EQ(r.status, 0) << r.out;
+  cPartition p;
+  Lire("out.fw4", p);
+  const cMesurePiste& mp = *p.MesurePiste(1, 1);
+  EXPECT_TRUE(mp.Complete);
+  int hauteurs = 0, notes = 0;
+  const cAccord& a = *mp.Accord(1);
+  for (int s = 1; s <= a.NbNotes(); ++s) {
+    if (a.Note(s)->TypeNote != NOTE_NORMALE) continue;
+    ++notes;
+    hauteurs = p.Piste(1)->Accordage[s - 1] + a.Note(s)->Case;
+  }
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(hauteurs, 66);
+  EXPECT_EQ(mp.NbAccords(), 3);  // the quarter, a half rest and a quarter rest
+}
+
+TEST_F(CliEdit, ReportsBadUsageAndBadFiles) {
+  struct Case {
+    std::string args;
+    int status;
+    const char* contient;
+  } cases[] = {
+      {"edit '" + Chemin("in.fw4") + "'", 2, "one input and one output"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --transpose x", 2, "whole number"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --shuffle", 2, "unknown option --shuffle"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --track 3 --place", 1, "no track 3"},
+      {"edit '" + Chemin("missing.fw4") + "' '" + Chemin("o.fw4") + "'", 1, "missing.fw4"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.mid") + "'", 1, "o.mid"},
+  };
+  for (const Case& c : cases) {
+    auto r = test::RunCli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.out.find(c.contient), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace fw

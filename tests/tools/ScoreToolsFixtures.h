@@ -36,7 +36,8 @@ inline cMesurePiste& Ecrire(cPartition& p, int m, int t, const std::vector<B>& b
     a.NTolet = 1;
     a.CalculerDureeTicks();
     a.PropagerDuree();
-    a.Statut = s.statut != 0 ? s.statut : static_cast<uint8_t>(s.notes.empty() ? ACCORD_SILENCE : ACCORD_NORMAL);
+    a.Statut =
+        s.statut != 0 ? s.statut : static_cast<uint8_t>(s.notes.empty() ? ACCORD_SILENCE : ACCORD_NORMAL);
     for (const N& n : s.notes) {
       a.Note(n.corde)->TypeNote = n.type;
       a.Note(n.corde)->Case = static_cast<uint8_t>(n.fret);

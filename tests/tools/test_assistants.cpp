@@ -109,7 +109,7 @@ TEST(Assistants, DynamicsReachEverySlot) {
   EXPECT_EQ(Note(p, 1, 6).Nuance, 2);
   EXPECT_EQ(Note(p, 1, 5).Nuance, 8);  // tied
   EXPECT_EQ(Note(p, 1, 4).Nuance, NUANCE_DEFAUT);
-  EXPECT_EQ(Note(p, 2, 6).Nuance, 2);  // dead
+  EXPECT_EQ(Note(p, 2, 6).Nuance, 2);                             // dead
   EXPECT_EQ(p.MesurePiste(2, 1)->Accord(2)->Note(6)->Nuance, 2);  // a rest's empty slot
 }
 
@@ -157,15 +157,15 @@ TEST_P(AssistantErrors, KeepTheDialogOpenAndChangeNothing) {
 }
 
 using Champ = ErreurAssistant::Champ;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssistantErrors,
-    ::testing::Values(ErrorCase{"EndBeforeStart", 2, 1, true, Champ::MesFin, true},
-                      ErrorCase{"StartZero", 0, 1, true, Champ::MesDeb, true},
-                      ErrorCase{"StartPastTheEnd", 3, 3, true, Champ::MesDeb, true},
-                      ErrorCase{"EndPastTheEnd", 1, 3, true, Champ::MesFin, true},
-                      ErrorCase{"RangeCheckedBeforeRows", 2, 1, false, Champ::MesFin, true},
-                      ErrorCase{"NoRowTicked", 1, 2, false, Champ::Aucun, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AssistantErrors,
+                         ::testing::Values(ErrorCase{"EndBeforeStart", 2, 1, true, Champ::MesFin, true},
+                                           ErrorCase{"StartZero", 0, 1, true, Champ::MesDeb, true},
+                                           ErrorCase{"StartPastTheEnd", 3, 3, true, Champ::MesDeb, true},
+                                           ErrorCase{"EndPastTheEnd", 1, 3, true, Champ::MesFin, true},
+                                           ErrorCase{"RangeCheckedBeforeRows", 2, 1, false, Champ::MesFin,
+                                                     true},
+                                           ErrorCase{"NoRowTicked", 1, 2, false, Champ::Aucun, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fw

@@ -19,15 +19,16 @@ TEST(CheckBarDurations, FindsTheFirstIncompleteMeasureTrackByTrack) {
   for (int m = 1; m <= 3; ++m) test::Ecrire(p, m, 1, {B{{{1, 0}}, DUREE_RONDE}});
   EXPECT_EQ(CheckBarDurations(p), std::nullopt);
 
-  test::Ecrire(p, 3, 2, {B{{{1, 0}}, DUREE_BLANCHE}});  // short
+  test::Ecrire(p, 3, 2, {B{{{1, 0}}, DUREE_BLANCHE}});             // short
   test::Ecrire(p, 2, 1, {B{{{1, 0}}, DUREE_RONDE}, B{{{1, 0}}}});  // overfull
   EXPECT_EQ(CheckBarDurations(p), (MeasureOfTrack{1, 2}));
   test::Ecrire(p, 2, 1, {B{{{1, 0}}, DUREE_RONDE}});
   EXPECT_EQ(CheckBarDurations(p), (MeasureOfTrack{2, 3}));
 
   // The comparison is exact: a 64th-note short is reported.
-  test::Ecrire(p, 3, 2, {B{{{1, 0}}, DUREE_BLANCHE, true}, B{{}, DUREE_CROCHE}, B{{}, DUREE_DOUBLE},
-                         B{{}, DUREE_TRIPLE}, B{{}, DUREE_QUADRUPLE}});
+  test::Ecrire(p, 3, 2,
+               {B{{{1, 0}}, DUREE_BLANCHE, true}, B{{}, DUREE_CROCHE}, B{{}, DUREE_DOUBLE},
+                B{{}, DUREE_TRIPLE}, B{{}, DUREE_QUADRUPLE}});
   EXPECT_EQ(CheckBarDurations(p), (MeasureOfTrack{2, 3}));
 }
 
@@ -80,8 +81,10 @@ const B kQuarter{{{1, 0}}};
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompleteOrReduce,
     ::testing::Values(
-        CompleteCase{"QuarterNoteGetsHalfThenQuarterRest", 4, {kQuarter}, true, {{0, kN}, {-1, kR}, {0, kR}}, 1920},
-        CompleteCase{"EighthIn3_4", 3, {B{{{1, 0}}, DUREE_CROCHE}}, false, {{1, kN}, {-1, kR}, {1, kR}}, 1440},
+        CompleteCase{
+            "QuarterNoteGetsHalfThenQuarterRest", 4, {kQuarter}, true, {{0, kN}, {-1, kR}, {0, kR}}, 1920},
+        CompleteCase{
+            "EighthIn3_4", 3, {B{{{1, 0}}, DUREE_CROCHE}}, false, {{1, kN}, {-1, kR}, {1, kR}}, 1440},
         CompleteCase{"TrailingRestsAreRedone", 4, {kQuarter, B{}}, false, {{0, kN}, {-1, kR}, {0, kR}}, 1920},
         CompleteCase{"OverfullLosesTrailingRests",
                      4,
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {{0, kN}, {0, kN}, {0, kN}, {0, kN}},
                      1920},
-        CompleteCase{"OverfullNotesStay", 4, {B{{{1, 0}}, DUREE_RONDE}, kQuarter}, false, {{-2, kN}, {0, kN}}, 2400},
+        CompleteCase{
+            "OverfullNotesStay", 4, {B{{{1, 0}}, DUREE_RONDE}, kQuarter}, false, {{-2, kN}, {0, kN}}, 2400},
         CompleteCase{"CompleteMeasureUntouched",
                      4,
                      {B{{{1, 0}}, DUREE_BLANCHE}, B{{}, DUREE_BLANCHE}},
@@ -107,7 +111,9 @@ TEST(CompleteOrReduceTrack, EveryMeasureOfTheTrackOnly) {
   test::Ecrire(p, 1, 1, {kQuarter});
   test::Ecrire(p, 3, 1, {B{{{1, 0}}, DUREE_RONDE}});
   test::Ecrire(p, 1, 2, {kQuarter});
+  p.NumAccordEC = 3;
   CompleteOrReduceTrack(p, 1);
+  EXPECT_EQ(p.NumAccordEC, 1);
   EXPECT_EQ(p.MesurePiste(1, 1)->NbAccords(), 3);
   EXPECT_EQ(p.MesurePiste(2, 1)->NbAccords(), 1);
   EXPECT_EQ(p.MesurePiste(2, 1)->Accord(1)->Statut, ACCORD_SILENCE);

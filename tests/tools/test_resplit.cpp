@@ -58,9 +58,13 @@ TEST(ResplitTrack, ThreeFourFourMeasuresIntoThreeFour) {
   test::Ecrire(p, 2, 1, {Q(4), B{{{1, 5}}, DUREE_BLANCHE}, Q(6)});
   test::Ecrire(p, 3, 1, {Q(7), Q(8), Q(9), Q(10)});
   Signature(p, 3, 4);
+  p.NumMesureEC = 3;
+  p.NumAccordEC = 2;
   ResplitTrack(p, 1);
 
   ASSERT_EQ(p.NbMesures(), 4);
+  EXPECT_EQ(p.NumMesureEC, 1);
+  EXPECT_EQ(p.NumAccordEC, 1);
   EXPECT_EQ(p.Mesure(4)->SignNum, 3);
   for (int m = 1; m <= 4; ++m) {
     EXPECT_EQ(p.MesurePiste(m, 1)->NbAccords(), 3) << "measure " << m;

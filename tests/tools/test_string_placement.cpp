@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpenString,
     ::testing::Values(
         OpenStringCase{"OpenStringAlone", {B{{}, DUREE_RONDE}}, 1, {3, 4}, {2, 0}},
-        OpenStringCase{"LowNeighboursKeepItOpen", {B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}},
+        OpenStringCase{"LowNeighboursKeepItOpen",
+                       {B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}, B{{{3, 2}}}},
+                       2,
+                       {3, 4},
+                       {2, 0}},
         OpenStringCase{"HighNeighboursPullItUp",
                        {B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}, B{{{3, 12}}}},
                        2,
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {2, 0},
                        5},
         // Weights 7, 3 and 0: the high third-last beat does not pull.
-        OpenStringCase{"ThirdPreviousBeatWeighsLittle", {B{{{3, 12}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}}),
+        OpenStringCase{
+            "ThirdPreviousBeatWeighsLittle", {B{{{3, 12}}}, B{{{3, 2}}}, B{{{3, 2}}}}, 2, {3, 4}, {2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StringPlacement, OnlyPlayableStringIsUsedBeyondTheNeck) {
@@ -90,9 +95,7 @@ TEST(StringPlacement, TiedNoteStaysAndTheChordAvoidsItsString) {
   test::NouvellePartition(p, 1);
   // Beat 2: G (55) written on string 4, E (64) on string 1, and the tie of
   // beat 1's note on string 3, where the G would otherwise go open.
-  test::Ecrire(p, 1, 1,
-               {B{{{3, 2}}, DUREE_BLANCHE},
-                B{{{4, 5}, {1, 0}, {3, 2, NOTE_LIEE}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 1, 1, {B{{{3, 2}}, DUREE_BLANCHE}, B{{{4, 5}, {1, 0}, {3, 2, NOTE_LIEE}}, DUREE_BLANCHE}});
   PlaceStrings(p, 1, 1, 1);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_NORMALE);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).Case, 2);
@@ -126,8 +129,7 @@ TEST(StringPlacement, TiesFollowTheMovedNoteAcrossMeasures) {
   // B (59) written on string 3 fret 4, tied into beat 2 and into measure 2.
   // Beat 2 also has C (60) on string 2, which must swap with the tie and keep
   // its pitch.
-  test::Ecrire(p, 1, 1,
-               {B{{{3, 4}}, DUREE_BLANCHE}, B{{{3, 4, NOTE_LIEE}, {2, 1}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 1, 1, {B{{{3, 4}}, DUREE_BLANCHE}, B{{{3, 4, NOTE_LIEE}, {2, 1}}, DUREE_BLANCHE}});
   test::Ecrire(p, 2, 1, {B{{{3, 4, NOTE_LIEE}}, DUREE_BLANCHE}, B{{{6, 3}}, DUREE_BLANCHE}});
   p.MesurePiste(1, 1)->Accord(1)->Note(3)->DoigteMG = 2;  // attributes travel with the note
   PlaceStrings(p, 1, 1, 1);
@@ -157,8 +159,9 @@ TEST(StringPlacement, NotesExchangingStringsTakeTheirTiesAlong) {
   piste.NbCordes = 2;
   piste.Accordage = {60, 50, -1, -1, -1, -1, -1};
   p.ChangerNbCordes(1, 6);
-  test::Ecrire(p, 1, 1,
-               {B{{{1, 0}, {2, 20}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 20, NOTE_LIEE}}, DUREE_BLANCHE}});
+  test::Ecrire(
+      p, 1, 1,
+      {B{{{1, 0}, {2, 20}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 20, NOTE_LIEE}}, DUREE_BLANCHE}});
   cAccord& tie = *p.MesurePiste(1, 1)->Accord(2);
   tie.Note(1)->DoigteMG = 1;  // tie of the 60
   tie.Note(2)->DoigteMG = 2;  // tie of the 70
@@ -215,6 +218,48 @@ TEST(StringPlacement, StretchOutweighsHeightOnTheNeck) {
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 1).Case, 0);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 2).Case, 7);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_VIDE);
+}
+
+TEST(StringPlacement, NoMoveWhoseTiesWouldPushANoteOffItsOnlyString) {
+  // Neighbours at fret 5 pull the A (45) from the open fifth string to fret 5
+  // of the sixth; but its tie would then take string 6 in the next beat and
+  // push the F (41), which only string 6 can play, onto string 5: the note
+  // would be lost, so the A stays.
+  cPartition p;
+  test::NouvellePartition(p, 2);
+  test::Ecrire(p, 1, 1, {B{{{6, 5}}}, B{{{6, 5}}}, B{{{6, 5}}}, B{{{6, 5}}}});
+  test::Ecrire(p, 2, 1, {B{{{5, 0}}, DUREE_BLANCHE}, B{{{5, 0, NOTE_LIEE}, {6, 1}}, DUREE_BLANCHE}});
+  PlaceStrings(p, 1, 2, 2);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 5).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 5).Case, 0);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 5).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(test::Hauteurs(p, 2, 1, 2), (std::vector<int>{41}));
+  // Without the tie the A moves up to the neighbours' fret.
+  p.MesurePiste(2, 1)->Accord(2)->Note(5)->TypeNote = NOTE_VIDE;
+  PlaceStrings(p, 1, 2, 2);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 6).Case, 5);
+}
+
+TEST(StringPlacement, NotePushedAlongATieFindsAnEmptyStringThatPlaysIt) {
+  // Strings tuned 60 55 50. Neighbours at fret 5 pull the 60 from the open
+  // first string to fret 5 of the second; its tie follows and pushes the 57
+  // of the next beat to string 1, which cannot play it, so it goes to the
+  // empty third string at fret 7.
+  cPartition p;
+  test::NouvellePartition(p, 2);
+  cPiste& piste = *p.Piste(1);
+  piste.NbCordes = 3;
+  piste.Accordage = {60, 55, 50, -1, -1, -1, -1};
+  p.ChangerNbCordes(1, 6);
+  test::Ecrire(p, 1, 1, {B{{{2, 5}}}, B{{{2, 5}}}, B{{{2, 5}}}, B{{{2, 5}}}});
+  test::Ecrire(p, 2, 1, {B{{{1, 0}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 2}}, DUREE_BLANCHE}});
+  PlaceStrings(p, 1, 2, 2);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 2).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 1, 2).Case, 5);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 1).TypeNote, NOTE_VIDE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 2).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 3).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 2, 1, 2, 3).Case, 7);
 }
 
 TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {

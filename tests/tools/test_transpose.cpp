@@ -39,22 +39,22 @@ TEST_P(Transpose, ShiftsThenPlaces) {
 }
 
 // Tuning 64 59 55 50 45 40.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Transpose,
-    ::testing::Values(
-        // Fret 1 on the high E (65) down three semitones: 62, fret 3 on B.
-        TransposeCase{"FretOneDownThreeMovesString", {1, 1}, -3, ACCORD_NORMAL, 2, 3},
-        // Zero still places: B written on string 3 goes to the open B string.
-        TransposeCase{"ZeroStillPlaces", {3, 4}, 0, ACCORD_NORMAL, 2, 0},
-        TransposeCase{"UpAnOctaveLandsOnAnOpenString", {6, 3}, 12, ACCORD_NORMAL, 3, 0},
-        // Fret 1 on the low E down three: 38, below every string.
-        TransposeCase{"BelowTheLowestStringIsLost", {6, 1}, -3, ACCORD_SILENCE, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Transpose,
+                         ::testing::Values(
+                             // Fret 1 on the high E (65) down three semitones: 62, fret 3 on B.
+                             TransposeCase{"FretOneDownThreeMovesString", {1, 1}, -3, ACCORD_NORMAL, 2, 3},
+                             // Zero still places: B written on string 3 goes to the open B string.
+                             TransposeCase{"ZeroStillPlaces", {3, 4}, 0, ACCORD_NORMAL, 2, 0},
+                             TransposeCase{"UpAnOctaveLandsOnAnOpenString", {6, 3}, 12, ACCORD_NORMAL, 3, 0},
+                             // Fret 1 on the low E down three: 38, below every string.
+                             TransposeCase{"BelowTheLowestStringIsLost", {6, 1}, -3, ACCORD_SILENCE, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransposeTracks, TiedAndDeadNotesKeepTheirFret) {
   cPartition p;
   test::NouvellePartition(p, 1);
-  test::Ecrire(p, 1, 1, {B{{{4, 5}}, DUREE_BLANCHE}, B{{{4, 5, NOTE_LIEE}, {2, 7, NOTE_MORTE}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 1, 1,
+               {B{{{4, 5}}, DUREE_BLANCHE}, B{{{4, 5, NOTE_LIEE}, {2, 7, NOTE_MORTE}}, DUREE_BLANCHE}});
   TransposeTracks(p, 1, 2, false);
   EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), (std::vector<int>{57}));
   EXPECT_EQ(test::Slot(p, 1, 1, 2, 2).TypeNote, NOTE_MORTE);

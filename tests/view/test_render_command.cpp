@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "DemoScores.h"
+#include "cli/CliRunner.h"
+#include "files/AtomicFile.h"
+#include "files/ScoreWriter.h"
 #include "cli/RenderCommand.h"
 #include "view/ImageExport.h"
 
@@ -80,6 +83,29 @@ TEST_F(RenderCommand, WritesTheImageAndReportsErrors) {
   EXPECT_EQ(commande.Run({"demo", png, "--track", "9"}), cli::EXIT_USER_ERROR);
   EXPECT_EQ(commande.Run({"demo", (dir / "no" / "such" / "folder.png").string()}), cli::EXIT_USER_ERROR);
   EXPECT_EQ(commande.Run({"demo"}), cli::EXIT_USAGE);
+}
+
+// The installed tool on a real score file: render and convert to images.
+TEST_F(RenderCommand, TheToolRendersScoreFiles) {
+  cPartition s;
+  bench::ConstruireDemo(s, bench::Demo::Guitare);
+  std::string score = (dir / "demo.fw4").string();
+  ASSERT_TRUE(files::EcrireFichierAtomique(score, files::EcrireScore(s, files::VERSION_406)));
+  std::string png = (dir / "demo.png").string();
+  auto r = test::RunCli("render '" + score + "' '" + png + "' --width 640 --no-notation");
+  ASSERT_EQ(r.status, 0) << r.out;
+  QImage img(QString::fromStdString(png));
+  EXPECT_EQ(img.width(), 640);
+  EXPECT_EQ(img.height() % 171, 0);
+  std::string bmp = (dir / "demo.bmp").string();
+  r = test::RunCli("convert '" + score + "' '" + bmp + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(QImage(QString::fromStdString(bmp)).height() % 281, 0);
+
+  r = test::RunCli("render '" + (dir / "none.fw4").string() + "' '" + png + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("none.fw4"), std::string::npos) << r.out;
+  EXPECT_EQ(test::RunCli("render '" + score + "' '" + png + "' --colour red").status, 2);
 }
 
 }  // namespace

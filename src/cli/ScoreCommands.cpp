@@ -1,0 +1,235 @@
+// fretwright-cli commands on score files: info, dump and convert.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/MidiConvert.h"
+#include "files/AtomicFile.h"
+#include "files/ScoreDump.h"
+#include "files/ScoreFiles.h"
+#include "files/ScoreReader.h"
+#include "files/ScoreWriter.h"
+#include "view/ImageExport.h"
+
+namespace fw::cli {
+
+namespace {
+
+int Erreur(const std::string& fichier, const std::string& probleme) {
+  std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), probleme.c_str());
+  return EXIT_USER_ERROR;
+}
+
+int Usage(const char* usage) {
+  std::fprintf(stderr, "usage: fretwright-cli %s\n", usage);
+  return EXIT_USAGE;
+}
+
+// Loads a score file; false with the reason.
+bool Lire(const std::string& chemin, cPartition& score, files::LoadResult& res, std::string& raison) {
+  files::RecreerPartition(score, {});
+  std::optional<std::string> octets = files::LireFichier(chemin);
+  if (!octets) {
+    raison = "cannot open the file";
+    return false;
+  }
+  res = files::LireScore(*octets, score);
+  switch (res.Status) {
+    case files::LoadStatus::Ok:
+      return true;
+    case files::LoadStatus::VersionAncienne:
+      raison = "a Fretwright score of a version this program does not know";
+      return false;
+    case files::LoadStatus::Incorrect:
+      break;
+  }
+  raison = res.Version ? "the score file is damaged or truncated" : "not a Fretwright score file";
+  return false;
+}
+
+// Loads a score file; on failure prints the reason and returns the status.
+std::optional<int> Charger(const std::string& chemin, cPartition& score, files::LoadResult& res) {
+  std::string raison;
+  if (Lire(chemin, score, res, raison)) return std::nullopt;
+  return Erreur(chemin, raison);
+}
+
+std::string Extension(const std::string& chemin);
+
+// Writes .fw4 or .fw3 by extension; false with the reason.
+bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
+  std::string e = Extension(chemin);
+  if (e != ".fw3" && e != ".fw4") {
+    raison = "scores are written as .fw4 or .fw3";
+    return false;
+  }
+  if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
+  int version = e == ".fw3" ? files::VERSION_300 : files::VERSION_406;
+  if (!files::EcrireFichierAtomique(chemin, files::EcrireScore(score, version))) {
+    raison = "cannot write the file";
+    return false;
+  }
+  return true;
+}
+
+std::string Extension(const std::string& chemin) { return std::filesystem::path(chemin).extension().string(); }
+
+std::string VersionTexte(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d.%02d", v / 100, v % 100);
+  return buf;
+}
+
+std::string Json(const std::string& s) {
+  std::string o = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      o += '\\';
+      o += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+      o += buf;
+    } else {
+      o += c;
+    }
+  }
+  return o + "\"";
+}
+
+int Info(const std::vector<std::string>& args) {
+  const char* kUsage = "info FILE [--json]";
+  bool json = false;
+  std::string fichier;
+  for (const std::string& a : args) {
+    if (a == "--json") {
+      json = true;
+    } else if (fichier.empty() && !a.starts_with("--")) {
+      fichier = a;
+    } else {
+      return Usage(kUsage);
+    }
+  }
+  if (fichier.empty()) return Usage(kUsage);
+  cPartition score;
+  files::LoadResult res;
+  if (auto e = Charger(fichier, score, res)) return *e;
+  size_t beats = 0;
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    for (int m = 1; m <= score.NbMesures(); ++m) beats += static_cast<size_t>(score.MesurePiste(m, t)->NbAccords());
+  }
+  const cInformations& i = score.Informations;
+  if (json) {
+    std::printf("{\n  \"file\": %s,\n  \"version\": %s,\n  \"title\": %s,\n  \"artist\": %s,\n", Json(fichier).c_str(),
+                Json(VersionTexte(res.Version)).c_str(), Json(i.Titre).c_str(), Json(i.Artiste).c_str());
+    std::printf("  \"tempo\": %d,\n  \"key\": %d,\n  \"measures\": %d,\n  \"beats\": %zu,\n  \"markers\": %d,\n",
+                score.Tempo, score.Tonalite, score.NbMesures(), beats, score.NbMarkers());
+    std::printf("  \"customChords\": %zu,\n  \"tracks\": [", score.ChordList.size());
+    for (int t = 1; t <= score.NbPistes(); ++t) {
+      const cPiste& p = *score.Piste(t);
+      std::printf("%s\n    {\"name\": %s, \"strings\": %d, \"drums\": %s, \"port\": %d, \"channel\": %d}",
+                  t > 1 ? "," : "", Json(p.Nom).c_str(), p.NbCordes, p.Batterie ? "true" : "false", p.Port, p.Channel);
+    }
+    std::printf("\n  ]\n}\n");
+    return EXIT_OK;
+  }
+  std::printf("File:       %s\nVersion:    %s\nTitle:      %s\nArtist:     %s\n", fichier.c_str(),
+              VersionTexte(res.Version).c_str(), i.Titre.c_str(), i.Artiste.c_str());
+  std::printf("Tempo:      %d\nKey:        %d\nMeasures:   %d\nTracks:     %d\nBeats:      %zu\n", score.Tempo,
+              score.Tonalite, score.NbMesures(), score.NbPistes(), beats);
+  std::printf("Markers:    %d\nChords:     %zu custom\n", score.NbMarkers(), score.ChordList.size());
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    const cPiste& p = *score.Piste(t);
+    std::printf("  Track %d: %s (%d strings%s, port %d, channel %d)\n", t, p.Nom.c_str(), p.NbCordes,
+                p.Batterie ? ", drums" : "", p.Port, p.Channel);
+  }
+  return EXIT_OK;
+}
+
+int Dump(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].starts_with("--")) return Usage("dump FILE");
+  cPartition score;
+  files::LoadResult res;
+  if (auto e = Charger(args[0], score, res)) return *e;
+  std::string json = files::DumpJson(score);
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  return EXIT_OK;
+}
+
+int Convert(const std::vector<std::string>& args) {
+  if (ConversionMidi(args)) {
+    ScoreIo io;
+    io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
+      files::LoadResult res;
+      return Lire(chemin, score, res, raison);
+    };
+    io.Enregistrer = Ecrire;
+    return ConvertirMidi(args, io);
+  }
+  if (args.size() != 2) {
+    for (const std::string& a : args) {
+      if (a.starts_with("--")) {
+        std::fprintf(stderr, "fretwright-cli: convert: option %s is not available for score files\n", a.c_str());
+        return EXIT_USAGE;
+      }
+    }
+    return Usage("convert IN OUT");
+  }
+  const std::string& in = args[0];
+  const std::string& out = args[1];
+  std::string ei = Extension(in);
+  std::string eo = Extension(out);
+  if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
+    return Erreur(in, "converting from '" + ei + "' is not available yet (.fwt, .fw3 and .fw4 are)");
+  bool image = eo == ".png" || eo == ".bmp";
+  if (eo != ".fw3" && eo != ".fw4" && !image)
+    return Erreur(out, "converting to '" + eo + "' is not available yet (.fw4, .fw3, .png and .bmp are)");
+  cPartition score;
+  files::LoadResult res;
+  if (auto e = Charger(in, score, res)) return *e;
+  if (image) {
+    // The score as the bitmap export shows it: one track, notation shown.
+    std::string raison;
+    if (!view::EcrireImage(score, out, view::OptionsRendu{}, raison)) {
+      std::fprintf(stderr, "fretwright-cli: %s\n", raison.c_str());
+      return EXIT_USER_ERROR;
+    }
+    return EXIT_OK;
+  }
+  if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
+  int version = eo == ".fw3" ? files::VERSION_300 : files::VERSION_406;
+  if (!files::EcrireFichierAtomique(out, files::EcrireScore(score, version))) return Erreur(out, "cannot write the file");
+  return EXIT_OK;
+}
+
+}  // namespace
+
+std::optional<int> ChargerPartition(const std::string& chemin, cPartition& score) {
+  files::LoadResult res;
+  return Charger(chemin, score, res);
+}
+
+bool LirePartition(cPartition& score, const std::string& chemin, std::string& raison) {
+  files::LoadResult res;
+  return Lire(chemin, score, res, raison);
+}
+
+std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score) {
+  std::string raison;
+  if (Ecrire(score, chemin, raison)) return std::nullopt;
+  return Erreur(chemin, raison);
+}
+
+std::vector<Command> ScoreFileCommands() {
+  return {
+      {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info},
+      {"dump", "dump FILE", "every stored field of a score file as JSON", Dump},
+      {"convert", "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels]",
+       "convert between score versions, MIDI and images (.fwt .fw3 .fw4 .mid in; .fw4 .fw3 .mid .png .bmp out)", Convert},
+  };
+}
+
+}  // namespace fw::cli

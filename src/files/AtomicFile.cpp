@@ -1,0 +1,85 @@
+#include "files/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fw::files {
+
+namespace {
+
+bool ToutEcrire(int fd, std::string_view d) {
+  while (!d.empty()) {
+    ssize_t n = ::write(fd, d.data(), d.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    d.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// A new file gets the usual permissions; a replaced one keeps its own.
+mode_t ModeCible(const std::filesystem::path& cible) {
+  struct stat st;
+  if (::stat(cible.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t masque = ::umask(0);
+  ::umask(masque);
+  return 0666 & ~masque;
+}
+
+void SynchroniserDossier(const std::filesystem::path& dossier) {
+  int fd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool EcrireFichierAtomique(const std::filesystem::path& cible, std::string_view donnees) {
+  std::string modele = cible.string() + ".XXXXXX";
+  int fd = ::mkstemp(modele.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, ModeCible(cible)) == 0 && ToutEcrire(fd, donnees) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(modele.c_str(), cible.c_str()) == 0;
+  if (!ok) {
+    ::unlink(modele.c_str());
+    return false;
+  }
+  SynchroniserDossier(cible.parent_path());
+  return true;
+}
+
+std::optional<std::string> LireFichier(const std::filesystem::path& chemin) {
+  // Non-blocking open and regular files only: a pipe or a device named as a
+  // score must not hang the program.
+  int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
+  char tampon[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(tampon, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+}  // namespace fw::files

@@ -1,0 +1,235 @@
+// MIDI import: track listing, title / tempo / time signatures, quick import.
+#include "midi/Import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "midi/Generator.h"
+#include "midi/MidiText.h"
+#include "model/Rounding.h"
+#include "model/Texts.h"
+
+namespace fw {
+
+bool cImportMidi::ListerPistesMidi(const std::string& chemin) {
+  SmfLecture r = LireSmfFichier(chemin);
+  Chemin = chemin;
+  if (!r.Fichier) {
+    Erreur = r.Erreur;
+    Detail = r.Detail;
+    return false;
+  }
+  Fichier = std::move(*r.Fichier);
+  return Lister();
+}
+
+bool cImportMidi::ListerPistesMidi(std::span<const uint8_t> octets, const std::string& nom) {
+  SmfLecture r = LireSmf(octets);
+  Chemin = nom;
+  if (!r.Fichier) {
+    Erreur = r.Erreur;
+    Detail = r.Detail;
+    return false;
+  }
+  Fichier = std::move(*r.Fichier);
+  return Lister();
+}
+
+bool cImportMidi::Lister() {
+  Entrees.clear();
+  Erreur.clear();
+  Detail.clear();
+  if (Fichier.Format == 1) {
+    for (size_t t = 1; t < Fichier.Pistes.size(); ++t) {
+      EntreeMidi e;
+      e.Piste = static_cast<int>(t);
+      for (const SmfMeta& m : Fichier.Pistes[t].Metas)
+        if (m.Type == META_NOM_PISTE) {
+          e.Nom = TexteMidiDepuisFichier(m.Donnees);
+          break;
+        }
+      Entrees.push_back(std::move(e));
+    }
+  } else if (!Fichier.Pistes.empty()) {
+    bool vu[16] = {};
+    for (const SmfEvenement& e : Fichier.Pistes[0].Evenements) {
+      if ((e.Status & 0xF0) != 0x90 || e.Data2 == 0) continue;
+      const int c = e.Status & 0x0F;
+      if (vu[c]) continue;
+      vu[c] = true;
+      EntreeMidi en;
+      en.Piste = 0;
+      en.Canal = c + 1;
+      en.Nom = Traduire("Gene-Piste") + " " + std::to_string(c + 1);
+      Entrees.push_back(std::move(en));
+    }
+  }
+  return true;
+}
+
+void cImportMidi::ImporterSignatures(cPartition& score) {
+  Tempos.clear();
+  if (Fichier.Pistes.empty()) return;
+  const SmfPiste& p0 = Fichier.Pistes[0];
+  bool titre = false, premierTempo = true;
+  for (const SmfMeta& m : p0.Metas) {
+    if (m.Type == META_NOM_PISTE && !titre) {
+      score.Informations.Titre = TexteMidiDepuisFichier(m.Donnees);
+      titre = true;
+    } else if (m.Type == META_TEMPO && m.Donnees.size() >= 3) {
+      const auto* o = reinterpret_cast<const uint8_t*>(m.Donnees.data());
+      const int64_t mu = o[0] * 65536 + o[1] * 256 + o[2];
+      if (mu <= 0) continue;  // a zero tempo would divide by zero; such an event is ignored
+      const int T = static_cast<int>(Trunc(60000000.0 / static_cast<double>(mu)));
+      if (premierTempo) {
+        score.Tempo = T;
+        premierTempo = false;
+      } else {
+        Tempos.push_back({TempsImport(m.Temps), TempoVersOctets(T)});
+      }
+    }
+  }
+  if (!titre && score.Informations.Titre.empty()) {
+    std::string nom = std::filesystem::path(Chemin).filename().string();
+    if (nom.size() >= 4) nom.resize(nom.size() - 4);
+    if (!nom.empty()) nom[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nom[0])));
+    score.Informations.Titre = nom;
+  }
+  for (const SmfMeta& m : p0.Metas) {
+    if (m.Type != META_SIGNATURE || m.Donnees.size() < 2) continue;
+    const int n = static_cast<uint8_t>(m.Donnees[0]);
+    const int puissance = static_cast<uint8_t>(m.Donnees[1]);
+    // Values a measure header cannot hold are ignored rather than wrapped.
+    if (n < 1 || n > 32 || puissance > 6) continue;
+    const double t = TempsImport(m.Temps);
+    double debut = 0;
+    int mesure = 1;
+    for (;; ++mesure) {
+      if (mesure > score.NbMesures()) {
+        if (!score.InsererMesureApres(score.NbMesures())) break;
+        score.ReinitialiserMesure(score.NbMesures());
+      }
+      if (debut >= t - 1e-6) break;
+      debut += score.Mesure(mesure)->DureeMesure;
+    }
+    if (mesure > score.NbMesures()) continue;
+    for (int k = mesure; k <= score.NbMesures(); ++k) {
+      cMesure& h = *score.Mesure(k);
+      h.SignNum = static_cast<uint8_t>(n);
+      h.SignDen = static_cast<uint8_t>(RoundHalfEven(std::pow(2.0, puissance)));
+      h.CalculerDuree();
+    }
+  }
+  score.RecalculerRemplissages();
+}
+
+namespace {
+
+std::string Majuscules(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Channels for a new non-drum track of the quick import.
+std::pair<int, int> CanauxImport(const cPartition& score, int piste, bool deuxCanaux) {
+  const cPiste& p = *score.Piste(piste);
+  bool utilise[17] = {};
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    const cPiste& q = *score.Piste(t);
+    if (t == piste || q.Port != p.Port) continue;
+    if (q.Channel >= 1 && q.Channel <= 16) utilise[q.Channel] = true;
+    if (q.ChannelE >= 1 && q.ChannelE <= 16) utilise[q.ChannelE] = true;
+  }
+  auto libre = [&](int sauf) {
+    for (int c = 1; c <= 16; ++c)
+      if (c != 10 && c != sauf && !utilise[c]) return c;
+    return 0;
+  };
+  const int c = libre(0);
+  if (c == 0) {
+    const cPiste& courante = *score.Piste(score.NumPisteEC);
+    if (courante.Channel != 10) return {courante.Channel, courante.ChannelE};
+    for (int t = 1; t <= score.NbPistes(); ++t) {
+      const cPiste& q = *score.Piste(t);
+      if (!q.Batterie && q.Channel != 10) return {q.Channel, q.ChannelE};
+    }
+    return {courante.Channel, courante.ChannelE};
+  }
+  if (!deuxCanaux) return {c, c};
+  const int e = libre(c);
+  return {c, e == 0 ? c : e};
+}
+
+}  // namespace
+
+int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, const PlacementImport& placement,
+                              ProgressionImport* progression, const cInformations& defauts) {
+  std::vector<int> cochees;
+  for (size_t i = 0; i < Entrees.size(); ++i)
+    if (Entrees[i].Cochee) cochees.push_back(static_cast<int>(i));
+  if (cochees.empty()) {
+    Erreur = "MidiImp-AucunePisteSelectionnee";
+    Detail = "no track is selected";
+    return 0;
+  }
+  score.NewScore(defauts);
+  ImporterSignatures(score);
+  int total = 0;
+  bool premiere = true;
+  for (int i : cochees) {
+    int t = score.NumPisteEC;
+    if (!premiere) {
+      if (!score.InsererPisteApres(t)) break;  // the track limit is reached
+      ++t;
+      score.ReinitialiserPiste(t, false);
+      score.Renumeroter();
+    }
+    cPiste& p = *score.Piste(t);
+    const std::string nom = Majuscules(Entrees[static_cast<size_t>(i)].Nom);
+    p.Port = 1;
+    if (nom.find("DRUM") != std::string::npos || nom.find("PERCU") != std::string::npos ||
+        nom.find("BATT") != std::string::npos) {
+      p.Batterie = true;
+      p.Channel = p.ChannelE = 10;
+      p.NbCordes = 6;
+      p.Accordage = {0, 0, 0, 0, 0, 0, -1};
+      p.NbFrets = 87;
+      p.Capo = 0;
+      p.Couleur = 0xFF0000;
+    } else {
+      if (nom.find("BASS") != std::string::npos) {
+        p.NbCordes = 4;
+        p.Accordage = {43, 38, 33, 28, -1, -1, -1};
+        p.NbFrets = 24;
+        p.Couleur = 0x00FFFF;
+      } else if (nom.find("BANJO") != std::string::npos) {
+        p.NbCordes = 5;
+        p.Accordage = {62, 59, 55, 50, 67, -1, -1};
+        p.NbFrets = 24;
+        p.Couleur = 0x0000FF;
+      }
+      auto [c, e] = CanauxImport(score, t, options.DeuxCanaux);
+      p.Channel = c;
+      p.ChannelE = e;
+    }
+    score.ReinitialiserPiste(t, true);  // the measures follow the new string count
+    score.NumPisteEC = t;
+    const int n = ImporterPistes(score, t, {i}, options, placement, progression);
+    total += n;
+    if (n == 0 && !premiere) {
+      score.SupprimerPiste(t);
+      score.Renumeroter();
+      score.NumPisteEC = t - 1;
+    }
+    premiere = false;
+  }
+  score.NumPisteEC = 1;
+  score.NumMesureEC = 1;
+  score.NumAccordEC = 1;
+  for (auto& e : Entrees) e.Cochee = false;
+  return total;
+}
+
+}  // namespace fw

@@ -1,0 +1,81 @@
+// MIDI file import: listing the file's tracks (or channels), the title, tempo
+// and time signatures, turning chosen MIDI tracks into a tablature track, and
+// the quick import that builds a whole new score.
+//
+// The dialog's options are plain arguments; the string placement that ends
+// each track import and its progress window come from the caller.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "midi/Smf.h"
+#include "model/Score.h"
+
+namespace fw {
+
+struct OptionsImport {
+  int GrillePosition = 120;  // ticks: 240, 120, 60 or 30
+  int GrilleDuree = 60;      // ticks: 240, 120, 60 or 30
+  bool OctaveInferieure = false;  // "Transpose to the lower octave"
+  bool DeuxCanaux = false;        // "Use 2 channels per track"
+};
+
+// The long step of an import (string placement) reports through this.
+class ProgressionImport {
+ public:
+  virtual ~ProgressionImport() = default;
+  virtual void Debut(const std::string& titre, const std::string& texte, int total) = 0;
+  virtual void Avancer(int fait, int total) = 0;
+  virtual void Fin() = 0;
+};
+
+// The automatic string placement of the score tools, over measures a..b of a
+// track, reporting after each measure.
+using PlacementImport =
+    std::function<void(cPartition& score, int piste, int a, int b, const std::function<void(int, int)>& progression)>;
+
+// One entry of the track list: a file track (format 1) or a channel of
+// track 0 (format 0).
+struct EntreeMidi {
+  std::string Nom;
+  int Piste = 0;  // file track
+  int Canal = 0;  // 1..16 for format 0, 0 = every channel
+  bool Cochee = true;
+};
+
+class cImportMidi {
+ public:
+  std::string Chemin;
+  cFichierSmf Fichier;
+  std::vector<EntreeMidi> Entrees;
+  std::vector<std::pair<double, std::array<uint8_t, 3>>> Tempos;  // kept for the next import
+  std::string Erreur;  // message key of the last refusal
+  std::string Detail;
+
+  // ListerPistesMidi: reads the file and lists its entries, all checked.
+  bool ListerPistesMidi(const std::string& chemin);
+  // The same over bytes already in memory (`nom` stands for the file name).
+  bool ListerPistesMidi(std::span<const uint8_t> octets, const std::string& nom);
+
+  double TempsImport(uint64_t t) const { return static_cast<double>(t) * 480.0 / Fichier.Resolution; }
+
+  // Title, tempo and time signatures from track 0.
+  void ImporterSignatures(cPartition& score);
+
+  // Imports the entries (0-based indexes into Entrees) into track k of the
+  // score. Returns the number of note ons read.
+  int ImporterPistes(cPartition& score, int k, const std::vector<int>& entrees, const OptionsImport& options,
+                     const PlacementImport& placement = {}, ProgressionImport* progression = nullptr);
+
+  // Quick import: a new score made of every checked entry. Returns the
+  // number of note ons read; false-like 0 with Erreur set when nothing is checked.
+  int ImportRapide(cPartition& score, const OptionsImport& options, const PlacementImport& placement = {},
+                   ProgressionImport* progression = nullptr, const cInformations& defauts = {});
+
+ private:
+  bool Lister();
+};
+
+}  // namespace fw

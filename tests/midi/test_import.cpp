@@ -1,0 +1,365 @@
+// MIDI import: listing, title / tempo / signatures, the track import steps
+// and the quick import, on hand-made bytes and on files our writer made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "midi/Export.h"
+#include "midi/GenFixtures.h"
+#include "midi/Import.h"
+#include "midi/SmfBytes.h"
+
+namespace fw {
+namespace {
+
+using test::Entete;
+using test::Octets;
+using test::Piste;
+
+// Format 0, resolution 96, channels 1 and 10, running status, note on with
+// velocity 0 as note off.
+Octets FichierFormat0() {
+  Octets f = Entete(0, 1, 96);
+  Piste(f, {0x00, 0x90, 64, 127,  // channel 1 chord, running status
+            0x00, 67, 63, 0x00, 71, 100, 0x00, 76, 100,
+            0x00, 0x99, 36, 100,  // channel 10
+            0x30, 0x89, 36, 0,
+            0x30, 0x90, 64, 0,  // offs as note ons of velocity 0
+            0x00, 67, 0, 0x00, 71, 0, 0x00, 76, 0,
+            0x00, 69, 100,         // 96 ticks: next note
+            0x60, 0x80, 69, 0,     // 192
+            0x00, 0xFF, 0x2F, 0x00});
+  return f;
+}
+
+// One format 1 file from simple note lists: per track, a name and (time, key, length).
+struct NoteF {
+  uint32_t t, cle, duree;
+  uint8_t vel = 100;
+};
+Octets FichierFormat1(const std::vector<std::pair<std::string, std::vector<NoteF>>>& pistes, int resolution = 480,
+                      const std::vector<std::tuple<uint32_t, uint8_t, uint8_t>>& signatures = {},
+                      const std::vector<std::pair<uint32_t, int>>& tempos = {}) {
+  cEcritureSmf w(1 + static_cast<int>(pistes.size()), resolution);
+  w.EcrireTexte(0, META_NOM_PISTE, "Song", 0);
+  struct Meta {
+    uint32_t t;
+    uint8_t type;
+    std::vector<uint8_t> d;
+  };
+  std::vector<Meta> metas;
+  for (auto [t, n, p] : signatures) metas.push_back({t, META_SIGNATURE, {n, p, 24, 8}});
+  for (auto [t, tempo] : tempos) {
+    auto o = TempoVersOctets(tempo);
+    metas.push_back({t, META_TEMPO, {o[0], o[1], o[2]}});
+  }
+  std::stable_sort(metas.begin(), metas.end(), [](auto& a, auto& b) { return a.t < b.t; });
+  uint32_t avant = 0;
+  for (auto& m : metas) {
+    w.EcrireMeta(0, m.type, m.d, m.t - avant);
+    avant = m.t;
+  }
+  for (size_t i = 0; i < pistes.size(); ++i) {
+    const int d = static_cast<int>(i) + 1;
+    w.EcrireTexte(d, META_NOM_PISTE, pistes[i].first, 0);
+    std::vector<std::tuple<uint32_t, int, uint8_t, uint8_t>> ev;  // time, order, key, vel
+    for (const NoteF& n : pistes[i].second) {
+      ev.push_back({n.t, 1, static_cast<uint8_t>(n.cle), n.vel});
+      ev.push_back({n.t + n.duree, 0, static_cast<uint8_t>(n.cle), 0});
+    }
+    std::stable_sort(ev.begin(), ev.end());
+    uint32_t t0 = 0;
+    for (auto [t, ordre, cle, vel] : ev) {
+      w.EcrireEvenement(d, {t - t0, static_cast<uint8_t>(vel ? 0x90 : 0x80), cle, vel ? vel : uint8_t{64}, 0});
+      t0 = t;
+    }
+  }
+  return w.Octets();
+}
+
+// Keys of the normal notes of a beat, as they sound.
+std::vector<int> Cles(const cPartition& p, int m, int t, int b) {
+  std::vector<int> r;
+  const cPiste& piste = *p.Piste(t);
+  const cAccord& a = *p.MesurePiste(m, t)->Accord(b);
+  for (int s = 1; s <= a.NbNotes(); ++s)
+    if (a.Note(s)->TypeNote == NOTE_NORMALE) r.push_back(piste.Accordage[s - 1] + piste.Capo + a.Note(s)->Case);
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+TEST(Import, Format0ListsChannelsInOrderOfFirstSound) {
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat0(), "song.mid"));
+  ASSERT_EQ(imp.Entrees.size(), 2u);
+  EXPECT_EQ(imp.Entrees[0].Canal, 1);
+  EXPECT_EQ(imp.Entrees[0].Nom, "Gene-Piste 1");
+  EXPECT_EQ(imp.Entrees[1].Canal, 10);
+  EXPECT_TRUE(imp.Entrees[1].Cochee);
+}
+
+TEST(Import, ChordLandsOnTheFirstStringsAtResolution96) {
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat0(), "song.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  EXPECT_EQ(imp.ImporterPistes(p, 1, {0}, {}), 5);
+  const cMesurePiste& mp = *p.MesurePiste(1, 1);
+  ASSERT_EQ(mp.NbAccords(), 2);
+  const cAccord& a = *mp.Accord(1);
+  EXPECT_EQ(a.Statut, ACCORD_NORMAL);
+  EXPECT_EQ(a.DureeTicks, 480);  // 96 file ticks are a quarter note
+  const int frets[] = {0, 8, 16, 26};
+  for (int s = 1; s <= 4; ++s) {
+    EXPECT_EQ(a.Note(s)->TypeNote, NOTE_NORMALE) << s;
+    EXPECT_EQ(a.Note(s)->Case, frets[s - 1]) << s;
+  }
+  EXPECT_EQ(a.Note(5)->TypeNote, NOTE_VIDE);
+  EXPECT_EQ(a.Note(1)->Nuance, 8);  // velocity 127
+  EXPECT_EQ(a.Note(2)->Nuance, 4);  // velocity 63
+  EXPECT_EQ(Cles(p, 1, 1, 2), std::vector<int>{69});
+  EXPECT_EQ(mp.Accord(2)->DureeTicks, 480);
+  EXPECT_EQ(p.Piste(1)->Nom, "Gene-Piste 1");
+  // Several entries merge into the one track, named after their numbers.
+  EXPECT_EQ(imp.ImporterPistes(p, 1, {0, 1}, {}), 6);
+  EXPECT_EQ(p.Piste(1)->Nom, "Gene-Piste 1-2");
+}
+
+TEST(Import, GridsMergeCloseNotesAndLeadingSilenceBecomesARest) {
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(
+      FichierFormat1({{"Lead", {{1920, 64, 480}, {1960, 69, 440}, {2400, 71, 480}}}}), "x.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  EXPECT_EQ(imp.ImporterPistes(p, 1, {0}, {}), 3);
+  const cMesurePiste& m1 = *p.MesurePiste(1, 1);
+  ASSERT_EQ(m1.NbAccords(), 1);
+  EXPECT_EQ(m1.Accord(1)->Statut, ACCORD_SILENCE);
+  EXPECT_EQ(m1.Accord(1)->DureeTicks, 1920);
+  EXPECT_EQ(Cles(p, 2, 1, 1), (std::vector<int>{64, 69}));  // 40 ticks apart: one beat
+  EXPECT_EQ(p.MesurePiste(2, 1)->Accord(1)->DureeTicks, 480);
+  EXPECT_EQ(Cles(p, 2, 1, 2), std::vector<int>{71});
+  // A finer grid keeps them apart.
+  OptionsImport fin;
+  fin.GrillePosition = 30;
+  fin.GrilleDuree = 30;
+  imp.ImporterPistes(p, 1, {0}, fin);
+  EXPECT_EQ(Cles(p, 2, 1, 1), std::vector<int>{64});
+  EXPECT_EQ(Cles(p, 2, 1, 2), std::vector<int>{69});
+}
+
+TEST(Import, LowerOctaveAndTiesAcrossTheBarline) {
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", {{1440, 76, 960}}}}), "x.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  OptionsImport o;
+  o.OctaveInferieure = true;
+  imp.ImporterPistes(p, 1, {0}, o);
+  ASSERT_EQ(p.NbMesures(), 2);
+  const cAccord& a = *p.MesurePiste(1, 1)->Accord(2);
+  EXPECT_EQ(a.Statut, ACCORD_NORMAL);
+  EXPECT_EQ(a.Note(1)->Case, 0);  // 76 - 12 on the open E string
+  EXPECT_EQ(a.DureeTicks, 480);
+  const cAccord& lie = *p.MesurePiste(2, 1)->Accord(1);
+  EXPECT_EQ(lie.Statut, ACCORD_NORMAL);
+  EXPECT_EQ(lie.Note(1)->TypeNote, NOTE_LIEE);
+  EXPECT_EQ(lie.DureeTicks, 480);
+}
+
+TEST(Import, TitleTempoAndTimeSignatures) {
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", {{0, 64, 480}, {3840, 64, 480}}}}, 480,
+                                                   {{0, 4, 2}, {3840, 6, 3}}, {{0, 100}, {3840, 150}}),
+                                   "/some/where/my song.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  imp.ImporterSignatures(p);
+  EXPECT_EQ(p.Informations.Titre, "Song");
+  EXPECT_EQ(p.Tempo, 100);
+  ASSERT_GE(p.NbMesures(), 3);
+  EXPECT_EQ(p.Mesure(2)->SignNum, 4);
+  EXPECT_EQ(p.Mesure(3)->SignNum, 6);
+  EXPECT_EQ(p.Mesure(3)->SignDen, 8);
+  EXPECT_EQ(p.Mesure(3)->DureeMesure, 1440);
+  ASSERT_EQ(imp.Tempos.size(), 1u);
+  imp.ImporterPistes(p, 1, {0}, {});
+  const cAccord& a = *p.MesurePiste(3, 1)->Accord(1);
+  ASSERT_TRUE(a.MixEvent);
+  EXPECT_EQ(a.MixEvent->MixTempo, 150);
+  EXPECT_TRUE(imp.Tempos.empty());
+}
+
+TEST(Import, TitleFromTheFileNameWhenTheFileHasNone) {
+  Octets f = Entete(1, 2, 480);
+  Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0});
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(f, "/tmp/blue moon.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  imp.ImporterSignatures(p);
+  EXPECT_EQ(p.Informations.Titre, "Blue moon");
+}
+
+TEST(Import, ProgramAndControllersSetTheChannelThenBecomeMixChanges) {
+  Octets f = Entete(1, 2, 480);
+  Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0xC0, 30, 0x00, 0xB0, 7, 127, 0x00, 0x90, 64, 100,  // 0: program 30, volume 16
+            0x83, 0x60, 0x80, 64, 0,                                 // 480
+            0x00, 0xC0, 27,                                          // 480: later program
+            0x00, 0x90, 67, 100, 0x83, 0x60, 0x80, 67, 0});
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  imp.ImporterPistes(p, 1, {0}, {});
+  EXPECT_EQ(p.MidiChannels[0][0].Instrument, 30);
+  EXPECT_EQ(p.MidiChannels[0][1].Instrument, 30);  // the effect channel too
+  EXPECT_EQ(p.MidiChannels[0][0].Volume, 16);
+  const cAccord& b2 = *p.MesurePiste(1, 1)->Accord(2);
+  ASSERT_TRUE(b2.MixEvent);
+  EXPECT_EQ(b2.MixEvent->MixInstrument, 27);
+}
+
+TEST(Import, PlacementRunsThroughTheCallbackWithProgress) {
+  struct Progres : ProgressionImport {
+    std::string titre, texte;
+    int avances = 0;
+    bool fini = false;
+    void Debut(const std::string& t, const std::string& x, int) override {
+      titre = t;
+      texte = x;
+    }
+    void Avancer(int, int) override { ++avances; }
+    void Fin() override { fini = true; }
+  } progres;
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", {{0, 64, 480}, {1920, 64, 480}}}}), "x.mid"));
+  cPartition p;
+  test::NouvellePartition(p);
+  std::vector<std::array<int, 3>> appels;
+  PlacementImport placement = [&](cPartition&, int t, int a, int b, const std::function<void(int, int)>& pr) {
+    appels.push_back({t, a, b});
+    for (int m = a; m <= b; ++m) pr(m - a + 1, b - a + 1);
+  };
+  imp.ImporterPistes(p, 1, {0}, {}, placement, &progres);
+  ASSERT_EQ(appels.size(), 1u);
+  EXPECT_EQ(appels[0], (std::array<int, 3>{1, 1, 2}));
+  EXPECT_EQ(progres.titre, "Importation MIDI");
+  EXPECT_EQ(progres.texte, "MidiImp-OptimisationPlacementDoigts");
+  EXPECT_EQ(progres.avances, 2);
+  EXPECT_TRUE(progres.fini);
+}
+
+TEST(Import, QuickImportGuessesInstrumentsAndAllocatesChannels) {
+  Octets f = FichierFormat1({{"Drums", {{0, 36, 240}}},
+                             {"Bass guitar", {{0, 40, 480}}},
+                             {"Strings", {}},
+                             {"Lead", {{0, 64, 480}}},
+                             {"Banjo", {{0, 62, 480}}}});
+  for (bool deux : {false, true}) {
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    OptionsImport o;
+    o.DeuxCanaux = deux;
+    EXPECT_EQ(imp.ImportRapide(p, o), 4);
+    ASSERT_EQ(p.NbPistes(), 4);  // the track without notes is removed again
+    const cPiste& drums = *p.Piste(1);
+    EXPECT_TRUE(drums.Batterie);
+    EXPECT_EQ(drums.Channel, 10);
+    EXPECT_EQ(drums.NbFrets, 87);
+    EXPECT_EQ(drums.Couleur, 0xFF0000);
+    EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(1)->Case, 36);
+    const cPiste& basse = *p.Piste(2);
+    EXPECT_EQ(basse.NbCordes, 4);
+    EXPECT_EQ(basse.Accordage[0], 43);
+    EXPECT_EQ(basse.Channel, 1);
+    EXPECT_EQ(basse.ChannelE, deux ? 2 : 1);
+    EXPECT_EQ(Cles(p, 1, 2, 1), std::vector<int>{40});
+    EXPECT_EQ(p.Piste(3)->Nom, "Lead");
+    EXPECT_EQ(p.Piste(3)->Channel, deux ? 3 : 2);
+    EXPECT_EQ(p.Piste(4)->NbCordes, 5);
+    EXPECT_EQ(p.Piste(4)->Accordage[4], 67);
+    EXPECT_EQ(p.NumPisteEC, 1);
+    for (const auto& e : imp.Entrees) EXPECT_FALSE(e.Cochee);
+    EXPECT_EQ(p.Informations.Titre, "Song");
+  }
+}
+
+TEST(Import, RefusalsCarryTheirMessage) {
+  Octets f2 = Entete(2, 1, 96);
+  Piste(f2, {0x00, 0xFF, 0x2F, 0x00});
+  cImportMidi imp;
+  EXPECT_FALSE(imp.ListerPistesMidi(f2, "x.mid"));
+  EXPECT_EQ(imp.Erreur, kSmfFormatNonReconnu);
+  EXPECT_FALSE(imp.ListerPistesMidi(Octets{'M', 'T'}, "x.mid"));
+  EXPECT_EQ(imp.Erreur, kSmfFichierNonReconnu);
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat0(), "x.mid"));
+  for (auto& e : imp.Entrees) e.Cochee = false;
+  cPartition p;
+  test::NouvellePartition(p);
+  p.Informations.Titre = "kept";
+  EXPECT_EQ(imp.ImportRapide(p, {}), 0);
+  EXPECT_FALSE(imp.Erreur.empty());
+  EXPECT_EQ(p.Informations.Titre, "kept");  // nothing replaced
+}
+
+TEST(Import, ExportThenImportKeepsThePitchesAndRhythm) {
+  cPartition p;
+  test::NouvellePartition(p, 2);
+  using Q = test::BeatSpec;
+  test::Remplir(p, 1, 1, {Q{DUREE_NOIRE}, Q{DUREE_CROCHE}, Q{DUREE_CROCHE}, Q{DUREE_BLANCHE}});
+  test::Remplir(p, 2, 1, {Q{DUREE_BLANCHE}, Q{DUREE_NOIRE}, Q{DUREE_NOIRE}});
+  test::PoserNote(p, 1, 1, 1, 1, NOTE_NORMALE, 3);
+  test::PoserNote(p, 1, 1, 1, 3, NOTE_NORMALE, 2);
+  test::PoserNote(p, 1, 1, 2, 2, NOTE_NORMALE, 1);
+  test::PoserNote(p, 1, 1, 3, 2, NOTE_NORMALE, 3);
+  test::PoserNote(p, 1, 1, 4, 6, NOTE_NORMALE, 0);
+  test::PoserNote(p, 2, 1, 1, 5, NOTE_NORMALE, 2);
+  test::PoserNote(p, 2, 1, 2, 4, NOTE_NORMALE, 2);
+  test::PoserNote(p, 2, 1, 3, 1, NOTE_NORMALE, 0);
+  p.Piste(1)->Nom = "Acoustic";
+  cMidi midi;
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(ConstruireExportMidi(p, midi).Octets(), "x.mid"));
+  cPartition q;
+  EXPECT_EQ(imp.ImportRapide(q, {}), 8);
+  ASSERT_EQ(q.NbMesures(), 2);
+  EXPECT_EQ(q.Piste(1)->Nom, "Acoustic");
+  for (int m = 1; m <= 2; ++m) {
+    ASSERT_EQ(q.MesurePiste(m, 1)->NbAccords(), p.MesurePiste(m, 1)->NbAccords()) << m;
+    for (int b = 1; b <= p.MesurePiste(m, 1)->NbAccords(); ++b) {
+      EXPECT_EQ(Cles(q, m, 1, b), Cles(p, m, 1, b)) << m << "/" << b;
+      EXPECT_EQ(q.MesurePiste(m, 1)->Accord(b)->DureeTicks, p.MesurePiste(m, 1)->Accord(b)->DureeTicks) << m << "/" << b;
+    }
+  }
+}
+
+// Every corpus file the reader accepts goes through the quick import without
+// failing, and the score it gives exports to a file our reader accepts.
+TEST(Import, CorpusFilesImportAndExportAgain) {
+  namespace fs = std::filesystem;
+  const char* env = std::getenv("FW_CORPORA_DIR");
+  fs::path racine = fs::path(env ? env : FW_CORPORA_DIR) / "midi";
+  if (!fs::is_directory(racine)) GTEST_SKIP() << "no corpus at " << racine;
+  int importes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(racine)) {
+    if (!e.is_regular_file() || e.path().extension() != ".mid") continue;
+    cImportMidi imp;
+    if (!imp.ListerPistesMidi(e.path().string()) || imp.Entrees.empty()) continue;
+    cPartition p;
+    imp.ImportRapide(p, {});
+    EXPECT_GE(p.NbPistes(), 1) << e.path();
+    EXPECT_LE(p.NbMesures(), MAX_MESURES) << e.path();
+    cMidi midi;
+    EXPECT_TRUE(LireSmf(ConstruireExportMidi(p, midi).Octets()).Fichier) << e.path();
+    ++importes;
+  }
+  EXPECT_GT(importes, 100);
+}
+
+}  // namespace
+}  // namespace fw

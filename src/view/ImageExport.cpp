@@ -91,7 +91,7 @@ std::string NomExportPropose(const cPartition& score) {
   return dossier + nom + ".bmp";
 }
 
-void PreparerAffichageHorsEcran() {
+AffichageHorsEcran::AffichageHorsEcran() {
   if (QGuiApplication::instance()) return;
   // Without a session Qt warns about its runtime folder and the like; a
   // command-line tool keeps standard error for its own one-line messages.
@@ -100,11 +100,12 @@ void PreparerAffichageHorsEcran() {
   });
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
-  static char nom[] = "fretwright-cli";
+  static char nom[] = "fretwright";
   static char* argv[] = {nom, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
+  app_ = new QGuiApplication(argc, argv);
 }
+
+AffichageHorsEcran::~AffichageHorsEcran() { delete app_; }
 
 bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRendu& options, std::string& erreur) {
   if (!score.Piste(options.Piste)) {
@@ -116,7 +117,7 @@ bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRend
     erreur = chemin + ": the image must be a .png or .bmp file";
     return false;
   }
-  PreparerAffichageHorsEcran();
+  AffichageHorsEcran affichage;
   QImage image = RendreImage(score, ParamEcran{}, options);
   if (image.isNull()) {
     erreur = chemin + ": nothing to draw";

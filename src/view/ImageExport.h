@@ -2,6 +2,7 @@
 // options of the command-line render command.
 #pragma once
 
+#include <QGuiApplication>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,19 @@ std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& a
 // empty when there is neither.
 std::string NomExportPropose(const cPartition& score);
 
-// Makes sure a QGuiApplication exists (offscreen when no display platform is
-// chosen), so images can be drawn from a program without a window.
-void PreparerAffichageHorsEcran();
+// Makes sure a QGuiApplication exists while it lives (offscreen when no
+// display platform is chosen), so images can be drawn from a program without
+// a window; the application it made is closed again when it goes.
+class AffichageHorsEcran {
+ public:
+  AffichageHorsEcran();
+  ~AffichageHorsEcran();
+  AffichageHorsEcran(const AffichageHorsEcran&) = delete;
+  AffichageHorsEcran& operator=(const AffichageHorsEcran&) = delete;
+
+ private:
+  QGuiApplication* app_ = nullptr;
+};
 
 // Draws the score and writes it to `chemin` (.png or .bmp); false with a
 // message naming the file on failure. The track number must exist.

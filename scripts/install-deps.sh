@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev
   # fonts the views draw with
   fonts-liberation2 fonts-dejavu-core
+  # the music font of the notation (Emmentaler, OpenType)
+  lilypond-fonts
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
   # checking exported MIDI files with an independent reader

@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 
+#include "cli/RenderCommand.h"
+
 namespace fw::cli {
 
 Command ChordCommand();
@@ -11,6 +13,7 @@ const std::vector<Command>& Commands() {
     for (Command& s : ScoreFileCommands()) c.push_back(std::move(s));
     c.push_back(ChordCommand());
     c.push_back(EditCommand());
+    for (Command& r : RenderCommands(LirePartition)) c.push_back(std::move(r));
     return c;
   }();
   return kCommands;

@@ -32,5 +32,7 @@ Command EditCommand();
 // on failure prints the reason naming the file and returns the exit status.
 std::optional<int> ChargerPartition(const std::string& chemin, fw::cPartition& score);
 std::optional<int> EcrirePartition(const std::string& chemin, fw::cPartition& score);
+// Reads a score file without printing; false with a one-line reason.
+bool LirePartition(fw::cPartition& score, const std::string& chemin, std::string& raison);
 
 }  // namespace fw::cli

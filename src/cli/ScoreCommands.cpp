@@ -13,6 +13,7 @@
 #include "files/ScoreFiles.h"
 #include "files/ScoreReader.h"
 #include "files/ScoreWriter.h"
+#include "view/ImageExport.h"
 
 namespace fw::cli {
 
@@ -197,14 +198,23 @@ int Convert(const std::vector<std::string>& args) {
   std::string eo = Extension(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
     return Erreur(in, "converting from '" + ei + "' is not available yet (.fwt, .fw3 and .fw4 are)");
-  if (eo != ".fw3" && eo != ".fw4")
-    return Erreur(out, "converting to '" + eo + "' is not available yet (.fw4 and .fw3 are)");
+  bool image = eo == ".png" || eo == ".bmp";
+  if (eo != ".fw3" && eo != ".fw4" && !image)
+    return Erreur(out, "converting to '" + eo + "' is not available yet (.fw4, .fw3, .png and .bmp are)");
   cPartition score;
   files::LoadResult res;
   if (auto e = Charger(in, score, res)) return *e;
-  if (const cMesure* m = score.Mesure(1)) score.Tonalite = m->Tonalite;
-  int version = eo == ".fw3" ? files::VERSION_300 : files::VERSION_406;
-  if (!WriteFileAtomically(out, files::EcrireScore(score, version))) return Erreur(out, "cannot write the file");
+  if (image) {
+    // The score as the bitmap export shows it: one track, notation shown.
+    std::string raison;
+    if (!view::EcrireImage(score, out, view::OptionsRendu{}, raison)) {
+      std::fprintf(stderr, "fretwright-cli: %s\n", raison.c_str());
+      return EXIT_USER_ERROR;
+    }
+    return EXIT_OK;
+  }
+  std::string raison;
+  if (!Ecrire(score, out, raison)) return Erreur(out, raison);
   return EXIT_OK;
 }
 
@@ -213,6 +223,11 @@ int Convert(const std::vector<std::string>& args) {
 std::optional<int> ChargerPartition(const std::string& chemin, cPartition& score) {
   files::LoadResult res;
   return Charger(chemin, score, res);
+}
+
+bool LirePartition(cPartition& score, const std::string& chemin, std::string& raison) {
+  files::LoadResult res;
+  return Lire(chemin, score, res, raison);
 }
 
 std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score) {
@@ -228,8 +243,8 @@ std::vector<Command> ScoreFileCommands() {
       {"convert",
        "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels] "
        "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N]",
-       "convert between score versions, MIDI and ASCII tablature (.fwt .fw3 .fw4 .mid .tab in; "
-       ".fw4 .fw3 .mid .tab out)",
+       "convert between score versions, MIDI, ASCII tablature and images (.fwt .fw3 .fw4 .mid .tab in; "
+       ".fw4 .fw3 .mid .tab .png .bmp out)",
        Convert},
   };
 }

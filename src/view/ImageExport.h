@@ -1,0 +1,54 @@
+// Writing a score as an image file (PNG or BMP by extension), and the
+// options of the command-line render command.
+#pragma once
+
+#include <QGuiApplication>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Score.h"
+#include "view/Painting.h"
+
+namespace fw::view {
+
+// PNG quality handed to the writer: zlib's fastest level. Score images are
+// mostly flat white, so the files stay small while a 200-bar score encodes
+// several times faster than at the default level.
+inline constexpr int kQualitePng = 80;
+
+struct DemandeRendu {
+  std::string Entree;
+  std::string Sortie;
+  OptionsRendu Options;
+};
+
+// Reads "IN OUT [--multitrack] [--no-notation] [--width PX] [--track N]";
+// on a usage error returns nothing and sets `erreur`.
+std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur);
+
+// The file name the bitmap export proposes: the score's file name,
+// lower-cased, its four-character extension replaced by ".bmp", in the
+// score's folder; for a score never saved, the title followed by ".bmp";
+// empty when there is neither.
+std::string NomExportPropose(const cPartition& score);
+
+// Makes sure a QGuiApplication exists while it lives (offscreen when no
+// display platform is chosen), so images can be drawn from a program without
+// a window; the application it made is closed again when it goes.
+class AffichageHorsEcran {
+ public:
+  AffichageHorsEcran();
+  ~AffichageHorsEcran();
+  AffichageHorsEcran(const AffichageHorsEcran&) = delete;
+  AffichageHorsEcran& operator=(const AffichageHorsEcran&) = delete;
+
+ private:
+  QGuiApplication* app_ = nullptr;
+};
+
+// Draws the score and writes it to `chemin` (.png or .bmp); false with a
+// message naming the file on failure. The track number must exist.
+bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRendu& options, std::string& erreur);
+
+}  // namespace fw::view

@@ -1,0 +1,72 @@
+// Drawing of one track's row: string and staff lines, then each measure of a
+// line with everything it shows (tablature, rhythm, effects, chords, texts,
+// lyrics and the standard notation staff). Coordinates are pixels of the row
+// image, from the layout of cAffichage.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include "model/Beat.h"
+#include "view/Layout.h"
+
+class QPainter;
+
+namespace fw::view {
+
+// What the player shows while it plays.
+struct EtatLecture {
+  bool EnLecture = false;
+  int Mesure = 0;  // the playing beat
+  int Piste = 0;
+  int Accord = 0;
+};
+
+struct ContexteDessin {
+  const cPartition& Score;
+  const cAffichage& Vue;
+  QPainter& P;
+  int LargeurBitmap = 0;
+  bool Export = false;  // an exported image: no cursor, no playback marks
+  EtatLecture Lecture;
+};
+
+void EffacerLigne(QImage& image, const ParamEcran& param);
+// String lines (and staff lines) of track t's row across the row.
+void DessinerCordes(ContexteDessin& c, int t, int decalage);
+// The same for the one-line layout: from the left margin (scrolled) to the right edge.
+void DessinerCordesH(ContexteDessin& c, int t, int decalage);
+// One measure of one track.
+void DessinerMesure(ContexteDessin& c, int m, int t, int decalage);
+
+// A chord diagram with s = 7, 6 or 5 pixels between strings and frets.
+// nbCordes 0 takes the cursor track's.
+void DessinerDiagramme(QPainter& p, const cPartition& score, const ChordRecord& accord, int x, int y, bool nom,
+                       bool doigte, const QColor& couleur, int nbCordes, int s, bool affChordsName);
+
+// The whole score as the screen shows it in vertical scrolling, one row
+// under the other, without cursor or playback marks: width LargeurZone + 1,
+// one row height + 1 per row.
+QImage DessinerExport(const cPartition& score, const cAffichage& vue);
+
+// Paints the visible part of the view into an image the size of the paint
+// box (screen painting; changed lines only unless RedessinerTout).
+void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const EtatLecture& lecture = {});
+
+}  // namespace fw::view
+
+namespace fw::view {
+
+// What an image of a whole score shows.
+struct OptionsRendu {
+  bool Multipiste = false;  // every visible track, one row each
+  bool Notation = true;     // the staff under the tablature
+  int Largeur = 1000;       // image width in pixels
+  int Piste = 1;            // the track shown in the single-track view
+};
+
+// Lays out `score` in vertical scrolling and draws it as the bitmap export
+// does (cursor on the first beat, no cursor marks). Needs a QGuiApplication.
+QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options);
+
+}  // namespace fw::view

@@ -1,0 +1,156 @@
+// Painting the view: the visible lines on screen (only the changed ones
+// unless everything must be redrawn), the one-line layout, and the whole
+// score as one image for export.
+#include <QPainter>
+
+#include "view/PaintTools.h"
+
+namespace fw::view {
+
+using namespace detail;
+
+namespace {
+
+// Draws one track's row of the measures premier..dernier into `ligne`.
+void DessinerRangee(const cPartition& score, const cAffichage& vue, QImage& ligne, int premier, int dernier, int t,
+                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp) {
+  EffacerLigne(ligne, vue.Param);
+  QPainter p(&ligne);
+  ContexteDessin c{score, vue, p, ligne.width(), exportation, exportation ? EtatLecture{} : lecture};
+  if (horizontal) DessinerCordesH(c, t, -hp);
+  else DessinerCordes(c, t, 0);
+  for (int m = premier; m <= dernier; ++m) DessinerMesure(c, m, t, horizontal ? -hp : 0);
+}
+
+// First and last header of each line.
+std::vector<std::pair<int, int>> Lignes(const cAffichage& vue) {
+  std::vector<std::pair<int, int>> lignes;
+  for (int m = 1; m <= vue.NbMesures(); ++m) {
+    if (lignes.empty() || vue.Mesure(m).AffLigne != vue.Mesure(lignes.back().first).AffLigne) {
+      lignes.emplace_back(m, m);
+    } else {
+      lignes.back().second = m;
+    }
+  }
+  return lignes;
+}
+
+}  // namespace
+
+QImage DessinerExport(const cPartition& score, const cAffichage& vue) {
+  int largeur = vue.LargeurZone + 1;
+  if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures()) return {};
+  int h = vue.HauteurLigne;
+  std::vector<std::pair<int, int>> lignes = Lignes(vue);
+  std::vector<int> pistes;
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    if (vue.PisteAffichee(score, t)) pistes.push_back(t);
+  }
+  int rangees = static_cast<int>(lignes.size() * pistes.size());
+  QImage image(largeur, std::max(1, rangees * (h + 1)), QImage::Format_RGB32);
+  image.fill(CouleurWindows(vue.Param.ColBackG));
+  if (rangees == 0) return image;
+  QImage ligne(largeur, h + 1, QImage::Format_RGB32);
+  QPainter cible(&image);
+  for (const auto& [premier, dernier] : lignes) {
+    for (int t : pistes) {
+      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0);
+      int y = vue.Mesure(premier).AffY + vue.Piste(t).AffYRangee;
+      cible.drawImage(QPoint(0, y), ligne, QRect(0, 0, largeur, h));
+    }
+  }
+  return image;
+}
+
+void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const EtatLecture& lecture) {
+  if (score.Bulk || vue.NbMesures() != score.NbMesures() || zone.isNull()) return;
+  vue.HauteurLigne = vue.GeometriePiste(score, score.NumPisteEC).HauteurLigne;
+  int h = vue.HauteurLigne;
+  int r = vue.RangeesParLigne();
+  QImage ligne(zone.width() + 1, h + 1, QImage::Format_RGB32);
+  QPainter ecran(&zone);
+  QColor fond = CouleurWindows(vue.Param.ColBackG);
+  std::vector<int> pistes;
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    if (vue.PisteAffichee(score, t)) pistes.push_back(t);
+  }
+
+  if (!vue.ScrollingVertical) {
+    int hp = vue.BarreH.Position, v = vue.BarreV.Position;
+    int premier = vue.NbMesures(), dernier = vue.NbMesures();
+    for (int m = 1; m <= vue.NbMesures(); ++m) {
+      const AffMesure& a = vue.Mesure(m);
+      if (a.AffX + 2 * a.AffLargeurContenu - hp >= 0) {
+        premier = m;
+        break;
+      }
+    }
+    for (int m = premier; m <= vue.NbMesures(); ++m) {
+      if (vue.Mesure(m).AffX - hp >= zone.width()) {
+        dernier = m;
+        break;
+      }
+    }
+    for (int t : pistes) {
+      int haut = vue.Piste(t).AffYRangee - v * h;
+      if (haut + h < 0) continue;
+      if (haut > zone.height()) break;
+      DessinerRangee(score, vue, ligne, premier, dernier, t, false, lecture, true, hp);
+      ecran.drawImage(QPoint(0, haut), ligne, QRect(0, 0, ligne.width(), h));
+    }
+    int bas = r * h - v * h;
+    if (bas < zone.height()) ecran.fillRect(0, bas, zone.width(), zone.height() - bas, fond);
+    vue.RedessinerTout = false;
+    return;
+  }
+
+  int v = vue.BarreV.Position;
+  for (const auto& [premier, dernier] : Lignes(vue)) {
+    bool changee = false;
+    for (int m = premier; m <= dernier; ++m) {
+      changee = changee || vue.Mesure(m).AffModifiee;
+      vue.Mesure(m).AffModifiee = false;
+    }
+    int haut = vue.Mesure(premier).AffY - v * h;
+    if (haut > zone.height() || (!changee && !vue.RedessinerTout) || haut + r * h <= 0) continue;
+    for (int t : pistes) {
+      int rangee = haut + vue.Piste(t).AffYRangee;
+      if (rangee + h < 0) continue;
+      if (rangee > zone.height()) break;
+      DessinerRangee(score, vue, ligne, premier, dernier, t, false, lecture, false, 0);
+      ecran.drawImage(QPoint(0, rangee), ligne, QRect(0, 0, ligne.width(), h));
+    }
+  }
+  vue.RedessinerTout = false;
+  if (vue.NbMesures() > 0) {
+    int bas = vue.Mesure(vue.NbMesures()).AffY + r * h - v * h;
+    if (bas < zone.height()) ecran.fillRect(0, bas + 1, zone.width(), zone.height() - bas, fond);
+  }
+}
+
+}  // namespace fw::view
+
+namespace fw::view {
+
+QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options) {
+  cAffichage vue;
+  vue.Param = param;
+  vue.ScrollingVertical = true;
+  vue.VueMultipiste = options.Multipiste;
+  vue.StandardNotation = options.Notation;
+  vue.LargeurZone = std::max(100, options.Largeur) - 1;
+  if (score.Piste(options.Piste)) score.NumPisteEC = options.Piste;
+  score.NumMesureEC = 1;
+  score.NumAccordEC = 1;
+  score.CordeEC = 1;
+  if (vue.VueMultipiste && score.Piste(score.NumPisteEC)) {
+    // The cursor's track is always shown.
+    score.Piste(score.NumPisteEC)->Visible = true;
+  }
+  vue.CompterPistesVisibles(score);
+  vue.HauteurLigne = vue.GeometriePiste(score, score.NumPisteEC).HauteurLigne;
+  vue.ActualiserPiste(score, score.NumPisteEC);
+  return DessinerExport(score, vue);
+}
+
+}  // namespace fw::view

@@ -1,0 +1,112 @@
+// The render command's arguments, exit statuses and image files.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "DemoScores.h"
+#include "cli/CliRunner.h"
+#include "model/FileIo.h"
+#include "files/ScoreWriter.h"
+#include "cli/RenderCommand.h"
+#include "view/ImageExport.h"
+
+namespace fw::view {
+namespace {
+
+TEST(RenderArguments, OptionsAndUsageErrors) {
+  std::string e;
+  auto d = LireArgumentsRendu({"a.fw4", "b.png", "--multitrack", "--no-notation", "--width", "640", "--track", "2"}, e);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Entree, "a.fw4");
+  EXPECT_EQ(d->Sortie, "b.png");
+  EXPECT_TRUE(d->Options.Multipiste);
+  EXPECT_FALSE(d->Options.Notation);
+  EXPECT_EQ(d->Options.Largeur, 640);
+  EXPECT_EQ(d->Options.Piste, 2);
+  const std::vector<std::vector<std::string>> mauvais = {
+      {"a.fw4"},
+      {"a.fw4", "b.png", "c.png"},
+      {"a.fw4", "b.jpg"},
+      {"a.fw4", "b.png", "--width"},
+      {"a.fw4", "b.png", "--width", "12x"},
+      {"a.fw4", "b.png", "--width", "50"},
+      {"a.fw4", "b.png", "--track", "0"},
+      {"a.fw4", "b.png", "--colour"},
+  };
+  for (const auto& args : mauvais) {
+    e.clear();
+    EXPECT_FALSE(LireArgumentsRendu(args, e)) << args.back();
+    EXPECT_FALSE(e.empty());
+  }
+}
+
+TEST(BitmapExport, ProposedFileName) {
+  cPartition s;
+  EXPECT_EQ(NomExportPropose(s), "");
+  s.Informations.Titre = "Song";
+  EXPECT_EQ(NomExportPropose(s), "Song.bmp");
+  s.NomFichier = "/home/me/Tabs/Demo.fw4";
+  EXPECT_EQ(NomExportPropose(s), "/home/me/Tabs/demo.bmp");
+}
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("fw_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+  cli::Command commande = cli::RenderCommands([](cPartition& s, const std::string& chemin, std::string& erreur) {
+    if (chemin != "demo") {
+      erreur = "cannot open the file";
+      return false;
+    }
+    bench::ConstruireDemo(s, bench::Demo::Guitare);
+    return true;
+  }).front();
+};
+
+TEST_F(RenderCommand, WritesTheImageAndReportsErrors) {
+  std::string png = (dir / "out.png").string();
+  EXPECT_EQ(commande.Run({"demo", png, "--width", "700"}), cli::EXIT_OK);
+  QImage img(QString::fromStdString(png));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.width(), 700);
+  EXPECT_EQ(img.height() % 281, 0);
+  std::string bmp = (dir / "out.bmp").string();
+  EXPECT_EQ(commande.Run({"demo", bmp, "--no-notation"}), cli::EXIT_OK);
+  EXPECT_EQ(QImage(QString::fromStdString(bmp)).height() % 171, 0);
+
+  EXPECT_EQ(commande.Run({"missing.fw4", png}), cli::EXIT_USER_ERROR);
+  EXPECT_EQ(commande.Run({"demo", png, "--track", "9"}), cli::EXIT_USER_ERROR);
+  EXPECT_EQ(commande.Run({"demo", (dir / "no" / "such" / "folder.png").string()}), cli::EXIT_USER_ERROR);
+  EXPECT_EQ(commande.Run({"demo"}), cli::EXIT_USAGE);
+}
+
+// The installed tool on a real score file: render and convert to images.
+TEST_F(RenderCommand, TheToolRendersScoreFiles) {
+  cPartition s;
+  bench::ConstruireDemo(s, bench::Demo::Guitare);
+  std::string score = (dir / "demo.fw4").string();
+  ASSERT_TRUE(WriteFileAtomically(score, files::EcrireScore(s, files::VERSION_406)));
+  std::string png = (dir / "demo.png").string();
+  auto r = test::RunCli("render '" + score + "' '" + png + "' --width 640 --no-notation");
+  ASSERT_EQ(r.status, 0) << r.out;
+  QImage img(QString::fromStdString(png));
+  EXPECT_EQ(img.width(), 640);
+  EXPECT_EQ(img.height() % 171, 0);
+  std::string bmp = (dir / "demo.bmp").string();
+  r = test::RunCli("convert '" + score + "' '" + bmp + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(QImage(QString::fromStdString(bmp)).height() % 281, 0);
+
+  r = test::RunCli("render '" + (dir / "none.fw4").string() + "' '" + png + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("none.fw4"), std::string::npos) << r.out;
+  EXPECT_EQ(test::RunCli("render '" + score + "' '" + png + "' --colour red").status, 2);
+}
+
+}  // namespace
+}  // namespace fw::view

@@ -6,23 +6,6 @@ namespace fw::bench {
 
 namespace {
 
-// A small deterministic generator (xorshift32), identical on every platform.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
-  uint32_t Next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Below(100) < percent; }
-
- private:
-  uint32_t s_;
-};
-
 void AddNoteEffects(cNote& n, Rng& rng) {
   cEffets_Note& e = n.EffetsNote.Ensure();
   switch (rng.Below(12)) {

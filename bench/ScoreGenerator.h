@@ -21,4 +21,22 @@ inline constexpr ScoreSize kMax{256, 1024};
 
 void GenerateScore(cPartition& score, ScoreSize size, uint32_t seed = 1);
 
+// A small deterministic generator (xorshift32), identical on every platform;
+// also used by tests that build random scores of their own.
+class Rng {
+ public:
+  explicit Rng(uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
+  uint32_t Next() {
+    s_ ^= s_ << 13;
+    s_ ^= s_ >> 17;
+    s_ ^= s_ << 5;
+    return s_;
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+  bool Chance(int percent) { return Below(100) < percent; }
+
+ private:
+  uint32_t s_;
+};
+
 }  // namespace fw::bench

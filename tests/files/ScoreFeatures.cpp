@@ -1,26 +1,14 @@
 #include "files/ScoreFeatures.h"
 
+#include "ScoreGenerator.h"
+
 #include <string>
 
 namespace fw::test {
 
 namespace {
 
-class Rng {
- public:
-  explicit Rng(uint32_t s) : s_(s * 2654435761u + 1) {}
-  uint32_t Next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-  bool Chance(int p) { return Below(100) < p; }
-
- private:
-  uint32_t s_;
-};
+using bench::Rng;
 
 ChordRecord AccordAuHasard(Rng& rng, int cordes) {
   ChordRecord c;
@@ -56,7 +44,7 @@ ChordRecord AccordAuHasard(Rng& rng, int cordes) {
 }  // namespace
 
 void Enrichir(cPartition& s, uint32_t graine) {
-  Rng rng(graine);
+  Rng rng(graine * 2654435761u + 1);  // the seed mixing these scores were first made with
   cInformations& i = s.Informations;
   i.SousTitre = "Sous-titre \xc3\xa9t\xc3\xa9";
   i.Album = "Album \xe2\x82\xac";

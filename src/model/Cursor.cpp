@@ -122,28 +122,15 @@ void cEditeur::DeplacerCurseur(Groupe g, Sens s, int argument) {
   cPartition& p = score_;
   switch (g) {
     case Groupe::Marker: {
-      int m = 0;
-      if (s == Sens::Precedent || s == Sens::Premier) {
-        int depart = s == Sens::Premier ? 1 : p.NumMesureEC - 1;
-        int fin = s == Sens::Premier ? p.NbMesures() : 1;
-        for (int i = depart; s == Sens::Premier ? i <= fin : i >= fin; i += s == Sens::Premier ? 1 : -1) {
-          if (p.Mesure(i)->Marker) {
-            m = i;
-            break;
-          }
-        }
-      } else {
-        int depart = s == Sens::Dernier ? p.NbMesures() : p.NumMesureEC + 1;
-        for (int i = depart; s == Sens::Dernier ? i >= 1 : i <= p.NbMesures(); i += s == Sens::Dernier ? -1 : 1) {
-          if (p.Mesure(i)->Marker) {
-            m = i;
-            break;
-          }
-        }
+      // First / next search forwards, last / previous backwards.
+      const bool avant = s == Sens::Premier || s == Sens::Suivant || s == Sens::Numero;
+      int i = s == Sens::Premier ? 1 : s == Sens::Dernier ? p.NbMesures() : p.NumMesureEC + (avant ? 1 : -1);
+      for (; i >= 1 && i <= p.NbMesures(); i += avant ? 1 : -1) {
+        if (p.Mesure(i)->Marker) break;
       }
-      if (m) {
+      if (i >= 1 && i <= p.NbMesures()) {
         QuitterAccordVide();
-        p.NumMesureEC = m;
+        p.NumMesureEC = i;
         p.NumAccordEC = 1;
       }
       break;

@@ -23,7 +23,7 @@ struct Fixture {
     ed = std::make_unique<cEditeur>(score, undo, hooks);
     ed->NouvelEtat();
     // Fill the store as a session would, so every snapshot reuses buffers.
-    for (int i = 0; i < cUndoRedo::kSlots; ++i) ed->SaisirChiffre(5);
+    for (int i = 0; i < 5; ++i) ed->SaisirChiffre(5);
     score.NumMesureEC = score.NbMesures() / 2;
   }
 };

@@ -31,7 +31,7 @@ bool ANote(const cAccord& a) {
 
 void cEditeur::SaisirChiffre(int d, bool sansDizaine) {
   if (score_.CordeEC <= 0) return;
-  bool fait = Modifier([&] {
+  bool fait = Modifier("Saisie_Note", [&] {
     cAccord* a = score_.AccordEC();
     cNote* n = a ? a->Note(score_.CordeEC) : nullptr;
     if (!n) return false;
@@ -89,7 +89,7 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
       }
     }
     if (!choix) return false;
-    fait = Modifier([&] {
+    fait = Modifier("Saisie_Note", [&] {
       cAccord& b = *score_.AccordEC();
       b.Statut = ACCORD_NORMAL;
       cNote& n = *b.Note(choix);
@@ -102,7 +102,7 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
     if (!n) return false;
     int corde = n->Corde;
     int cordeEC = score_.CordeEC;
-    fait = Modifier([&] {
+    fait = Modifier("Saisie_Note", [&] {
       score_.CordeEC = corde;
       SupprimerNoteSansCadre();
       score_.CordeEC = cordeEC;
@@ -118,7 +118,7 @@ bool cEditeur::DecalerDemiTon(bool monter) {
   if (!n || n == &score_.NoteVide || n->TypeNote != NOTE_NORMALE) return false;
   if ((!monter && n->Case == 0) || (monter && n->Case >= 30)) return false;
   int corde = n->Corde;
-  bool fait = Modifier([&] {
+  bool fait = Modifier(monter ? "Note_NSUp" : "Note_NSDown", [&] {
     cNote& note = *score_.AccordEC()->Note(corde);
     note.Case = static_cast<uint8_t>(note.Case + (monter ? 1 : -1));
     score_.CordeEC = corde;
@@ -135,7 +135,7 @@ bool cEditeur::NoteMorte() {
   cNote* n = score_.NoteEC();
   if (!n || n == &score_.NoteVide) return false;
   int corde = n->Corde;
-  bool fait = Modifier([&] {
+  bool fait = Modifier("EffetNote_DeadNote", [&] {
     cAccord& a = *score_.AccordEC();
     ViderNote(a, corde);
     a.Note(corde)->TypeNote = NOTE_MORTE;
@@ -152,7 +152,7 @@ bool cEditeur::NoteLiee() {
   if (!n || n == &score_.NoteVide) return false;
   if (n->TypeNote == NOTE_LIEE) return SupprimerNote();
   int corde = n->Corde;
-  return Modifier([&] {
+  return Modifier("Duree_Note_Liee", [&] {
     cAccord& a = *score_.AccordEC();
     cNote& note = *a.Note(corde);
     PositionNote pos{score_.NumMesureEC, score_.NumPisteEC, score_.NumAccordEC, corde};
@@ -167,7 +167,7 @@ bool cEditeur::NoteLiee() {
 }
 
 bool cEditeur::Silence() {
-  return Modifier([&] {
+  return Modifier("Duree_Accord_Silence", [&] {
     cAccord* a = score_.AccordEC();
     if (!a) return false;
     a->ReinitialiserNotes();
@@ -198,7 +198,7 @@ bool cEditeur::SupprimerNote() {
   if (!a) return false;
   if (a->Statut == ACCORD_SILENCE) return SupprimerAccord();
   if (score_.CordeEC <= 0) return SaisirNotePortee(false);
-  bool fait = Modifier([&] {
+  bool fait = Modifier("Saisie_Effacer", [&] {
     SupprimerNoteSansCadre();
     return true;
   });
@@ -207,7 +207,7 @@ bool cEditeur::SupprimerNote() {
 }
 
 bool cEditeur::SupprimerAccord() {
-  return Modifier([&] {
+  return Modifier("Beat_Delete", [&] {
     cMesurePiste* mp = MesurePisteEC();
     if (!mp || !score_.AccordEC()) return false;
     int b = score_.NumAccordEC;
@@ -220,7 +220,7 @@ bool cEditeur::SupprimerAccord() {
 }
 
 bool cEditeur::InsererAccord() {
-  return Modifier([&] {
+  return Modifier("Beat_Insert", [&] {
     cMesurePiste* mp = MesurePisteEC();
     cAccord* a = score_.AccordEC();
     if (!mp || !a) return false;
@@ -245,7 +245,7 @@ bool cEditeur::InsererAccord() {
 bool cEditeur::CopierAccordALaFin() {
   cAccord* a = score_.AccordEC();
   if (!a || a->Statut == ACCORD_VIDE) return false;
-  return Modifier([&] {
+  return Modifier("Beat_CopyBeatToTheEnd", [&] {
     cMesurePiste& mp = *MesurePisteEC();
     cAccord copie = *score_.AccordEC();
     copie.Diagramme.Reset();
@@ -261,7 +261,7 @@ bool cEditeur::CopierAccordALaFin() {
 }
 
 bool cEditeur::LierAccord() {
-  return Modifier([&] {
+  return Modifier("Beat_Link", [&] {
     cAccord* a = score_.AccordEC();
     if (!a) return false;
     bool lie = false;
@@ -307,7 +307,7 @@ bool cEditeur::DeplacerNote(bool versCorde1) {
     break;
   }
   if (!cible) return false;
-  return Modifier([&] {
+  return Modifier(versCorde1 ? "Note_MoveUp" : "Note_MoveDown", [&] {
     cAccord& b = *score_.AccordEC();
     cNote copie = *b.Note(s);
     copie.Corde = static_cast<uint8_t>(cible);
@@ -322,7 +322,7 @@ bool cEditeur::DeplacerNote(bool versCorde1) {
 
 bool cEditeur::Duree(CibleDuree cible, TypeDuree type, int valeur) {
   if (cible == CibleDuree::Accord && score_.MarqueLecture) return false;
-  return Modifier([&] {
+  return Modifier(cible == CibleDuree::Accord ? "Duree_Accord" : "Duree_Note", [&] {
     cAccord* a = score_.AccordEC();
     if (!a) return false;
     if (cible == CibleDuree::Accord) {

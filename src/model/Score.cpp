@@ -22,6 +22,24 @@ void cMesure::CalculerDuree() {
   DureeMesure = SignDen == 0 ? 0.0 : static_cast<double>(SignNum) / SignDen * 4.0 * TICKS_PER_QUARTER;
 }
 
+bool cMesure::MemeContenu(const cMesure& o) const {
+  if (SignNum != o.SignNum || SignDen != o.SignDen || RepetDebut != o.RepetDebut || NbRenv != o.NbRenv ||
+      FinAlternative != o.FinAlternative || Tonalite != o.Tonalite || TonaliteMode != o.TonaliteMode ||
+      DoubleBarre != o.DoubleBarre || DureeMesure != o.DureeMesure || !Marker != !o.Marker) {
+    return false;
+  }
+  return !Marker || (Marker->Nom == o.Marker->Nom && Marker->Couleur == o.Marker->Couleur);
+}
+
+bool cPiste::ProprietesEgales(const cPiste& s) const {
+  return Batterie == s.Batterie && Nom == s.Nom && NbCordes == s.NbCordes && NbCordesPrec == s.NbCordesPrec &&
+         Accordage == s.Accordage && AccordagePrec == s.AccordagePrec && Port == s.Port &&
+         Channel == s.Channel && ChannelE == s.ChannelE && NbFrets == s.NbFrets && Capo == s.Capo &&
+         CapoPrec == s.CapoPrec && Solo == s.Solo && Muet == s.Muet && DouzeCordes == s.DouzeCordes &&
+         Banjo5Cordes == s.Banjo5Cordes && Banjo5CordesPrec == s.Banjo5CordesPrec && Couleur == s.Couleur &&
+         Visible == s.Visible && JeuEntier1 == s.JeuEntier1 && JeuEntier2 == s.JeuEntier2;
+}
+
 void cPiste::CopierProprietes(const cPiste& s) {
   Batterie = s.Batterie;
   Nom = s.Nom;

@@ -74,6 +74,8 @@ struct cMesure {
   int Numero = 0;
 
   void CalculerDuree();
+  // Same signature, key, repeats, bar lines and marker (name and colour).
+  bool MemeContenu(const cMesure& o) const;
 };
 
 class cPartition;
@@ -118,10 +120,13 @@ class cPiste {
 
   // Copies every property that a score copy carries (not the track measures).
   void CopierProprietes(const cPiste& s);
+  // The properties CopierProprietes copies are equal.
+  bool ProprietesEgales(const cPiste& s) const;
   cPartition* Owner() const { return owner_; }
 
  private:
   friend class cPartition;
+  friend class ScoreSnapshot;
   cPartition* owner_ = nullptr;
   std::vector<cMesurePiste> mesures_;
 };
@@ -222,6 +227,7 @@ class cPartition {
   void RecalculerRemplissages();
 
  private:
+  friend class ScoreSnapshot;
   cMesure* InsererMesure(int index0);
   cPiste* InsererPiste(int index0);
   void RelierGrille();

@@ -1,25 +1,44 @@
 #include "model/TrackMeasure.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/Rounding.h"
 #include "model/Score.h"
 
 namespace fw {
 
+const cMesurePiste::ListeAccords cMesurePiste::kAucunAccord;
+
+cMesurePiste::ListeAccords& cMesurePiste::Ecrire() {
+  if (!accords_) {
+    accords_ = std::make_shared<ListeAccords>();
+  } else if (accords_.use_count() > 1) {
+    accords_ = std::make_shared<ListeAccords>(*accords_);
+  }
+  return *accords_;
+}
+
+void cMesurePiste::AdopterAccords(std::shared_ptr<const ListeAccords> liste) {
+  // Safe: a shared list is copied before any change (Ecrire).
+  accords_ = std::const_pointer_cast<ListeAccords>(std::move(liste));
+}
+
 cAccord* cMesurePiste::InsererAccordAvant(int b) {
   if (NbAccords() >= MAX_ACCORDS) return nullptr;
   int at = std::clamp(b, 1, NbAccords() + 1) - 1;
-  accords_.insert(accords_.begin() + at, cAccord{});
+  ListeAccords& l = Ecrire();
+  l.insert(l.begin() + at, cAccord{});
   Renumeroter();
-  return &accords_[at];
+  return &l[at];
 }
 
 cAccord* cMesurePiste::InsererAccordApres(int b) { return InsererAccordAvant(b + 1); }
 
 void cMesurePiste::SupprimerAccord(int b) {
   if (b < 1 || b > NbAccords()) return;
-  accords_.erase(accords_.begin() + (b - 1));
+  ListeAccords& l = Ecrire();
+  l.erase(l.begin() + (b - 1));
   Renumeroter();
 }
 
@@ -54,7 +73,7 @@ void cMesurePiste::Reinitialiser() {
 
 void cMesurePiste::CalculerRemplissage() {
   double total = 0;
-  for (const cAccord& a : accords_) total += a.DureeTicks;
+  for (const cAccord& a : std::as_const(*this).Accords()) total += a.DureeTicks;
   Total = total;
   double duree = Mesure ? Mesure->DureeMesure : 0;
   Complete = RoundScaled(total / TICKS_PER_QUARTER, 3) == RoundScaled(duree / TICKS_PER_QUARTER, 3);
@@ -71,14 +90,15 @@ Remplissage cMesurePiste::EtatRemplissage() const {
 }
 
 void cMesurePiste::Renumeroter() {
-  if (PasDeRenumerotation) return;
+  if (PasDeRenumerotation || !accords_) return;
   int n = 0;
-  for (cAccord& a : accords_) a.Numero = ++n;
+  for (cAccord& a : Ecrire()) a.Numero = ++n;
 }
 
 bool cMesurePiste::ContientAccordNormal() const {
-  if (accords_.empty() || accords_.front().Statut == ACCORD_VIDE) return false;
-  return std::any_of(accords_.begin(), accords_.end(),
+  const ListeAccords& l = Accords();
+  if (l.empty() || l.front().Statut == ACCORD_VIDE) return false;
+  return std::any_of(l.begin(), l.end(),
                      [](const cAccord& a) { return a.Statut == ACCORD_NORMAL; });
 }
 

@@ -31,6 +31,7 @@ class EditorOpsTest : public ::testing::Test {
 };
 
 TEST_F(EditorOpsTest, UndoKeepsFourStepsAndRedoIsDiscardedByANewEdit) {
+  undo.DefinirNiveaux(cUndoRedo::kNiveauxMinimum);  // the smallest history: four steps back
   Init(1);
   for (int fret = 1; fret <= 5; ++fret) ed.SaisirChiffre(fret + 3);  // five edits
   EXPECT_EQ(undo.NbSnapshots(), 5);

@@ -72,6 +72,7 @@ const ConfigKey kConfigKeys[] = {
     B("NoteFollowingTriangle", &cConfig::NoteFollowingTriangle),
     B("NoteFollowingColor", &cConfig::NoteFollowingColor),
     B("NoUndoRedo", &cConfig::NoUndoRedo),
+    I("UndoLevels", &cConfig::UndoLevels),
     B("PremMidiSetup", &cConfig::PremMidiSetup),
     I("DiagSimpleMoyenTout", &cConfig::DiagSimpleMoyenTout),
     B("AutoBackup", &cConfig::AutoBackup),

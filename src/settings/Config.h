@@ -75,6 +75,7 @@ class cConfig {
   bool NoteFollowingTriangle = true;
   bool NoteFollowingColor = true;
   bool NoUndoRedo = false;
+  int32_t UndoLevels = 100;  // steps the undo history keeps (at least 4)
   bool PremMidiSetup = true;
   int32_t DiagSimpleMoyenTout = 1;
   bool AutoBackup = true;

@@ -42,7 +42,7 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(c.ParamImp.FontTitle_Prt, (FontSetting{"Arial", 20, true, false, 0}));
   EXPECT_EQ(ParamEcranKeys().size(), 60u);
   EXPECT_EQ(ParamImpKeys(false).size(), ParamImpKeys(true).size() + 1);
-  EXPECT_EQ(ConfigKeys().size(), 55u);
+  EXPECT_EQ(ConfigKeys().size(), 56u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

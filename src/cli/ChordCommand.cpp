@@ -127,9 +127,8 @@ int Nommer(const std::vector<std::string>& args) {
     if (!n) return Usage("a fret is 0 .. 99 or x, not '" + x + "'");
     cases[corde - 1] = *n;
   }
-  // Names come out as the editor's chord dialog gives them: the naming
-  // settings of the user's settings file (defaults when there is none),
-  // which the options can only turn towards their non-default side.
+  // The naming follows the user's settings file (its defaults when there is
+  // none); the options override it.
   cConfig reglages;
   reglages.Lire(IniFile(ConfigFilePath()));
   OptionsAccords options;

@@ -161,17 +161,17 @@ bool NommerParRoles(Intervalles m, NomCandidat& c) {
 // The guitarist's ranking: the written complexity, made cheaper for what
 // the hand does all the time and dearer for a root away from the bass.
 int CoutGuitariste(const NomCandidat& c) {
-  int cout = Complexite(c);
+  int points = Complexite(c);
   // Open and barre shapes drop the fifth freely: 1 instead of 4.
-  if (c.Omissions[DEG_5]) cout -= 3;
+  if (c.Omissions[DEG_5]) points -= 3;
   // The half-diminished seventh is a chord of its own: its flat fifth costs
   // 1 instead of 3, which puts Bm7/5- before Dm/B.
   const bool septiemeMineure = c.Type == TYPE_m7 || (c.Type == TYPE_m && !c.TonsAbsents[DEG_7]);
-  if (septiemeMineure && c.AlterationQuinte == 1) cout -= 2;
+  if (septiemeMineure && c.AlterationQuinte == 1) points -= 2;
   // A chord is heard over its bass: Cmaj7 before Em over C, Am7 before C
   // over A, C6 before Am with C in the bass.
-  if (c.Tonique != c.Basse) cout += 3;
-  return cout;
+  if (c.Tonique != c.Basse) points += 3;
+  return points;
 }
 
 DescriptionAccord Description(const NomCandidat& c, int renversement, bool diese) {
@@ -235,7 +235,8 @@ std::vector<NomCandidat> ReconnaitreAccord(const Frettes& cases, const Manche& m
                                      [&](const NomCandidat& p) { return MemeAccord(p, c); })) {
         continue;
       }
-      // In pass 1 the bass is the chord's own inversion; in pass 2 it is foreign.
+      // In pass 1 the bass is one of the chord's tones (written only under
+      // AlwaysAddBass); in pass 2 it is foreign and always written.
       c.Nom = Nom(c, numero == 1 ? 0 : -1, diese, options);
       c.Complexite = Complexite(c);
       dejaNommee[racine] = true;

@@ -192,6 +192,7 @@ TEST(ReconnaitreAccord, CommonShapesGetTheirCommonNames) {
       {"0,2,0,1,0,2", "E9"},
       {"x,0,2,4,2,3", "A9"},
       {"0,2,2,0,3,2", "Em9"},
+      {"0,2,0,0,0,2", "Em9"},
       {"x,3,2,4,3,0", "C7M9 (no5)"},
       {"x,7,6,7,8,x", "E9+ (no5)"},
       {"x,0,2,1,1,0", "Am7M"},

@@ -68,6 +68,7 @@ const ConfigKey kConfigKeys[] = {
     B("ExportRepeats", &cConfig::ExportRepeats),
     B("UseRMTF", &cConfig::UseRMTF),
     B("AlwaysAddBass", &cConfig::AlwaysAddBass),
+    B("GuitaristChordNames", &cConfig::GuitaristChordNames),
     B("NoteFollowingRectangle", &cConfig::NoteFollowingRectangle),
     B("NoteFollowingTriangle", &cConfig::NoteFollowingTriangle),
     B("NoteFollowingColor", &cConfig::NoteFollowingColor),

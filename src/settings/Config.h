@@ -71,6 +71,8 @@ class cConfig {
   bool ExportRepeats = true;
   bool UseRMTF = true;
   bool AlwaysAddBass = false;
+  // "Name chords as guitarists do": the order of recognised chord names.
+  bool GuitaristChordNames = true;
   bool NoteFollowingRectangle = true;
   bool NoteFollowingTriangle = true;
   bool NoteFollowingColor = true;

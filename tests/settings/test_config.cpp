@@ -43,7 +43,9 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(ParamEcranKeys().size(), 60u);
   EXPECT_EQ(ParamImpKeys(false).size(), ParamImpKeys(true).size() + 1);
   EXPECT_EQ(c.UndoLevels, 100);
-  EXPECT_EQ(ConfigKeys().size(), 56u);  // the 55 keys of the table and UndoLevels
+  EXPECT_TRUE(c.GuitaristChordNames);
+  // The 55 keys of the table, UndoLevels and GuitaristChordNames.
+  EXPECT_EQ(ConfigKeys().size(), 57u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

@@ -90,10 +90,19 @@ bool RendreAudio(const Chronologie& c, Synthetiseur& synth, const std::string& c
     }
   };
 
-  const int64_t total = static_cast<int64_t>(std::llround(c.DureeSecondes * fe));
+  // FluidSynth applies messages between blocks of 64 frames; rendering up to
+  // the block boundary nearest each message keeps every onset within half a
+  // block (0.73 ms at 44.1 kHz) of its time, instead of up to a whole block late.
+  constexpr int64_t kBlocSynth = 64;
+  auto trame = [&](double secondes) {
+    return static_cast<int64_t>(std::llround(secondes * fe / kBlocSynth)) * kBlocSynth;
+  };
+  // The whole last bar, up to a block boundary.
+  const int64_t total =
+      static_cast<int64_t>(std::ceil(c.DureeSecondes * fe / kBlocSynth)) * kBlocSynth;
   int64_t prochainRapport = 0;
   for (const EvenementDate& e : c.Evenements) {
-    rendreJusqua(static_cast<int64_t>(std::llround(e.Secondes * fe)));
+    rendreJusqua(trame(e.Secondes));
     synth.Evenement(e.Port, e.Status, e.Data1, e.Data2);
     if (progression && rendues >= prochainRapport) {
       progression(total > 0 ? std::min(1.0, static_cast<double>(rendues) / static_cast<double>(total)) : 1.0);

@@ -139,11 +139,12 @@ TEST_F(OfflineRender, AnA4SoundsAt440HzFromItsBeat) {
   std::vector<float> gauche;
   for (size_t i = 0; i < stereo.size(); i += 2) gauche.push_back(stereo[i]);
   size_t debut = 0;
-  while (debut < gauche.size() && std::fabs(gauche[debut]) < 1e-3f) ++debut;
+  while (debut < gauche.size() && std::fabs(gauche[debut]) < 1e-5f) ++debut;
   ASSERT_LT(debut, gauche.size()) << "silent render";
   const double onset = static_cast<double>(debut) / info.samplerate;
-  EXPECT_GE(onset, 0.5);
-  EXPECT_LT(onset, 0.5 + 0.005) << "onset " << onset;
+  // Within a millisecond of the beat, either side (the synthesizer starts
+  // notes on blocks of 64 frames).
+  EXPECT_NEAR(onset, 0.5, 0.001);
   RecordProperty("onset_ms_late", std::to_string((onset - 0.5) * 1000));
 
   std::vector<float> note(gauche.begin() + static_cast<std::ptrdiff_t>(debut) + 2205,

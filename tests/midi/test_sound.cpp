@@ -9,7 +9,14 @@
 #include <numbers>
 #include <vector>
 
+#include <fluidsynth.h>
+
+#include <chrono>
+#include <thread>
+
 #include "midi/AudioExport.h"
+#include "midi/LiveSynth.h"
+#include "midi/Player.h"
 #include "model/Fixtures.h"
 
 namespace fw {
@@ -99,7 +106,7 @@ double Puissance(const std::vector<float>& x, double f, double fe) {
   return s1 * s1 + s2 * s2 - k * s1 * s2;
 }
 
-class OfflineRender : public ::testing::Test {
+class SoundFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     if (SoundFontParDefaut().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
@@ -113,7 +120,7 @@ class OfflineRender : public ::testing::Test {
   std::filesystem::path dossier_;
 };
 
-TEST_F(OfflineRender, AnA4SoundsAt440HzFromItsBeat) {
+TEST_F(SoundFiles, AnA4SoundsAt440HzFromItsBeat) {
   cPartition p;
   NouvellePartition(p);
   p.Tempo = 120;
@@ -153,7 +160,7 @@ TEST_F(OfflineRender, AnA4SoundsAt440HzFromItsBeat) {
   for (double voisin : {392.0, 415.3, 466.2, 493.9}) EXPECT_GT(a4, 20 * Puissance(note, voisin, info.samplerate)) << voisin;
 }
 
-TEST_F(OfflineRender, FailuresSayWhyAndLeaveNoFile) {
+TEST_F(SoundFiles, FailuresSayWhyAndLeaveNoFile) {
   cPartition p;
   NouvellePartition(p);
   OptionsExportAudio o;
@@ -183,6 +190,52 @@ TEST(AudioFormats, ChosenByTheExtensionInAnyCase) {
     if (c.ok) EXPECT_EQ(f, c.f) << c.nom;
   }
   EXPECT_TRUE(FormatDisponible(FormatAudio::Wav16));
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+// The live path end to end, with FluidSynth's file driver standing in for
+// the sound card: the sequencer's clock advances with the audio rendered,
+// the cursor follows it and the notes land in the audio.
+TEST_F(SoundFiles, LiveSynthesizerClockDrivesThePlayer) {
+  cPartition p;
+  NouvellePartition(p);
+  p.Tempo = 240;  // the bar lasts one second
+  Remplir(p, 1, 1, {kNoire, kNoire, kNoire, kNoire});
+  for (int b = 1; b <= 4; ++b) PoserNote(p, 1, 1, b, 1, NOTE_NORMALE, b);
+  const std::string chemin = (dossier_ / "live.wav").string();
+  std::vector<std::pair<int, int>> vus;
+  {
+    SynthDirect live;
+    ASSERT_TRUE(live.Synth().Ouvrir({}));
+    fluid_settings_setstr(live.Synth().Reglages(), "audio.file.name", chemin.c_str());
+    std::string erreur;
+    ASSERT_TRUE(live.Ouvrir({}, "file", &erreur)) << erreur;
+    cLecteur lecteur(live);
+    lecteur.DefinirSortie(1, live.Sortie(1));
+    lecteur.Jouer(*ScoreSnapshot::Prendre(p, nullptr), 1, 1);
+    for (int i = 0; i < 1000 && lecteur.EnLecture(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      lecteur.Tic();
+      if (auto pos = lecteur.Suivre()) vus.emplace_back(pos->Mesure, pos->Accord);
+    }
+    EXPECT_FALSE(lecteur.EnLecture());
+  }
+  const std::vector<std::pair<int, int>> attendus = {{1, 2}, {1, 3}, {1, 4}};
+  EXPECT_EQ(vus, attendus);
+  SF_INFO info{};
+  SNDFILE* f = sf_open(chemin.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> x(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_readf_float(f, x.data(), info.frames);
+  sf_close(f);
+  float crete = 0;
+  for (float v : x) crete = std::max(crete, std::fabs(v));
+  EXPECT_GT(crete, 0.01f);
 }
 
 }  // namespace

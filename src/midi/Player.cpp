@@ -37,14 +37,14 @@ double HorlogeSysteme::Position() const {
 
 // ---------------------------------------------------------------- player
 
-cLecteur::cLecteur(Horloge& horloge, MidiOptions options) : horloge_(horloge), midi_(options) {}
+cLecteur::cLecteur(Horloge& horloge, MidiOptions options) : horloge_(&horloge), midi_(options) {}
 
 bool cLecteur::PortActif(int p) const { return Sortie(p) && midi_.Ports[static_cast<size_t>(p - 1)].NbPistesPort > 0; }
 
 void cLecteur::AppliquerTempo(int tempo) {
   const double f = CoefTempoActif ? CoefTempo : 1.0;
   const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempo) / f));
-  horloge_.DefinirTempo(us);
+  horloge_->DefinirTempo(us);
   for (SortieMidi* s : sorties_)
     if (s) s->Tempo(us);
   tempoAffiche_ = static_cast<int>(RoundHalfEven(tempo * f));
@@ -97,7 +97,7 @@ void cLecteur::EnvoyerEchus(int port, double position) {
 
 void cLecteur::Tic() {
   if (!enLecture_) return;
-  const double position = horloge_.Position();
+  const double position = horloge_->Position();
   for (int p = 1; p <= NB_PORTS; ++p)
     if (PortActif(p)) EnvoyerEchus(p, position);
 }
@@ -158,7 +158,7 @@ void cLecteur::Jouer(const ScoreSnapshot& etat, int mesure, int accord) {
   const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempoAffiche_)));
   for (SortieMidi* s : sorties_)
     if (s) s->Demarrer(us);
-  horloge_.Demarrer();
+  horloge_->Demarrer();
   for (int p = 1; p <= NB_PORTS; ++p)
     if (PortActif(p)) EnvoyerEchus(p, 0);
 }
@@ -197,7 +197,7 @@ void cLecteur::PreparerMesureSuivante() {
 
 std::optional<PositionLecture> cLecteur::Suivre() {
   if (!enLecture_) return std::nullopt;
-  const double p = horloge_.Position() - static_cast<double>(RoundHalfEven(dureeDecompte_));
+  const double p = horloge_->Position() - static_cast<double>(RoundHalfEven(dureeDecompte_));
 
   auto& tempos = midi_.PileTempo.Evenements;
   while (!tempos.empty() && tempos.front().Temps - static_cast<double>(RoundHalfEven(dureeDecompte_)) <= p) {
@@ -264,7 +264,7 @@ std::optional<PositionLecture> cLecteur::Suivre() {
 }
 
 void cLecteur::Arreter() {
-  horloge_.Arreter();
+  horloge_->Arreter();
   for (SortieMidi* s : sorties_) {
     if (!s) continue;
     s->Arreter();
@@ -302,7 +302,7 @@ void cLecteur::JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int
   midi_.FusionnerPiles(t->Port);
   const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempoAffiche_)));
   Sortie(t->Port)->Demarrer(us);
-  horloge_.Demarrer();
+  horloge_->Demarrer();
   P.Sortie.DernierTemps = 0;
   for (const cMyEvtMidiOut& e : P.Sortie.File)
     Sortie(t->Port)->Envoyer(std::max(0.0, static_cast<double>(RoundHalfEven(e.Temps))), e.Status, e.Data1, e.Data2);

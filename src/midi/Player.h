@@ -30,6 +30,10 @@ class cLecteur {
  public:
   cLecteur(Horloge& horloge, MidiOptions options = {});
 
+  // The clock to follow (when the outputs change); only while stopped.
+  void DefinirHorloge(Horloge& horloge) { horloge_ = &horloge; }
+  MidiOptions& Options() { return midi_.Options; }
+
   // The output of port 1..4 (nullptr: the port has no device; its tracks
   // are silent).
   void DefinirSortie(int port, SortieMidi* sortie) { sorties_[static_cast<size_t>(port - 1)] = sortie; }
@@ -81,7 +85,7 @@ class cLecteur {
   void PreparerMesureSuivante();
   int MesureSuivante(bool& relancer) const;
 
-  Horloge& horloge_;
+  Horloge* horloge_;
   std::array<SortieMidi*, NB_PORTS> sorties_{};
   cMidi midi_;
   cPartition score_;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "midi/Outputs.h"
 #include "midi/Player.h"
 #include "model/Fixtures.h"
 
@@ -182,6 +183,30 @@ TEST_F(PlayerTest, OneBeatForPlayWhileEntering) {
   ASSERT_EQ(ons.size(), 1u);
   EXPECT_EQ(ons[0].d1, 64 + 7);
   EXPECT_FALSE(lecteur.EnLecture());
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(PlaybackOutputs, DevicesThatCannotSoundBecomeSilentAndSaySo) {
+  SortiesLecture sorties;
+  SynthOptions synth;
+  const auto messages = sorties.Configurer({kSynthInterne, "", "No Such Synth: Port 1", ""}, synth, "");
+  // The built-in synthesizer either sounds, or says why and plays silently.
+  if (sorties.Synth()) {
+    EXPECT_EQ(&sorties.HorlogeCourante(), static_cast<Horloge*>(sorties.Synth()));
+  } else {
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.front().find(kSynthInterne), std::string::npos);
+  }
+  ASSERT_NE(sorties.Sortie(1), nullptr);
+  EXPECT_EQ(sorties.Sortie(2), nullptr);  // no device: the port is closed
+  ASSERT_NE(sorties.Sortie(3), nullptr);  // a missing device plays silently
+  EXPECT_NE(messages.back().find("No Such Synth: Port 1"), std::string::npos);
+  EXPECT_EQ(PeripheriquesDisponibles().front(), kSynthInterne);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ const ConfigKey kConfigKeys[] = {
     B("NoteFollowingColor", &cConfig::NoteFollowingColor),
     B("NoUndoRedo", &cConfig::NoUndoRedo),
     I("UndoLevels", &cConfig::UndoLevels),
+    S("SoundFont", &cConfig::SoundFont),
+    S("AudioDriver", &cConfig::AudioDriver),
     B("PremMidiSetup", &cConfig::PremMidiSetup),
     I("DiagSimpleMoyenTout", &cConfig::DiagSimpleMoyenTout),
     B("AutoBackup", &cConfig::AutoBackup),

@@ -44,8 +44,9 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(ParamImpKeys(false).size(), ParamImpKeys(true).size() + 1);
   EXPECT_EQ(c.UndoLevels, 100);
   EXPECT_TRUE(c.GuitaristChordNames);
-  // The 55 keys of the table, UndoLevels and GuitaristChordNames.
-  EXPECT_EQ(ConfigKeys().size(), 57u);
+  EXPECT_EQ(c.SoundFont, "");
+  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and AudioDriver.
+  EXPECT_EQ(ConfigKeys().size(), 59u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

@@ -18,6 +18,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # checking exported MIDI files with an independent reader
   midicsv
+  # the start-up benchmark runs the editor on a virtual display
+  xvfb xdotool x11-utils
+  # installing the desktop entry and the score file type
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

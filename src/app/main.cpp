@@ -1,29 +1,29 @@
-// The editor's entry point: settings and language first, then the user's
-// folders, then the main window; the settings are written back at exit.
+// The editor's entry point, in start-up order: the application, the settings
+// and the language (the language choice on a first start), the user's
+// folders, then the main window; once it is on screen it opens the score
+// named on the command line or offers to recover an unsaved one. The
+// settings are written back at exit.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
-
-namespace {
-
-// Until the language-choice dialog exists, a first start takes English when
-// it is installed (LoadSettings falls back to the first installed language
-// otherwise).
-std::string ChooseLanguage(const std::vector<std::string>& /*languages*/) { return "English"; }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Fretwright");
+  QApplication::setApplicationVersion("4.06");
+  QGuiApplication::setDesktopFileName("fretwright");
+  QApplication::setWindowIcon(QIcon(":/icons/fretwright.svg"));
 
   fw::cConfig& config = fw::Config();
-  if (fw::LoadSettings(config, ChooseLanguage) == fw::LoadStatus::NoLanguage) {
+  if (fw::LoadSettings(config, fw::ChooseLanguageDialog) == fw::LoadStatus::NoLanguage) {
     QMessageBox::critical(nullptr, "Fretwright",
                           "No language patch installed (files fwl/*.fwl).\n\n"
                           "Please install at least one patch to start correctly the software.");
@@ -40,9 +40,12 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     fw::TMainForm window;
-    window.show();
+    window.showMaximized();
+    // What the first activation does runs once the window is on screen, so
+    // the window paints before a score loads or a question is asked.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    QTimer::singleShot(0, &window, [&window, arguments] { window.PremiereActivation(arguments); });
     result = QApplication::exec();
-    // Written while the window still exists, as its own settings will be.
     fw::SaveSettings(config);
   }
   return result;

@@ -138,17 +138,7 @@ bool TMainForm::ChargerFichier(const fs::path& chemin) {
 
 void TMainForm::NouvellePartitionChargee() {
   Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
-  // The track area shows up to 12 tracks.
-  if (splitterH_) {
-    QList<int> sizes = splitterH_->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0) {
-      const int bas = basEnHaut_ ? 0 : 1;
-      sizes[bas] = std::min(HauteurPistes(Partition().NbPistes()) + 30, total / 2);
-      sizes[1 - bas] = total - sizes[bas];
-      splitterH_->setSizes(sizes);
-    }
-  }
+  AjusterZonePistes(false);
   MajMenuMarkers();
   MajTitre();
   MajActions();
@@ -371,6 +361,7 @@ void TMainForm::PremiereActivation(const QStringList& arguments) {
     }
   }
   QDir::setCurrent(Q(Config().RepertoireTravail().string()));
+  AjusterZonePistes(false);
   Recuperation();
   WriteRunningFlag(true);
   premiereActivation_ = false;

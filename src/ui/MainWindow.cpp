@@ -157,15 +157,22 @@ void TMainForm::CreerZones() {
   splitterH_->setStretchFactor(0, 1);
   splitterH_->setStretchFactor(1, 0);
   setCentralWidget(splitterH_);
-  connect(static_cast<SizeSplitter*>(splitterH_), &SizeSplitter::HandleDoubleClicked, this, [this] {
-    const int h = HauteurPistes(Partition().NbPistes(), true);
-    QList<int> sizes = splitterH_->sizes();
-    const int total = sizes[0] + sizes[1];
-    const int bas = basEnHaut_ ? 0 : 1;
-    sizes[bas] = std::min(h + bottomArea_->height() - splitterV_->height(), total - 50);
-    sizes[1 - bas] = total - sizes[bas];
-    splitterH_->setSizes(sizes);
-  });
+  // A double click on the handle shows every track, beyond the usual 12.
+  connect(static_cast<SizeSplitter*>(splitterH_), &SizeSplitter::HandleDoubleClicked, this,
+          [this] { AjusterZonePistes(true); });
+}
+
+void TMainForm::AjusterZonePistes(bool toutes) {
+  QList<int> sizes = splitterH_->sizes();
+  int total = sizes.value(0) + sizes.value(1);
+  if (total <= 0) total = 600;
+  // The middle dock's toolbars sit above the track area.
+  const int docks = std::max(0, bottomArea_->height() - splitterV_->height());
+  const int bas = basEnHaut_ ? 0 : 1;
+  sizes = {0, 0};
+  sizes[bas] = std::min(HauteurPistes(Partition().NbPistes(), toutes) + docks, total - 60);
+  sizes[1 - bas] = total - sizes[bas];
+  splitterH_->setSizes(sizes);
 }
 
 int TMainForm::HauteurPistes(int nbPistes, bool toutes) {

@@ -124,6 +124,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void ExecuterCommande(const CommandDef& def, QAction* action);
   void ExecuterEdition(const CommandDef& def, QAction* action);
   void Permuter();
+  // Gives the track area its height for the score's tracks.
+  void AjusterZonePistes(bool toutes);
   void SynchroniserBascules();
   void MajMenuRecents();
   void MajMenuLangues();

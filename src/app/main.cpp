@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
+#include <ctime>
+#include <fstream>
 
 #include "model/Texts.h"
 #include "settings/Config.h"
@@ -14,6 +16,37 @@
 #include "settings/Language.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
+
+namespace {
+
+// For the start-up benchmark (bench/startup.sh): once the window has started
+// and painted, writes the wall-clock time in nanoseconds to `file` and closes.
+class StartupProbe : public QObject {
+ public:
+  StartupProbe(fw::TMainForm& window, QString file) : window_(window), file_(std::move(file)) {
+    window.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && window_.Demarree() && !done_) {
+      done_ = true;
+      // Posted, so it runs once this paint has been drawn and shown.
+      QTimer::singleShot(0, &window_, [this] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        std::ofstream(file_.toStdString()) << (static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec) << "\n";
+        window_.close();
+      });
+    }
+    return false;
+  }
+
+ private:
+  fw::TMainForm& window_;
+  QString file_;
+  bool done_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -45,6 +78,9 @@ int main(int argc, char** argv) {
     // the window paints before a score loads or a question is asked.
     const QStringList arguments = QApplication::arguments().mid(1);
     QTimer::singleShot(0, &window, [&window, arguments] { window.PremiereActivation(arguments); });
+    std::unique_ptr<StartupProbe> probe;
+    if (qEnvironmentVariableIsSet("FRETWRIGHT_STARTUP_PROBE"))
+      probe = std::make_unique<StartupProbe>(window, qEnvironmentVariable("FRETWRIGHT_STARTUP_PROBE"));
     result = QApplication::exec();
     fw::SaveSettings(config);
   }

@@ -52,6 +52,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   // What the window does once it is on screen: the score named on the
   // command line, the recovery question after an unclean exit, the running flag.
   void PremiereActivation(const QStringList& arguments);
+  bool Demarree() const { return !premiereActivation_; }
 
   // ---- file commands (also run by the actions)
   bool DemanderEnregistrer();

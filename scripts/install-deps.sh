@@ -22,6 +22,10 @@ PACKAGES=(
   # ports and audio files (fluidsynth itself is the reference the audio
   # export is measured against)
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libsndfile1-dev fluidsynth
+  # the start-up benchmark runs the editor on a virtual display
+  xvfb xdotool x11-utils
+  # installing the desktop entry and the score file type
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -33,7 +33,9 @@ enum class Handler {
   // bar header toggles
   RepetDebut, DoubleBarre,
   // settings and window
-  JouerPendantSaisie, PermuterVue, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
+  JouerPendantSaisie, PermuterVue,
+  // playback: play, stop, loop, metronome, count-in, tempo factor; audio export
+  Lecture, ExportAudio, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
   ReinitialiserBarres,
 };
 

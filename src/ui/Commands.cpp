@@ -17,6 +17,7 @@
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/Playback.h"
 
 namespace fw {
 namespace {
@@ -80,6 +81,12 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
   cEditeur& ed = doc_->Editeur();
   switch (def.handler) {
     case Handler::None:
+      return;
+    case Handler::Lecture:
+      lecture_->Executer(def, action);
+      return;
+    case Handler::ExportAudio:
+      lecture_->ExporterAudio();
       return;
     case Handler::Nouveau:
       Nouveau();
@@ -383,6 +390,10 @@ void TMainForm::CurseurDeplace() {
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);
 }
+void TMainForm::JouerAccordCurseur() {
+  if (lecture_) lecture_->JouerAccordCurseur();
+}
+
 void TMainForm::UndoRedoChange() {
   if (!actions_) return;
   Action("Edition_Annuler")->setText(LibelleAnnuler());

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/Playback.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -80,6 +82,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   doc_->Vue().NotationVisible = c.StandardNotation;
 
   CreerActions();
+  lecture_ = new PlaybackController(*this);
   CreerZones();
   CreerMenus();
   CreerBarres();
@@ -553,6 +556,7 @@ void TMainForm::MajActions() {
   Action("Fichier_Enregistrer")->setEnabled(Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
+  if (lecture_) lecture_->DesactiverEdition();
   MajBarreEtat();
 }
 

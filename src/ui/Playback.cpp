@@ -88,7 +88,7 @@ bool PlaybackController::PreparerSorties() {
     messageDonne_ = true;
     std::string texte;
     for (const std::string& m : messages) texte += m + "\n";
-    texte += "\n" + Traduire("Gene-AucunPort");
+    texte += "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.");
     fenetre_.Attention(texte);
   }
   return true;

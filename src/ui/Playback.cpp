@@ -263,6 +263,11 @@ void PlaybackController::ConfigurerMidi() {
     courant.Patchs[i] = c.Ports[i].PatchInstr;
     courant.LimiterPitch[i] = c.LimitBend[i];
   }
+  // A first start: what playing uses, port 1 on the built-in synthesizer.
+  if (std::all_of(courant.Peripheriques.begin(), courant.Peripheriques.end(), [](const std::string& n) { return n.empty(); })) {
+    courant.Peripheriques[0] = kSynthInterne;
+    if (courant.Patchs[0].empty()) courant.Patchs[0] = "General MIDI";
+  }
   TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
   dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
   dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };

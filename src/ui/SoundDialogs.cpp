@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "model/Texts.h"
@@ -51,7 +52,7 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
     auto* patch = new QComboBox(this);
     patch->setObjectName(QString("MIDIOutputPatch%1").arg(p));
     Remplir(patch, patchs, courant.Patchs[i]);
-    auto* ecouter = new QPushButton(QIcon::fromTheme("media-playback-start"), QString(), this);
+    auto* ecouter = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QString(), this);
     ecouter->setObjectName(QString("Ecouter%1").arg(p));
     ecouter->setToolTip(Q(Caption(kMidiSetup, 5, "Play a sample with this output")));
     connect(ecouter, &QPushButton::clicked, this, [this, dev] {
@@ -70,7 +71,7 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
     limites_[i] = limite;
   }
   auto* note = new QLabel(Q(Caption(kMidiSetup, 7,
-                                    "Use the option \"Limit pitch variations\" if the bend or slide effects sound "
+                                    "Use the option 'Limit pitch variations' if the bend or slide effects sound "
                                     "wrong. Basic sound cards don't support pitch variations higher than 1 tone.")),
                           this);
   note->setWordWrap(true);

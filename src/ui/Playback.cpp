@@ -59,6 +59,15 @@ PlaybackController::PlaybackController(TMainForm& fenetre)
   affichage_.setInterval(25);
   connect(&affichage_, &QTimer::timeout, this, &PlaybackController::Suivre);
   fenetre_.Action("Tempo_Coef")->setChecked(false);
+  // These run after the window's own handling of the commands (the cursor
+  // has moved): a step sounds its beat; a fast move while playing plays on
+  // from the new bar.
+  for (const char* pas : {"Lecture_PasAPas_Ar", "Lecture_PasAPas_Av"})
+    connect(fenetre_.Action(pas), &QAction::triggered, this, [this] { JouerAccordCurseur(); });
+  for (const char* saut : {"Lecture_RetourRapide", "Lecture_AvanceRapide"})
+    connect(fenetre_.Action(saut), &QAction::triggered, this, [this] {
+      if (joue_) Jouer(lecteur_.JouerMesureSeule);
+    });
 }
 
 PlaybackController::~PlaybackController() { lecteur_.Arreter(); }

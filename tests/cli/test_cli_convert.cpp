@@ -72,7 +72,10 @@ TEST_F(CliConvertTest, UserErrorsNameTheFile) {
     std::string args;
     std::string contains;
   } cases[] = {
-      {"convert " + P("bass.tab") + " " + P("x.tab"), "bass.tab: a group of tab lines does not have 6 lines"},
+      {"convert " + P("bass.tab") + " " + P("x.tab") + " --strict",
+       "bass.tab: line 1: a group of tab lines does not have 6 lines"},
+      {"convert " + P("bass.tab") + " " + P("x.tab"),
+       "bass.tab: no staff fits the track: line 1 starts a staff of 4 lines for a 6-string track"},
       {"convert " + P("missing.tab") + " " + P("x.tab"), "missing.tab: cannot be read"},
       {"convert " + P("six.tab") + " " + P("no/such/dir/x.tab"), "x.tab: cannot be written"},
       {"convert " + P("six.tab") + " " + P("x.tab") + " --track 2", "has no track 2"},

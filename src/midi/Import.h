@@ -20,6 +20,23 @@ struct OptionsImport {
   int GrilleDuree = 60;      // ticks: 240, 120, 60 or 30
   bool OctaveInferieure = false;  // "Transpose to the lower octave"
   bool DeuxCanaux = false;        // "Use 2 channels per track"
+  // Notes outside the instrument's range (below its lowest open string,
+  // above its highest fret) are moved by octaves into it instead of being
+  // lost.
+  bool ReplierOctaves = true;
+};
+
+// What one track import kept and what it could not, for the user.
+struct RapportImportPiste {
+  std::string Nom;          // the entry's name
+  int Piste = 0;            // the score track it went to
+  int NotesLues = 0;        // note ons read
+  int Doublons = 0;         // a second note on of a key at the same time: one note
+  int Repliees = 0;         // moved by octaves into the instrument's range
+  int HorsEtendue = 0;      // lost: no string can play them (folding off)
+  int TropDeNotes = 0;      // lost: more notes at once than the track has strings
+  int NonPlacees = 0;       // lost by the string placement
+  int Ecrites = 0;          // notes struck in the track at the end
 };
 
 // The long step of an import (string placement) reports through this.
@@ -45,6 +62,11 @@ struct EntreeMidi {
   bool Cochee = true;
 };
 
+// Removes the measures at the end of the score that no track uses; with
+// `garderChangements`, stops at a measure that changes the time or key
+// signature.
+void SupprimerMesuresVidesFinales(cPartition& score, bool garderChangements);
+
 class cImportMidi {
  public:
   std::string Chemin;
@@ -53,6 +75,8 @@ class cImportMidi {
   std::vector<std::pair<double, std::array<uint8_t, 3>>> Tempos;  // kept for the next import
   std::string Erreur;  // message key of the last refusal
   std::string Detail;
+  // One report per track import since the last quick import began.
+  std::vector<RapportImportPiste> Rapports;
 
   // ListerPistesMidi: reads the file and lists its entries, all checked.
   bool ListerPistesMidi(const std::string& chemin);

@@ -20,7 +20,8 @@ double Arrondi(double v) { return static_cast<double>(RoundHalfEven(v)); }
 
 struct NoteLue {
   bool presente = false;
-  int cle = 0;  // sounding key, already lowered by the octave option
+  int cle = 0;     // sounding key, already lowered by the octave option (and folded)
+  int cleLue = 0;  // the key as the file has it, which its note off names
   int nuance = NUANCE_DEFAUT;
   double duree = 0;  // 0: not ended yet
 };
@@ -69,6 +70,25 @@ int GenreControle(int c) {
   }
 }
 
+}  // namespace
+
+void SupprimerMesuresVidesFinales(cPartition& score, bool garderChangements) {
+  while (score.NbMesures() > 1) {
+    const int m = score.NbMesures();
+    bool vide = true;
+    for (int t = 1; t <= score.NbPistes() && vide; ++t) vide = !score.MesurePiste(m, t)->ContientAccordNormal();
+    if (!vide) break;
+    const cMesure& h = *score.Mesure(m);
+    const cMesure& prec = *score.Mesure(m - 1);
+    if (garderChangements && (h.SignNum != prec.SignNum || h.SignDen != prec.SignDen ||
+                              h.Tonalite != prec.Tonalite || h.TonaliteMode != prec.TonaliteMode))
+      break;
+    score.SupprimerMesure(m);
+  }
+}
+
+namespace {
+
 cMesure* MesureOuNouvelle(cPartition& score, int m) {
   while (score.NbMesures() < m) {
     if (!score.InsererMesureApres(score.NbMesures())) return nullptr;
@@ -113,6 +133,18 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   // 4. The track's measures are emptied.
   for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Reinitialiser();
 
+  RapportImportPiste rapport;
+  rapport.Nom = K->Nom;
+  rapport.Piste = k;
+  // The instrument's range: its lowest open string to its highest fret.
+  int bas = 127, haut = 0;
+  for (int s = 0; s < nbCordes; ++s) {
+    const int t = K->Accordage[static_cast<size_t>(s)] + K->Capo;
+    bas = std::min(bas, t);
+    haut = std::max(haut, t + std::clamp(K->NbFrets, 0, 30));
+  }
+  const bool replier = options.ReplierOctaves && !K->Batterie;
+
   // 5. First pass.
   std::vector<AccordLu> acc(1);
   double c = 0;
@@ -139,18 +171,36 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         c = e.temps;
       }
       uneNote = true;
+      AccordLu& cur = acc.back();
+      // A key struck twice at one time is one note.
+      bool doublon = false;
+      for (int s = 0; s < std::min(slot - 1, nbCordes); ++s)
+        doublon = doublon || cur.notes[static_cast<size_t>(s)].cleLue == e.d1;
+      if (doublon) {
+        ++rapport.Doublons;
+        continue;
+      }
+      int cle = e.d1 - X;
+      if (replier && (cle < bas || cle > haut)) {
+        const int lue = cle;
+        while (cle < bas) cle += 12;
+        while (cle > haut && cle - 12 >= bas) cle -= 12;
+        if (cle != lue) ++rapport.Repliees;
+      }
       if (slot <= nbCordes) {
-        AccordLu& cur = acc.back();
         cur.normal = true;
         NoteLue& n = cur.notes[static_cast<size_t>(slot - 1)];
         n.presente = true;
-        n.cle = e.d1 - X;
+        n.cle = cle;
+        n.cleLue = e.d1;
         n.nuance = std::clamp(static_cast<int>(RoundHalfEven((e.d2 + 1) / 16.0)), 1, 8);
         n.duree = 0;
         ++slot;
+      } else {
+        ++rapport.TropDeNotes;
       }
     } else if (type == 0x80 || type == 0x90) {
-      const int cle = e.d1 - X;
+      const int cle = e.d1;
       int i = static_cast<int>(acc.size()) - 1;
       double d = e.temps - c;
       if (std::abs(e.temps - c) <= kEps) {
@@ -163,7 +213,7 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         if (a.normal)
           for (int s = 0; s < nbCordes && !trouve; ++s) {
             NoteLue& n = a.notes[static_cast<size_t>(s)];
-            if (n.presente && n.cle == cle) {
+            if (n.presente && n.cleLue == cle) {
               n.duree = d;
               trouve = true;
             }
@@ -221,7 +271,19 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         for (int s = 0; s < nbCordes; ++s) {
           const NoteLue& n = suiv.notes[static_cast<size_t>(s)];
           if (!suiv.normal || !n.presente) continue;
-          if (libre >= nbCordes) break;
+          // The same key in both: one note.
+          NoteLue* meme = nullptr;
+          for (NoteLue& m : cur.notes)
+            if (cur.normal && m.presente && m.cle == n.cle) meme = &m;
+          if (meme) {
+            if (meme->duree > 0) meme->duree = n.duree > 0 ? std::max(meme->duree, n.duree) : 0;
+            ++rapport.Doublons;
+            continue;
+          }
+          if (libre >= nbCordes) {
+            ++rapport.TropDeNotes;
+            continue;
+          }
           cur.notes[static_cast<size_t>(libre)] = n;
           cur.normal = true;
           libre = cur.PremierLibre(nbCordes);
@@ -343,18 +405,35 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         note.DureeTicks = n.duree;
         a.Statut = ACCORD_NORMAL;
       };
-      for (int s = 0; s < nbCordes; ++s)
-        if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
-      for (const NoteLue* n : aPlacer) {
-        int meilleure = -1;
+      if (aPlacer.empty()) {
+        for (int s = 0; s < nbCordes; ++s)
+          if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
+      } else {
+        // Some note does not fit the string it arrived on: the beat's notes
+        // are spread again as a set, whatever the order of their note ons.
+        // Lowest first, each takes the free string tuned closest below it,
+        // which places as many notes as any spreading can.
+        std::vector<const NoteLue*> notes;
         for (int s = 0; s < nbCordes; ++s) {
-          const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
-          if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
-          if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
+          const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
+          if (p.accord.normal && n.presente) notes.push_back(&n);
         }
-        if (meilleure < 0) continue;
-        pris[static_cast<size_t>(meilleure)] = true;
-        poser(meilleure, *n);
+        std::stable_sort(notes.begin(), notes.end(), [](const NoteLue* x, const NoteLue* y) { return x->cle < y->cle; });
+        pris.fill(false);
+        for (const NoteLue* n : notes) {
+          int meilleure = -1;
+          for (int s = 0; s < nbCordes; ++s) {
+            const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
+            if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
+            if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
+          }
+          if (meilleure < 0) {
+            ++rapport.HorsEtendue;
+            continue;
+          }
+          pris[static_cast<size_t>(meilleure)] = true;
+          poser(meilleure, *n);
+        }
       }
     }
     for (int m = 1; m <= score.NbMesures(); ++m) {
@@ -365,6 +444,14 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
 
   // 9. String placement.
+  auto notesFrappees = [&] {
+    int n = 0;
+    for (int m = 1; m <= score.NbMesures(); ++m)
+      for (const cAccord& a : K->MesurePiste(m)->Accords())
+        for (int s = 1; s <= a.NbNotes(); ++s) n += a.Note(s)->TypeNote == NOTE_NORMALE ? 1 : 0;
+    return n;
+  };
+  const int avantPlacement = notesFrappees();
   if (!K->Batterie && placement) {
     if (progression) progression->Debut("Importation MIDI", Traduire("MidiImp-OptimisationPlacementDoigts"), score.NbMesures());
     placement(score, k, 1, score.NbMesures(), [&](int fait, int total) {
@@ -373,6 +460,7 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     if (progression) progression->Fin();
     K = score.Piste(k);
   }
+  rapport.NonPlacees = std::max(0, avantPlacement - notesFrappees());
 
   // 10. Rests after notes that outlast their beat carry tied notes.
   {
@@ -422,14 +510,9 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
 
   // 12. Empty measures at the end go, but only those no track uses: the
-  // headers are shared, and another track's content must not be lost.
-  while (score.NbMesures() > 1) {
-    const int m = score.NbMesures();
-    bool vide = true;
-    for (int t = 1; t <= score.NbPistes() && vide; ++t) vide = !score.MesurePiste(m, t)->ContientAccordNormal();
-    if (!vide) break;
-    score.SupprimerMesure(m);
-  }
+  // headers are shared, and another track's content must not be lost. A
+  // change of time or key signature stays for the tracks imported next.
+  SupprimerMesuresVidesFinales(score, true);
 
   // 13. Tempo changes onto the first beat at or after their time.
   {
@@ -487,6 +570,10 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     }
     mp.CalculerRemplissage();
   }
+
+  rapport.NotesLues = compte;
+  rapport.Ecrites = notesFrappees();
+  Rapports.push_back(std::move(rapport));
 
   // 15. Cursor on the track's first beat.
   score.NumPisteEC = k;

@@ -338,6 +338,114 @@ TEST(Import, ExportThenImportKeepsThePitchesAndRhythm) {
   }
 }
 
+TEST(Import, NotesInTheFirstTrackOfAFormat1FileAreListedAndImported) {
+  Octets f = Entete(1, 2, 96);
+  Piste(f, {0x00, 0xFF, 0x03, 3, 'R', 'a', 'g', 0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0, 0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 45, 100, 0x60, 0x80, 45, 0, 0x00, 0xFF, 0x2F, 0x00});
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(f, "rag.mid"));
+  ASSERT_EQ(imp.Entrees.size(), 2u);
+  EXPECT_EQ(imp.Entrees[0].Piste, 0);
+  EXPECT_EQ(imp.Entrees[0].Nom, "Rag");
+  cPartition p;
+  EXPECT_EQ(imp.ImportRapide(p, {}), 2);
+  ASSERT_EQ(p.NbPistes(), 2);
+  EXPECT_EQ(Cles(p, 1, 1, 1), std::vector<int>{64});
+  EXPECT_EQ(Cles(p, 1, 2, 1), std::vector<int>{45});
+  ASSERT_EQ(imp.Rapports.size(), 2u);
+  EXPECT_EQ(imp.Rapports[0].NotesLues, 1);
+  EXPECT_EQ(imp.Rapports[0].Ecrites, 1);
+}
+
+// Six note ons of an E major chord at one time, in several orders, and a
+// doubled key: every note lands on a string of its own, once.
+TEST(Import, ChordNotesAreSpreadAsASetWhateverTheOrderOfTheirNoteOns) {
+  const std::vector<std::vector<uint8_t>> ordres{
+      {40, 47, 52, 56, 59, 64}, {64, 59, 56, 52, 47, 40}, {52, 40, 64, 47, 59, 56}, {40, 47, 52, 52, 56, 59, 64}};
+  for (const auto& ordre : ordres) {
+    Octets corps;
+    for (uint8_t cle : ordre) test::Ajouter(corps, {0x00, 0x90, cle, 100});
+    test::Ajouter(corps, {0x60, 0x80, ordre[0], 0});
+    for (size_t i = 1; i < ordre.size(); ++i) test::Ajouter(corps, {0x00, 0x80, ordre[i], 0});
+    test::Ajouter(corps, {0x00, 0xFF, 0x2F, 0x00});
+    Octets f = Entete(1, 2, 96);
+    Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+    Piste(f, corps);
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    test::NouvellePartition(p);
+    imp.ImporterPistes(p, 1, {0}, {});
+    EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{40, 47, 52, 56, 59, 64})) << int(ordre[0]);
+    for (int s = 1; s <= 6; ++s) EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(s)->DureeTicks, 480) << s;
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    const RapportImportPiste& r = imp.Rapports[0];
+    EXPECT_EQ(r.NotesLues, static_cast<int>(ordre.size()));
+    EXPECT_EQ(r.Doublons, static_cast<int>(ordre.size()) - 6);
+    EXPECT_EQ(r.HorsEtendue + r.TropDeNotes, 0);
+    EXPECT_EQ(r.Ecrites, 6);
+  }
+}
+
+TEST(Import, NotesOutsideTheRangeAreFoldedByOctavesOrReported) {
+  // A low E of a bass, a note above fret 24 of the high E, and one in range.
+  Octets f = Entete(1, 2, 96);
+  Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 28, 100, 0x60, 0x80, 28, 0, 0x00, 0x90, 100, 100, 0x60, 0x80, 100, 0,
+            0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
+  struct Case {
+    bool replier;
+    std::vector<std::vector<int>> cles;
+    int repliees, horsEtendue;
+  } cases[] = {
+      {true, {{40}, {88}, {60}}, 2, 0},
+      // Without folding the low note has no string; the high one keeps a
+      // fret the instrument lacks, for the placement to judge.
+      {false, {{}, {100}, {60}}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    test::NouvellePartition(p);
+    OptionsImport o;
+    o.ReplierOctaves = c.replier;
+    imp.ImporterPistes(p, 1, {0}, o);
+    std::vector<std::vector<int>> cles;
+    for (int b = 1; b <= 3; ++b) cles.push_back(Cles(p, 1, 1, b));
+    EXPECT_EQ(cles, c.cles) << c.replier;
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    EXPECT_EQ(imp.Rapports[0].Repliees, c.repliees) << c.replier;
+    EXPECT_EQ(imp.Rapports[0].HorsEtendue, c.horsEtendue) << c.replier;
+    EXPECT_EQ(imp.Rapports[0].Ecrites, 3 - c.horsEtendue) << c.replier;
+  }
+}
+
+// Track 0 changes to 6/8 at measure 3, after the first instrument has
+// stopped; the key signature sits in the second instrument's track.
+TEST(Import, TimeAndKeySignaturesSurviveWhicheverTrackComesFirst) {
+  Octets f = Entete(1, 3, 96);
+  Piste(f, {0x86, 0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8, 0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0, 0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01, 0x00, 0x90, 67, 100, 0x60, 0x80, 67, 0,
+            0x85, 0x20, 0x90, 69, 100, 0x60, 0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00});
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+  cPartition p;
+  EXPECT_EQ(imp.ImportRapide(p, {}), 3);
+  ASSERT_EQ(p.NbPistes(), 2);
+  ASSERT_EQ(p.NbMesures(), 3);
+  EXPECT_EQ(p.Mesure(2)->SignNum, 4);
+  EXPECT_EQ(p.Mesure(3)->SignNum, 6);
+  EXPECT_EQ(p.Mesure(3)->SignDen, 8);
+  EXPECT_EQ(Cles(p, 3, 2, 1), std::vector<int>{69});
+  for (int m = 1; m <= 3; ++m) {
+    EXPECT_EQ(p.Mesure(m)->Tonalite, -2) << m;
+    EXPECT_EQ(p.Mesure(m)->TonaliteMode, 1) << m;
+  }
+  EXPECT_EQ(p.Tonalite, -2);
+}
+
 // Every corpus file the reader accepts goes through the quick import without
 // failing, and the score it gives exports to a file our reader accepts.
 TEST(Import, CorpusFilesImportAndExportAgain) {

@@ -31,9 +31,43 @@ int Erreur(const std::string& fichier, const std::string& message) {
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "fretwright-cli: convert: %s\nusage: fretwright-cli convert IN OUT [--position-grid N] "
-                       "[--length-grid N] [--lower-octave] [--two-channels]\n",
+                       "[--length-grid N] [--lower-octave] [--two-channels] [--no-fold] [--strict]\n",
                message.c_str());
   return EXIT_USAGE;
+}
+
+// .mid, .midi and .kar (karaoke files are Standard MIDI Files too).
+bool EstMidi(const std::string& extension) {
+  return extension == ".mid" || extension == ".midi" || extension == ".kar";
+}
+
+std::string Pluriel(int n, const std::string& mot) { return std::to_string(n) + " " + mot + (n == 1 ? "" : "s"); }
+
+// One line per track that lost, folded or merged notes; the number of
+// notes lost in all.
+int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>& rapports) {
+  int perdues = 0;
+  for (const RapportImportPiste& r : rapports) {
+    const int connues = r.HorsEtendue + r.TropDeNotes + r.NonPlacees;
+    const int autres = std::max(0, r.NotesLues - r.Doublons - r.Ecrites - connues);
+    perdues += connues + autres;
+    if (connues + autres + r.Doublons + r.Repliees == 0) continue;
+    std::string texte = "track " + std::to_string(r.Piste) + " \"" + r.Nom + "\": " + Pluriel(r.NotesLues, "note") +
+                        " read, " + std::to_string(r.Ecrites) + " written";
+    if (r.Repliees) texte += "; " + std::to_string(r.Repliees) + " moved by octaves into the instrument's range";
+    if (r.Doublons) texte += "; " + std::to_string(r.Doublons) + " struck twice at once, kept once";
+    std::vector<std::string> pertes;
+    if (r.HorsEtendue) pertes.push_back(std::to_string(r.HorsEtendue) + " below the lowest string");
+    if (r.TropDeNotes) pertes.push_back(std::to_string(r.TropDeNotes) + " more at once than the strings");
+    if (r.NonPlacees) pertes.push_back(std::to_string(r.NonPlacees) + " no string could play");
+    if (autres) pertes.push_back(std::to_string(autres) + " lost to the grid or the measure limit");
+    if (!pertes.empty()) {
+      texte += "; not placed:";
+      for (size_t i = 0; i < pertes.size(); ++i) texte += (i ? ", " : " ") + pertes[i];
+    }
+    std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), texte.c_str());
+  }
+  return perdues;
 }
 
 bool Grille(const std::string& v, int& out) {
@@ -52,7 +86,7 @@ bool ConversionMidi(const std::vector<std::string>& args) {
       continue;
     }
     ++n;
-    if (Extension(args[i]) == ".mid") return true;
+    if (EstMidi(Extension(args[i]))) return true;
   }
   return false;
 }
@@ -61,6 +95,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   std::vector<std::string> fichiers;
   OptionsImport options;
   bool optionImport = false;
+  bool strict = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--position-grid" || a == "--length-grid") {
@@ -74,6 +109,12 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     } else if (a == "--two-channels") {
       options.DeuxCanaux = true;
       optionImport = true;
+    } else if (a == "--no-fold") {
+      options.ReplierOctaves = false;
+      optionImport = true;
+    } else if (a == "--strict") {
+      strict = true;
+      optionImport = true;
     } else if (a.starts_with("--")) {
       return Usage("unknown option " + a);
     } else {
@@ -84,10 +125,10 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];
   const std::string ei = Extension(in), eo = Extension(out);
-  if (optionImport && ei != ".mid") return Usage("the import options apply to a .mid input only");
+  if (optionImport && !EstMidi(ei)) return Usage("the import options apply to a .mid input only");
 
   cPartition score;
-  if (ei == ".mid") {
+  if (EstMidi(ei)) {
     cImportMidi imp;
     if (!imp.ListerPistesMidi(in)) return Erreur(in, Traduire(imp.Erreur) + " (" + imp.Detail + ")");
     if (imp.Entrees.empty()) return Erreur(in, "the file has no track to import");
@@ -96,15 +137,18 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     };
     imp.ImportRapide(score, options, placement);
     if (!imp.Erreur.empty()) return Erreur(in, imp.Detail);
+    const int perdues = Rapporter(in, imp.Rapports);
+    if (strict && perdues > 0)
+      return Erreur(in, Pluriel(perdues, "note") + " could not be placed, refused with --strict");
   } else if (ei == ".fw4" || ei == ".fw3" || ei == ".fwt") {
     if (!io.Charger) return Erreur(in, "reading score files is not available in this build");
     std::string e;
     if (!io.Charger(in, score, e)) return Erreur(in, e);
   } else {
-    return Erreur(in, "converting from '" + ei + "' to MIDI is not available (.fw4, .fw3, .fwt and .mid are)");
+    return Erreur(in, "converting from '" + ei + "' to MIDI is not available (.fw4, .fw3, .fwt, .mid, .midi and .kar are)");
   }
 
-  if (eo == ".mid") {
+  if (EstMidi(eo)) {
     std::string e;
     if (!ExporterMidi(score, out, MidiOptions{}, &e)) return Erreur(out, e);
   } else if (eo == ".fw4" || eo == ".fw3") {
@@ -112,7 +156,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     std::string e;
     if (!io.Enregistrer(score, out, e)) return Erreur(out, e);
   } else {
-    return Erreur(out, "converting MIDI to '" + eo + "' is not available (.fw4, .fw3 and .mid are)");
+    return Erreur(out, "converting MIDI to '" + eo + "' is not available (.fw4, .fw3, .mid and .midi are)");
   }
   return EXIT_OK;
 }

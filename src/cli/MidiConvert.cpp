@@ -57,7 +57,7 @@ int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>&
     if (r.Repliees) texte += "; " + std::to_string(r.Repliees) + " moved by octaves into the instrument's range";
     if (r.Doublons) texte += "; " + std::to_string(r.Doublons) + " struck twice at once, kept once";
     std::vector<std::string> pertes;
-    if (r.HorsEtendue) pertes.push_back(std::to_string(r.HorsEtendue) + " below the lowest string");
+    if (r.HorsEtendue) pertes.push_back(std::to_string(r.HorsEtendue) + " with no free string low enough");
     if (r.TropDeNotes) pertes.push_back(std::to_string(r.TropDeNotes) + " more at once than the strings");
     if (r.NonPlacees) pertes.push_back(std::to_string(r.NonPlacees) + " no string could play");
     if (autres) pertes.push_back(std::to_string(autres) + " lost to the grid or the measure limit");

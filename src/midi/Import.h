@@ -33,7 +33,7 @@ struct RapportImportPiste {
   int NotesLues = 0;        // note ons read
   int Doublons = 0;         // a second note on of a key at the same time: one note
   int Repliees = 0;         // moved by octaves into the instrument's range
-  int HorsEtendue = 0;      // lost: no string can play them (folding off)
+  int HorsEtendue = 0;      // lost: no free string low enough for them
   int TropDeNotes = 0;      // lost: more notes at once than the track has strings
   int NonPlacees = 0;       // lost by the string placement
   int Ecrites = 0;          // notes struck in the track at the end

@@ -22,6 +22,7 @@ struct NoteLue {
   bool presente = false;
   int cle = 0;     // sounding key, already lowered by the octave option (and folded)
   int cleLue = 0;  // the key as the file has it, which its note off names
+  bool repliee = false;  // moved by octaves into the range
   int nuance = NUANCE_DEFAUT;
   double duree = 0;  // 0: not ended yet
 };
@@ -181,21 +182,40 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         continue;
       }
       int cle = e.d1 - X;
+      bool repliee = false;
       if (replier && (cle < bas || cle > haut)) {
         const int lue = cle;
         while (cle < bas) cle += 12;
         while (cle > haut && cle - 12 >= bas) cle -= 12;
-        if (cle != lue) ++rapport.Repliees;
+        repliee = cle != lue;
+        if (repliee) ++rapport.Repliees;
       }
-      if (slot <= nbCordes) {
+      // A note folded onto a key the beat already holds (an octave
+      // doubling) adds nothing.
+      bool deja = false;
+      for (int s = 0; s < std::min(slot - 1, nbCordes); ++s)
+        deja = deja || (repliee && cur.notes[static_cast<size_t>(s)].cle == cle);
+      if (deja) {
+        ++rapport.Doublons;
+        continue;
+      }
+      // More notes than strings: a note the file has in range goes before
+      // one that had to be folded.
+      int place = slot <= nbCordes ? slot : 0;
+      if (place == 0 && !repliee)
+        for (int s = 0; s < nbCordes && place == 0; ++s)
+          if (cur.notes[static_cast<size_t>(s)].repliee) place = s + 1;
+      if (place > 0) {
+        if (place < slot) ++rapport.TropDeNotes;  // the folded note it replaces
         cur.normal = true;
-        NoteLue& n = cur.notes[static_cast<size_t>(slot - 1)];
+        NoteLue& n = cur.notes[static_cast<size_t>(place - 1)];
+        n.repliee = repliee;
         n.presente = true;
         n.cle = cle;
         n.cleLue = e.d1;
         n.nuance = std::clamp(static_cast<int>(RoundHalfEven((e.d2 + 1) / 16.0)), 1, 8);
         n.duree = 0;
-        ++slot;
+        if (place == slot) ++slot;
       } else {
         ++rapport.TropDeNotes;
       }

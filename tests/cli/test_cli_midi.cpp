@@ -99,7 +99,7 @@ TEST(CliMidi, ReportsFoldedAndLostNotesAndStrictRefuses) {
     bool ecrit;
   } cas[] = {
       {"low.MID", "", 0, "track 1 \"Tuba\": 4 notes read, 4 written; 4 moved by octaves", true},
-      {"low.midi", "--no-fold", 0, "4 notes read, 0 written; not placed: 4 below the lowest string", true},
+      {"low.midi", "--no-fold", 0, "4 notes read, 0 written; not placed: 4 with no free string low enough", true},
       {"low.kar", "--no-fold --strict", 1, "4 notes could not be placed, refused with --strict", false},
       {"low.kar", "--strict", 0, "4 moved by octaves", true},
   };

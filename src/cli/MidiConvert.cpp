@@ -9,7 +9,10 @@
 #include "midi/Export.h"
 #include "midi/Import.h"
 #include "model/Texts.h"
+#include "settings/DataRoot.h"
+#include "tools/IniText.h"
 #include "tools/StringPlacement.h"
+#include "tools/TuningLibrary.h"
 
 namespace fw::cli {
 
@@ -31,7 +34,7 @@ int Erreur(const std::string& fichier, const std::string& message) {
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "fretwright-cli: convert: %s\nusage: fretwright-cli convert IN OUT [--position-grid N] "
-                       "[--length-grid N] [--lower-octave] [--two-channels] [--no-fold] [--strict]\n",
+                       "[--length-grid N] [--lower-octave] [--two-channels] [--no-fold] [--keep-tuning] [--strict]\n",
                message.c_str());
   return EXIT_USAGE;
 }
@@ -51,9 +54,10 @@ int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>&
     const int connues = r.HorsEtendue + r.TropDeNotes + r.NonPlacees;
     const int autres = std::max(0, r.NotesLues - r.Doublons - r.Ecrites - connues);
     perdues += connues + autres;
-    if (connues + autres + r.Doublons + r.Repliees == 0) continue;
+    if (connues + autres + r.Doublons + r.Repliees == 0 && r.Accordage.empty()) continue;
     std::string texte = "track " + std::to_string(r.Piste) + " \"" + r.Nom + "\": " + Pluriel(r.NotesLues, "note") +
                         " read, " + std::to_string(r.Ecrites) + " written";
+    if (!r.Accordage.empty()) texte += "; tuned " + r.Accordage + " for its lowest notes";
     if (r.Repliees) texte += "; " + std::to_string(r.Repliees) + " moved by octaves into the instrument's range";
     if (r.Doublons) texte += "; " + std::to_string(r.Doublons) + " struck twice at once, kept once";
     std::vector<std::string> pertes;
@@ -68,6 +72,16 @@ int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>&
     std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), texte.c_str());
   }
   return perdues;
+}
+
+// The shipped tuning library (or the user's copy), every string count.
+std::vector<AccordageCandidat> BibliothequeAccordages() {
+  std::vector<AccordageCandidat> r;
+  auto contenu = LireFichierTexte(DataRoot::ReadableFile("data/Tunings.dat"));
+  if (!contenu) return r;
+  for (int n = 1; n <= MAX_CORDES; ++n)
+    for (AccordageNomme& a : AccordagesDeLaBibliotheque(*contenu, n)) r.push_back({a.Nom, std::move(a.Notes)});
+  return r;
 }
 
 bool Grille(const std::string& v, int& out) {
@@ -96,6 +110,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   OptionsImport options;
   bool optionImport = false;
   bool strict = false;
+  bool garderAccordage = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--position-grid" || a == "--length-grid") {
@@ -108,6 +123,9 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
       optionImport = true;
     } else if (a == "--two-channels") {
       options.DeuxCanaux = true;
+      optionImport = true;
+    } else if (a == "--keep-tuning") {
+      garderAccordage = true;
       optionImport = true;
     } else if (a == "--no-fold") {
       options.ReplierOctaves = false;
@@ -132,6 +150,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     cImportMidi imp;
     if (!imp.ListerPistesMidi(in)) return Erreur(in, Traduire(imp.Erreur) + " (" + imp.Detail + ")");
     if (imp.Entrees.empty()) return Erreur(in, "the file has no track to import");
+    if (!garderAccordage) options.Accordages = BibliothequeAccordages();
     PlacementImport placement = [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& pr) {
       PlaceStrings(s, t, a, b, pr);
     };

@@ -195,6 +195,37 @@ std::pair<int, int> CanauxImport(const cPartition& score, int piste, bool deuxCa
   return {c, e == 0 ? c : e};
 }
 
+// The library tuning that places the most of `cles` on track p, when the
+// track's own tuning leaves some below its lowest string; nullptr to keep it.
+// On a tie the tuning closest to the track's wins (drop D before D standard).
+const AccordageCandidat* MeilleurAccordage(const cPiste& p, const std::vector<int>& cles,
+                                           const std::vector<AccordageCandidat>& accordages) {
+  const int n = std::clamp(p.NbCordes, 1, MAX_CORDES);
+  std::vector<int> actuel(static_cast<size_t>(n));
+  for (int s = 0; s < n; ++s) actuel[static_cast<size_t>(n - 1 - s)] = p.Accordage[static_cast<size_t>(s)];
+  auto places = [&](const std::vector<int>& notes) {
+    const int bas = *std::min_element(notes.begin(), notes.end()) + p.Capo;
+    const int haut = *std::max_element(notes.begin(), notes.end()) + p.Capo + std::clamp(p.NbFrets, 0, 30);
+    return static_cast<int>(std::count_if(cles.begin(), cles.end(), [&](int c) { return c >= bas && c <= haut; }));
+  };
+  const int basActuel = *std::min_element(actuel.begin(), actuel.end()) + p.Capo;
+  if (std::none_of(cles.begin(), cles.end(), [&](int c) { return c < basActuel; })) return nullptr;
+  const AccordageCandidat* meilleur = nullptr;
+  int meilleurCompte = places(actuel), meilleurEcart = 0;
+  for (const AccordageCandidat& a : accordages) {
+    if (static_cast<int>(a.Notes.size()) != n) continue;
+    const int compte = places(a.Notes);
+    int ecart = 0;
+    for (int s = 0; s < n; ++s) ecart += std::abs(a.Notes[static_cast<size_t>(s)] - actuel[static_cast<size_t>(s)]);
+    if (compte > meilleurCompte || (meilleur && compte == meilleurCompte && ecart < meilleurEcart)) {
+      meilleur = &a;
+      meilleurCompte = compte;
+      meilleurEcart = ecart;
+    }
+  }
+  return meilleur;
+}
+
 }  // namespace
 
 int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, const PlacementImport& placement,
@@ -221,6 +252,7 @@ int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, c
       score.Renumeroter();
     }
     cPiste& p = *score.Piste(t);
+    std::string accordage;
     const std::string nom = Majuscules(Entrees[static_cast<size_t>(i)].Nom);
     p.Port = 1;
     if (nom.find("DRUM") != std::string::npos || nom.find("PERCU") != std::string::npos ||
@@ -247,10 +279,24 @@ int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, c
       auto [c, e] = CanauxImport(score, t, options.DeuxCanaux);
       p.Channel = c;
       p.ChannelE = e;
+      if (!options.Accordages.empty()) {
+        const EntreeMidi& en = Entrees[static_cast<size_t>(i)];
+        std::vector<int> cles;
+        if (en.Piste >= 0 && en.Piste < static_cast<int>(Fichier.Pistes.size()))
+          for (const SmfEvenement& ev : Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements)
+            if ((ev.Status & 0xF0) == 0x90 && ev.Data2 > 0 && (en.Canal == 0 || (ev.Status & 0x0F) == en.Canal - 1))
+              cles.push_back(ev.Data1 - (options.OctaveInferieure ? 12 : 0));
+        if (const AccordageCandidat* a = MeilleurAccordage(p, cles, options.Accordages)) {
+          accordage = a->Nom;
+          const int n = static_cast<int>(a->Notes.size());
+          for (int s = 0; s < n; ++s) p.Accordage[static_cast<size_t>(s)] = a->Notes[static_cast<size_t>(n - 1 - s)];
+        }
+      }
     }
     score.ReinitialiserPiste(t, true);  // the measures follow the new string count
     score.NumPisteEC = t;
     const int n = ImporterPistes(score, t, {i}, options, placement, progression);
+    if (!Rapports.empty()) Rapports.back().Accordage = accordage;
     total += n;
     if (n == 0 && !premiere) {
       if (!Rapports.empty()) Rapports.pop_back();

@@ -15,6 +15,12 @@
 
 namespace fw {
 
+// A tuning of the library, lowest string first as the library writes it.
+struct AccordageCandidat {
+  std::string Nom;
+  std::vector<int> Notes;
+};
+
 struct OptionsImport {
   int GrillePosition = 120;  // ticks: 240, 120, 60 or 30
   int GrilleDuree = 60;      // ticks: 240, 120, 60 or 30
@@ -24,6 +30,10 @@ struct OptionsImport {
   // above its highest fret) are moved by octaves into it instead of being
   // lost.
   bool ReplierOctaves = true;
+  // Quick import: when a track's notes go below its lowest string, the
+  // tuning of these (same string count) that places the most notes is
+  // taken before any folding. Empty: the tuning stays.
+  std::vector<AccordageCandidat> Accordages;
 };
 
 // What one track import kept and what it could not, for the user.
@@ -37,6 +47,7 @@ struct RapportImportPiste {
   int TropDeNotes = 0;      // lost: more notes at once than the track has strings
   int NonPlacees = 0;       // lost by the string placement
   int Ecrites = 0;          // notes struck in the track at the end
+  std::string Accordage;    // the library tuning chosen for the notes, if any
 };
 
 // The long step of an import (string placement) reports through this.

@@ -446,6 +446,40 @@ TEST(Import, TimeAndKeySignaturesSurviveWhicheverTrackComesFirst) {
   EXPECT_EQ(p.Tonalite, -2);
 }
 
+// A piece whose bass goes down to D: drop D from the library places every
+// note as written; without a library the low D is folded up an octave.
+TEST(Import, QuickImportTakesTheLibraryTuningThatPlacesTheLowNotes) {
+  Octets f = Entete(1, 2, 96);
+  Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 38, 100, 0x00, 0x90, 62, 100, 0x60, 0x80, 38, 0, 0x00, 0x80, 62, 0,
+            0x00, 0x90, 45, 100, 0x60, 0x80, 45, 0, 0x00, 0xFF, 0x2F, 0x00});
+  OptionsImport o;
+  o.Accordages = {{"Standard", {40, 45, 50, 55, 59, 64}},
+                  {"Whole step down", {38, 43, 48, 53, 57, 62}},
+                  {"Drop D", {38, 45, 50, 55, 59, 64}},
+                  {"Bass - Standard", {28, 33, 38, 43}}};
+  for (bool bibliotheque : {true, false}) {
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    OptionsImport opt = o;
+    if (!bibliotheque) opt.Accordages.clear();
+    imp.ImportRapide(p, opt);
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    if (bibliotheque) {
+      EXPECT_EQ(p.Piste(1)->Accordage[5], 38);
+      EXPECT_EQ(p.Piste(1)->Accordage[4], 45);
+      EXPECT_EQ(imp.Rapports[0].Accordage, "Drop D");
+      EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{38, 62}));
+      EXPECT_EQ(imp.Rapports[0].Repliees, 0);
+    } else {
+      EXPECT_EQ(p.Piste(1)->Accordage[5], 40);
+      EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{50, 62}));
+      EXPECT_EQ(imp.Rapports[0].Repliees, 1);
+    }
+  }
+}
+
 // Every corpus file the reader accepts goes through the quick import without
 // failing, and the score it gives exports to a file our reader accepts.
 TEST(Import, CorpusFilesImportAndExportAgain) {

@@ -85,6 +85,10 @@ std::vector<AccordageCandidat> BibliothequeAccordages() {
 }
 
 bool Grille(const std::string& v, int& out) {
+  if (v == "auto") {
+    out = 0;
+    return true;
+  }
   if (v != "240" && v != "120" && v != "60" && v != "30") return false;
   out = std::stoi(v);
   return true;
@@ -107,7 +111,10 @@ bool ConversionMidi(const std::vector<std::string>& args) {
 
 int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   std::vector<std::string> fichiers;
+  // The quick import's grids are chosen per track unless given.
   OptionsImport options;
+  options.GrillePosition = 0;
+  options.GrilleDuree = 0;
   bool optionImport = false;
   bool strict = false;
   bool garderAccordage = false;
@@ -116,7 +123,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     if (a == "--position-grid" || a == "--length-grid") {
       if (i + 1 >= args.size()) return Usage(a + " needs a value");
       if (!Grille(args[++i], a == "--position-grid" ? options.GrillePosition : options.GrilleDuree))
-        return Usage(a + " takes 240, 120, 60 or 30");
+        return Usage(a + " takes 240, 120, 60, 30 or auto");
       optionImport = true;
     } else if (a == "--lower-octave") {
       options.OctaveInferieure = true;
@@ -139,6 +146,8 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
       fichiers.push_back(a);
     }
   }
+  // A fixed position grid keeps the usual length grid unless one is given.
+  if (options.GrillePosition > 0 && options.GrilleDuree == 0) options.GrilleDuree = 60;
   if (fichiers.size() != 2) return Usage("needs IN and OUT");
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];

@@ -198,6 +198,7 @@ std::pair<int, int> CanauxImport(const cPartition& score, int piste, bool deuxCa
 // The library tuning that places the most of `cles` on track p, when the
 // track's own tuning leaves some below its lowest string; nullptr to keep it.
 // On a tie the tuning closest to the track's wins (drop D before D standard).
+// Only retunings count: no string of the candidate is more than a fourth away.
 const AccordageCandidat* MeilleurAccordage(const cPiste& p, const std::vector<int>& cles,
                                            const std::vector<AccordageCandidat>& accordages) {
   const int n = std::clamp(p.NbCordes, 1, MAX_CORDES);
@@ -215,8 +216,15 @@ const AccordageCandidat* MeilleurAccordage(const cPiste& p, const std::vector<in
   for (const AccordageCandidat& a : accordages) {
     if (static_cast<int>(a.Notes.size()) != n) continue;
     const int compte = places(a.Notes);
-    int ecart = 0;
-    for (int s = 0; s < n; ++s) ecart += std::abs(a.Notes[static_cast<size_t>(s)] - actuel[static_cast<size_t>(s)]);
+    // A retuning of the same instrument, not another one: no string moves
+    // by more than a fourth (a guitar does not become a six-string bass).
+    int ecart = 0, plusGrand = 0;
+    for (int s = 0; s < n; ++s) {
+      const int d = std::abs(a.Notes[static_cast<size_t>(s)] - actuel[static_cast<size_t>(s)]);
+      ecart += d;
+      plusGrand = std::max(plusGrand, d);
+    }
+    if (plusGrand > 5) continue;
     if (compte > meilleurCompte || (meilleur && compte == meilleurCompte && ecart < meilleurEcart)) {
       meilleur = &a;
       meilleurCompte = compte;

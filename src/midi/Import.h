@@ -22,7 +22,10 @@ struct AccordageCandidat {
 };
 
 struct OptionsImport {
-  int GrillePosition = 120;  // ticks: 240, 120, 60 or 30
+  // Ticks: 240, 120, 60 or 30. A position grid of 0 is chosen per track: the
+  // coarsest grid, triplet grids included, that moves no note on by more
+  // than a few ticks (the lengths follow it unless a length grid is given).
+  int GrillePosition = 120;
   int GrilleDuree = 60;      // ticks: 240, 120, 60 or 30
   bool OctaveInferieure = false;  // "Transpose to the lower octave"
   bool DeuxCanaux = false;        // "Use 2 channels per track"
@@ -31,8 +34,9 @@ struct OptionsImport {
   // lost.
   bool ReplierOctaves = true;
   // Quick import: when a track's notes go below its lowest string, the
-  // tuning of these (same string count) that places the most notes is
-  // taken before any folding. Empty: the tuning stays.
+  // tuning of these (same string count, no string retuned by more than a
+  // fourth) that places the most notes is taken before any folding.
+  // Empty: the tuning stays.
   std::vector<AccordageCandidat> Accordages;
 };
 
@@ -48,6 +52,7 @@ struct RapportImportPiste {
   int NonPlacees = 0;       // lost by the string placement
   int Ecrites = 0;          // notes struck in the track at the end
   std::string Accordage;    // the library tuning chosen for the notes, if any
+  int Grille = 0;           // the position grid chosen, with the automatic grid
 };
 
 // The long step of an import (string placement) reports through this.

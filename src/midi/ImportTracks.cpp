@@ -90,6 +90,28 @@ void SupprimerMesuresVidesFinales(cPartition& score, bool garderChangements) {
 
 namespace {
 
+// The coarsest grid (in import ticks) on which every note on lies within a
+// few ticks: straight grids down to 64ths and triplet grids down to 32nd
+// triplets, so that tremolos and ornaments keep their own beats and
+// triplets come out as triplets. Played, unquantized music fits none: the
+// usual 16th grid then.
+int GrilleAutomatique(const std::vector<EvtImport>& evts) {
+  static constexpr int kGrilles[] = {240, 160, 120, 80, 60, 40, 30};
+  std::vector<double> debuts;
+  for (const EvtImport& e : evts)
+    if ((e.status & 0xF0) == 0x90 && e.d2 > 0 && (debuts.empty() || std::abs(debuts.back() - e.temps) > kEps))
+      debuts.push_back(e.temps);
+  for (int g : kGrilles) {
+    const double tolerance = std::min(10.0, g / 4.0);
+    const bool tous = std::all_of(debuts.begin(), debuts.end(), [&](double t) {
+      const double r = std::fmod(t, static_cast<double>(g));
+      return std::min(r, g - r) <= tolerance;
+    });
+    if (tous) return g;
+  }
+  return 120;
+}
+
 cMesure* MesureOuNouvelle(cPartition& score, int m) {
   while (score.NbMesures() < m) {
     if (!score.InsererMesureApres(score.NbMesures())) return nullptr;
@@ -270,8 +292,16 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
 
   // 6. Grids. G: positions, D: lengths (never coarser than G).
-  const double G = std::max(options.GrillePosition, 15);
-  const double D = std::min<double>(std::max(options.GrilleDuree, 15), G);
+  int grillePosition = options.GrillePosition, grilleDuree = options.GrilleDuree;
+  if (grillePosition <= 0) {
+    grillePosition = GrilleAutomatique(evts);
+    rapport.Grille = grillePosition;
+    // Lengths: the old default's 32nds on straight grids, half the grid on
+    // triplet ones.
+    if (grilleDuree <= 0) grilleDuree = grillePosition % 15 == 0 ? std::min(grillePosition, 60) : grillePosition / 2;
+  }
+  const double G = std::max(grillePosition, 15);
+  const double D = std::min<double>(std::max(grilleDuree, 15), G);
   std::vector<AccordLu> q;
   {
     double E = 0, Q = 0;

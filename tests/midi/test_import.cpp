@@ -457,6 +457,7 @@ TEST(Import, QuickImportTakesTheLibraryTuningThatPlacesTheLowNotes) {
   o.Accordages = {{"Standard", {40, 45, 50, 55, 59, 64}},
                   {"Whole step down", {38, 43, 48, 53, 57, 62}},
                   {"Drop D", {38, 45, 50, 55, 59, 64}},
+                  {"Bass 6", {23, 28, 33, 38, 43, 48}},  // places as many, but is another instrument
                   {"Bass - Standard", {28, 33, 38, 43}}};
   for (bool bibliotheque : {true, false}) {
     cImportMidi imp;

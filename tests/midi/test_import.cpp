@@ -481,6 +481,45 @@ TEST(Import, QuickImportTakesTheLibraryTuningThatPlacesTheLowNotes) {
   }
 }
 
+// The automatic grid: 32nds of a tremolo stay 32nds, eighth triplets become
+// triplets, and music that fits no grid gets the usual 16th grid.
+TEST(Import, AutomaticGridKeepsFastNotesAndWritesTriplets) {
+  struct Case {
+    const char* quoi;
+    int ecart;  // ticks at 480 per quarter between note ons
+    int grille;
+    int8_t duree;
+    int ntolet;
+  } cases[] = {
+      {"32nds", 60, 60, DUREE_TRIPLE, 1},
+      {"eighth triplets", 160, 160, DUREE_CROCHE, 3},
+      {"eighths", 240, 240, DUREE_CROCHE, 1},
+      {"played freely", 107, 120, -9, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<NoteF> notes;
+    for (int i = 0; i < 6; ++i)
+      notes.push_back({static_cast<uint32_t>(i * c.ecart), static_cast<uint32_t>(60 + i), static_cast<uint32_t>(c.ecart)});
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
+    cPartition p;
+    test::NouvellePartition(p);
+    OptionsImport o;
+    o.GrillePosition = 0;
+    o.GrilleDuree = 0;
+    imp.ImporterPistes(p, 1, {0}, o);
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    EXPECT_EQ(imp.Rapports[0].Grille, c.grille) << c.quoi;
+    if (c.duree == -9) continue;
+    for (int b = 1; b <= 6; ++b) {
+      const cAccord& a = *p.MesurePiste(1, 1)->Accord(b);
+      EXPECT_EQ(Cles(p, 1, 1, b), std::vector<int>{59 + b}) << c.quoi << " " << b;
+      EXPECT_EQ(a.Duree, c.duree) << c.quoi << " " << b;
+      EXPECT_EQ(a.NTolet, c.ntolet) << c.quoi << " " << b;
+    }
+  }
+}
+
 // Every corpus file the reader accepts goes through the quick import without
 // failing, and the score it gives exports to a file our reader accepts.
 TEST(Import, CorpusFilesImportAndExportAgain) {

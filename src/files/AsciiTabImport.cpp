@@ -130,19 +130,26 @@ class Importeur {
   bool LireSouple(std::string_view texte) {
     Lignes lignes(texte);
     std::vector<Ligne> groupe;
-    std::string_view ligne;
+    std::string_view ligne, precedente, avant;
     int numero = 0;
     for (;;) {
       bool encore = lignes.Suivante(ligne);
       if (encore) ++numero;
       if (encore && EstLigneTab(ligne)) {
+        if (groupe.empty()) avant = precedente;
         groupe.push_back({ligne, numero});
         continue;
       }
       if (!groupe.empty()) {
-        if (!Groupe(groupe)) return true;
+        nomsAccords_ = NomsAccords(avant);
+        prochainNom_ = 0;
+        const bool suite = Groupe(groupe);
+        nomsAccords_.clear();
+        palmMute_.clear();
+        if (!suite) return true;
         groupe.clear();
       }
+      precedente = ligne;
       if (!encore) return true;
     }
   }
@@ -171,6 +178,8 @@ class Importeur {
   // when the import must stop.
   bool Groupe(const std::vector<Ligne>& groupe) {
     if (static_cast<int>(groupe.size()) == n_) return Portee(Textes(groupe.begin(), groupe.end()));
+    for (const Ligne& l : groupe)
+      if (!EstLigneCorde(l.texte)) AjouterPalmMute(l.texte);
     size_t i = 0;
     while (i < groupe.size()) {
       if (!EstLigneCorde(groupe[i].texte)) {
@@ -224,12 +233,81 @@ class Importeur {
     return true;
   }
 
+  // "PM----|  P.M.---": each mark and the dashes after it.
+  void AjouterPalmMute(std::string_view l) {
+    size_t debut = l.find_first_not_of(" \t");
+    if (debut == std::string_view::npos || (l.substr(debut, 2) != "PM" && l.substr(debut, 3) != "P.M")) return;
+    for (size_t i = debut; i < l.size();) {
+      if (l[i] != 'P') {
+        ++i;
+        continue;
+      }
+      size_t fin = i + 1;
+      while (fin < l.size() && (l[fin] == 'M' || l[fin] == '.')) ++fin;
+      while (fin < l.size() && (l[fin] == '-' || l[fin] == '.' || l[fin] == '_' || l[fin] == '|')) ++fin;
+      palmMute_.push_back({i + 1, fin});  // 1-based columns
+      i = fin;
+    }
+  }
+
+  // The chord names of a line made of chord names only ("C   G/B   Am7").
+  static std::vector<std::pair<size_t, std::string>> NomsAccords(std::string_view l) {
+    std::vector<std::pair<size_t, std::string>> noms;
+    for (size_t i = 0; i < l.size();) {
+      if (l[i] == ' ' || l[i] == '\t') {
+        ++i;
+        continue;
+      }
+      size_t fin = l.find_first_of(" \t", i);
+      if (fin == std::string_view::npos) fin = l.size();
+      std::string_view mot = l.substr(i, fin - i);
+      if (!EstNomAccord(mot)) return {};
+      noms.push_back({i + 1, std::string(mot)});
+      i = fin;
+    }
+    return noms;
+  }
+
+  static bool EstNomAccord(std::string_view mot) {
+    auto racine = [&](size_t& i) {
+      if (i >= mot.size() || mot[i] < 'A' || mot[i] > 'G') return false;
+      ++i;
+      if (i < mot.size() && (mot[i] == '#' || mot[i] == 'b')) ++i;
+      return true;
+    };
+    size_t i = 0;
+    if (!racine(i)) return false;
+    static constexpr std::string_view kSuffixes[] = {"maj", "min", "dim", "aug", "sus", "add", "m", "M", "+", "-",
+                                                     "(", ")", "#", "b", "o"};
+    while (i < mot.size()) {
+      if (EstChiffre(mot[i])) {
+        ++i;
+        continue;
+      }
+      if (mot[i] == '/') {
+        ++i;
+        if (!racine(i)) return false;
+        return i == mot.size();
+      }
+      bool connu = false;
+      for (std::string_view s : kSuffixes)
+        if (mot.substr(i, s.size()) == s) {
+          i += s.size();
+          connu = true;
+          break;
+        }
+      if (!connu) return false;
+    }
+    return true;
+  }
+
   // One staff of the track's size; false when the import must stop.
   bool Portee(const std::vector<std::string_view>& groupe) {
     ++resultat_.NbPortees;
     barreVue_ = false;
     const int avant = resultat_.NbAccords;
     const bool suite = Parcourir(groupe);
+    nomsAccords_.clear();  // the names belong to the first staff of a group
     if (!barreVue_ && resultat_.NbAccords > avant) sansBarres_ = true;
     return suite;
   }
@@ -332,7 +410,10 @@ class Importeur {
     return true;
   }
 
-  static void PoserEffet(cAccord& a, cNote& note, char lettre) {
+  static void PoserEffet(cAccord& a, cNote& note, char lettre, char suivante) {
+    // Between two frets ("5s7") an "s" is a slide, as guitarists write it;
+    // alone it stays the slap of the beat.
+    if (lettre == 's' && EstChiffre(suivante)) lettre = '/';
     switch (lettre) {
       case '~': note.EffetsNote.Ensure().Vibrato = true; break;
       case 'h':
@@ -404,6 +485,7 @@ class Importeur {
       }
       ++resultat_.NbAccords;
       cAccord& a = *AccordCourant();
+      PoserNomAccord(a, j);
       bool deuxChiffres = false;
       for (int s = 1; s <= n_; ++s) {
         std::string_view l = groupe[static_cast<size_t>(s - 1)];
@@ -423,7 +505,10 @@ class Importeur {
           n.TypeNote = NOTE_NORMALE;
           n.Case = static_cast<uint8_t>(fret);
           a.Statut = ACCORD_NORMAL;
-          PoserEffet(a, n, A(l, apres));
+          PoserEffet(a, n, A(l, apres), A(l, apres + 1));
+          // "<12>" and "[7]": a natural harmonic.
+          if (A(l, j - 1) == '<' || A(l, j - 1) == '[') n.EffetsNote.Ensure().Harmonic = HARMONIC_NATUREL;
+          if (SousPalmMute(j)) n.EffetsNote.Ensure().PalmMute = true;
         }
       }
       debutMesure_ = false;
@@ -432,6 +517,28 @@ class Importeur {
     }
     return true;
   }
+
+  // Palm-mute rows ("PM----|") beside a staff: the columns they cover.
+  bool SousPalmMute(size_t j) const {
+    return std::any_of(palmMute_.begin(), palmMute_.end(),
+                       [j](const std::pair<size_t, size_t>& p) { return j >= p.first && j <= p.second; });
+  }
+
+  // A chord name written above the staff goes to the first beat at or after
+  // its column, as the beat's text.
+  void PoserNomAccord(cAccord& a, size_t j) {
+    const std::string* nom = nullptr;
+    while (prochainNom_ < nomsAccords_.size() && nomsAccords_[prochainNom_].first <= j)
+      nom = &nomsAccords_[prochainNom_++].second;
+    if (!nom) return;
+    cTexte t;
+    t.Texte = nom->substr(0, cTexte::kLongueurMax);
+    a.Texte = Owned<cTexte>(std::move(t));
+  }
+
+  std::vector<std::pair<size_t, size_t>> palmMute_;
+  std::vector<std::pair<size_t, std::string>> nomsAccords_;
+  size_t prochainNom_ = 0;
 
   cPartition& score_;
   cPiste& piste_;

@@ -402,6 +402,47 @@ TEST_F(AsciiImportTest, StavesWithoutBarLinesArePouredIntoTheTimeSignature) {
   EXPECT_EQ(p.Mesure(1)->SignNum, 6);
 }
 
+// What real tabs carry around and inside a staff: chord names above it
+// become texts of the beats below them, a palm-mute row marks the notes it
+// covers, "<12>" and "[7]" are natural harmonics, "5s7" a slide.
+TEST_F(AsciiImportTest, ChordNamesPalmMuteRowsHarmonicsAndSlides) {
+  Init(6);
+  ResultatImportASCII r = Importer(Texte({"C      G/B",
+                                          "PM-----|",
+                                          "e|-0---<12>--5s7--[7]-|",
+                                          "B|-1------------------|",
+                                          "G|-0------------------|",
+                                          "D|-2------------------|",
+                                          "A|-3------------------|",
+                                          "E|--------------------|"}),
+                                   IMPORT_CROCHES);
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+  ASSERT_EQ(NbAccords(1), 5);
+  const cAccord& c = Accord(1, 1);
+  ASSERT_TRUE(c.Texte);
+  EXPECT_EQ(c.Texte->Texte, "C");
+  for (int s = 1; s <= 5; ++s) EXPECT_TRUE(c.Note(s)->EffetsNote && c.Note(s)->EffetsNote->PalmMute) << s;
+  const cAccord& h = Accord(1, 2);
+  ASSERT_TRUE(h.Texte);
+  EXPECT_EQ(h.Texte->Texte, "G/B");
+  EXPECT_EQ(h.Note(1)->Case, 12);
+  ASSERT_TRUE(h.Note(1)->EffetsNote);
+  EXPECT_EQ(h.Note(1)->EffetsNote->Harmonic, HARMONIC_NATUREL);
+  EXPECT_FALSE(h.Note(1)->EffetsNote->PalmMute);
+  const cAccord& g = Accord(1, 3);
+  EXPECT_EQ(g.Note(1)->Case, 5);
+  ASSERT_TRUE(g.Note(1)->EffetsNote);
+  EXPECT_EQ(g.Note(1)->EffetsNote->Slide, SLIDE_SHIFT);
+  EXPECT_FALSE(g.EffetsAccord);  // not a slap
+  EXPECT_FALSE(g.Texte);
+  EXPECT_EQ(Accord(1, 4).Note(1)->Case, 7);
+  EXPECT_EQ(Accord(1, 5).Note(1)->EffetsNote->Harmonic, HARMONIC_NATUREL);
+  // Words above a staff are no chord names.
+  Init(6);
+  Importer(Texte({"Bad day", "e|-0-|", "B|---|", "G|---|", "D|---|", "A|---|", "E|---|"}));
+  EXPECT_FALSE(Accord(1, 1).Texte);
+}
+
 // Texts nobody meant as tablature: each imports or is refused, quickly.
 TEST_F(AsciiImportTest, HostileTextsNeverBreakTheImport) {
   std::mt19937 rng(7);

@@ -123,7 +123,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     if (a == "--position-grid" || a == "--length-grid") {
       if (i + 1 >= args.size()) return Usage(a + " needs a value");
       if (!Grille(args[++i], a == "--position-grid" ? options.GrillePosition : options.GrilleDuree))
-        return Usage(a + " takes 240, 120, 60, 30 or auto");
+        return Usage(a + " takes 240, 120, 60 or 30, or auto");
       optionImport = true;
     } else if (a == "--lower-octave") {
       options.OctaveInferieure = true;

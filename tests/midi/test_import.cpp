@@ -531,11 +531,20 @@ TEST(Import, CorpusFilesImportAndExportAgain) {
   for (const auto& e : fs::recursive_directory_iterator(racine)) {
     if (!e.is_regular_file() || e.path().extension() != ".mid") continue;
     cImportMidi imp;
-    if (!imp.ListerPistesMidi(e.path().string()) || imp.Entrees.empty()) continue;
+    if (!imp.ListerPistesMidi(e.path().string())) continue;
+    // A file with notes, wherever it keeps them, gives a score with notes.
+    bool notes = false;
+    for (const SmfPiste& piste : imp.Fichier.Pistes)
+      for (const SmfEvenement& ev : piste.Evenements) notes = notes || ((ev.Status & 0xF0) == 0x90 && ev.Data2 > 0);
+    if (notes) EXPECT_FALSE(imp.Entrees.empty()) << e.path();
+    if (imp.Entrees.empty()) continue;
     cPartition p;
     imp.ImportRapide(p, {});
     EXPECT_GE(p.NbPistes(), 1) << e.path();
     EXPECT_LE(p.NbMesures(), MAX_MESURES) << e.path();
+    int ecrites = 0;
+    for (const RapportImportPiste& r : imp.Rapports) ecrites += r.Ecrites;
+    if (notes) EXPECT_GT(ecrites, 0) << e.path();
     cMidi midi;
     EXPECT_TRUE(LireSmf(ConstruireExportMidi(p, midi).Octets()).Fichier) << e.path();
     ++importes;

@@ -9,7 +9,10 @@
 #include "midi/Export.h"
 #include "midi/Import.h"
 #include "model/Texts.h"
+#include "settings/DataRoot.h"
+#include "tools/IniText.h"
 #include "tools/StringPlacement.h"
+#include "tools/TuningLibrary.h"
 
 namespace fw::cli {
 
@@ -31,12 +34,61 @@ int Erreur(const std::string& fichier, const std::string& message) {
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "fretwright-cli: convert: %s\nusage: fretwright-cli convert IN OUT [--position-grid N] "
-                       "[--length-grid N] [--lower-octave] [--two-channels]\n",
+                       "[--length-grid N] [--lower-octave] [--two-channels] [--no-fold] [--keep-tuning] [--strict]\n",
                message.c_str());
   return EXIT_USAGE;
 }
 
+// .mid, .midi and .kar (karaoke files are Standard MIDI Files too).
+bool EstMidi(const std::string& extension) {
+  return extension == ".mid" || extension == ".midi" || extension == ".kar";
+}
+
+std::string Pluriel(int n, const std::string& mot) { return std::to_string(n) + " " + mot + (n == 1 ? "" : "s"); }
+
+// One line per track that lost, folded or merged notes; the number of
+// notes lost in all.
+int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>& rapports) {
+  int perdues = 0;
+  for (const RapportImportPiste& r : rapports) {
+    const int connues = r.HorsEtendue + r.TropDeNotes + r.NonPlacees;
+    const int autres = std::max(0, r.NotesLues - r.Doublons - r.Ecrites - connues);
+    perdues += connues + autres;
+    if (connues + autres + r.Doublons + r.Repliees == 0 && r.Accordage.empty()) continue;
+    std::string texte = "track " + std::to_string(r.Piste) + " \"" + r.Nom + "\": " + Pluriel(r.NotesLues, "note") +
+                        " read, " + std::to_string(r.Ecrites) + " written";
+    if (!r.Accordage.empty()) texte += "; tuned " + r.Accordage + " for its lowest notes";
+    if (r.Repliees) texte += "; " + std::to_string(r.Repliees) + " moved by octaves into the instrument's range";
+    if (r.Doublons) texte += "; " + std::to_string(r.Doublons) + " struck twice at once, kept once";
+    std::vector<std::string> pertes;
+    if (r.HorsEtendue) pertes.push_back(std::to_string(r.HorsEtendue) + " with no free string low enough");
+    if (r.TropDeNotes) pertes.push_back(std::to_string(r.TropDeNotes) + " more at once than the strings");
+    if (r.NonPlacees) pertes.push_back(std::to_string(r.NonPlacees) + " no string could play");
+    if (autres) pertes.push_back(std::to_string(autres) + " lost to the grid or the measure limit");
+    if (!pertes.empty()) {
+      texte += "; not placed:";
+      for (size_t i = 0; i < pertes.size(); ++i) texte += (i ? ", " : " ") + pertes[i];
+    }
+    std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), texte.c_str());
+  }
+  return perdues;
+}
+
+// The shipped tuning library (or the user's copy), every string count.
+std::vector<AccordageCandidat> BibliothequeAccordages() {
+  std::vector<AccordageCandidat> r;
+  auto contenu = LireFichierTexte(DataRoot::ReadableFile("data/Tunings.dat"));
+  if (!contenu) return r;
+  for (int n = 1; n <= MAX_CORDES; ++n)
+    for (AccordageNomme& a : AccordagesDeLaBibliotheque(*contenu, n)) r.push_back({a.Nom, std::move(a.Notes)});
+  return r;
+}
+
 bool Grille(const std::string& v, int& out) {
+  if (v == "auto") {
+    out = 0;
+    return true;
+  }
   if (v != "240" && v != "120" && v != "60" && v != "30") return false;
   out = std::stoi(v);
   return true;
@@ -52,21 +104,26 @@ bool ConversionMidi(const std::vector<std::string>& args) {
       continue;
     }
     ++n;
-    if (Extension(args[i]) == ".mid") return true;
+    if (EstMidi(Extension(args[i]))) return true;
   }
   return false;
 }
 
 int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   std::vector<std::string> fichiers;
+  // The quick import's grids are chosen per track unless given.
   OptionsImport options;
+  options.GrillePosition = 0;
+  options.GrilleDuree = 0;
   bool optionImport = false;
+  bool strict = false;
+  bool garderAccordage = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--position-grid" || a == "--length-grid") {
       if (i + 1 >= args.size()) return Usage(a + " needs a value");
       if (!Grille(args[++i], a == "--position-grid" ? options.GrillePosition : options.GrilleDuree))
-        return Usage(a + " takes 240, 120, 60 or 30");
+        return Usage(a + " takes 240, 120, 60 or 30, or auto");
       optionImport = true;
     } else if (a == "--lower-octave") {
       options.OctaveInferieure = true;
@@ -74,37 +131,52 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     } else if (a == "--two-channels") {
       options.DeuxCanaux = true;
       optionImport = true;
+    } else if (a == "--keep-tuning") {
+      garderAccordage = true;
+      optionImport = true;
+    } else if (a == "--no-fold") {
+      options.ReplierOctaves = false;
+      optionImport = true;
+    } else if (a == "--strict") {
+      strict = true;
+      optionImport = true;
     } else if (a.starts_with("--")) {
       return Usage("unknown option " + a);
     } else {
       fichiers.push_back(a);
     }
   }
+  // A fixed position grid keeps the usual length grid unless one is given.
+  if (options.GrillePosition > 0 && options.GrilleDuree == 0) options.GrilleDuree = 60;
   if (fichiers.size() != 2) return Usage("needs IN and OUT");
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];
   const std::string ei = Extension(in), eo = Extension(out);
-  if (optionImport && ei != ".mid") return Usage("the import options apply to a .mid input only");
+  if (optionImport && !EstMidi(ei)) return Usage("the import options apply to a .mid input only");
 
   cPartition score;
-  if (ei == ".mid") {
+  if (EstMidi(ei)) {
     cImportMidi imp;
     if (!imp.ListerPistesMidi(in)) return Erreur(in, Traduire(imp.Erreur) + " (" + imp.Detail + ")");
     if (imp.Entrees.empty()) return Erreur(in, "the file has no track to import");
+    if (!garderAccordage) options.Accordages = BibliothequeAccordages();
     PlacementImport placement = [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& pr) {
       PlaceStrings(s, t, a, b, pr);
     };
     imp.ImportRapide(score, options, placement);
     if (!imp.Erreur.empty()) return Erreur(in, imp.Detail);
+    const int perdues = Rapporter(in, imp.Rapports);
+    if (strict && perdues > 0)
+      return Erreur(in, Pluriel(perdues, "note") + " could not be placed, refused with --strict");
   } else if (ei == ".fw4" || ei == ".fw3" || ei == ".fwt") {
     if (!io.Charger) return Erreur(in, "reading score files is not available in this build");
     std::string e;
     if (!io.Charger(in, score, e)) return Erreur(in, e);
   } else {
-    return Erreur(in, "converting from '" + ei + "' to MIDI is not available (.fw4, .fw3, .fwt and .mid are)");
+    return Erreur(in, "converting from '" + ei + "' to MIDI is not available (.fw4, .fw3, .fwt, .mid, .midi and .kar are)");
   }
 
-  if (eo == ".mid") {
+  if (EstMidi(eo)) {
     std::string e;
     if (!ExporterMidi(score, out, MidiOptions{}, &e)) return Erreur(out, e);
   } else if (eo == ".fw4" || eo == ".fw3") {
@@ -112,7 +184,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     std::string e;
     if (!io.Enregistrer(score, out, e)) return Erreur(out, e);
   } else {
-    return Erreur(out, "converting MIDI to '" + eo + "' is not available (.fw4, .fw3 and .mid are)");
+    return Erreur(out, "converting MIDI to '" + eo + "' is not available (.fw4, .fw3, .mid and .midi are)");
   }
   return EXIT_OK;
 }

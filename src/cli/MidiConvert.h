@@ -19,10 +19,14 @@ struct ScoreIo {
   std::function<bool(cPartition& score, const std::string& chemin, std::string& erreur)> Enregistrer;
 };
 
-// True when IN or OUT (the first two arguments that are not options) is a .mid file.
+// True when IN or OUT (the first two arguments that are not options) is a
+// .mid, .midi or .kar file (case does not matter).
 bool ConversionMidi(const std::vector<std::string>& args);
 
 // convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels]
+//               [--no-fold] [--strict]
+// The import's report (notes folded, merged or lost per track) goes to
+// standard error; with --strict a file that loses notes is refused.
 int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io);
 
 }  // namespace fw::cli

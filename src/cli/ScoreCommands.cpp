@@ -1,4 +1,5 @@
 // fretwright-cli commands on score files: info, dump and convert.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -77,7 +78,12 @@ bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
   return true;
 }
 
-std::string Extension(const std::string& chemin) { return std::filesystem::path(chemin).extension().string(); }
+// Lower case: "SONG.FW4" is a score file like "song.fw4".
+std::string Extension(const std::string& chemin) {
+  std::string e = std::filesystem::path(chemin).extension().string();
+  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return e;
+}
 
 std::string VersionTexte(int v) {
   char buf[16];
@@ -206,10 +212,12 @@ int Convert(const std::vector<std::string>& args) {
   std::string ei = Extension(in);
   std::string eo = Extension(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
-    return Erreur(in, "converting from '" + ei + "' is not available yet (.fwt, .fw3 and .fw4 are)");
+    return Erreur(in, "converting from '" + ei +
+                          "' is not available yet (.fwt, .fw3, .fw4, .mid, .midi, .kar, .tab and .txt are)");
   bool image = eo == ".png" || eo == ".bmp";
   if (eo != ".fw3" && eo != ".fw4" && !image)
-    return Erreur(out, "converting to '" + eo + "' is not available yet (.fw4, .fw3, .png and .bmp are)");
+    return Erreur(out, "converting to '" + eo +
+                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .png and .bmp are)");
   cPartition score;
   files::LoadResult res;
   if (auto e = Charger(in, score, res)) return *e;
@@ -250,11 +258,11 @@ std::vector<Command> ScoreFileCommands() {
       {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info},
       {"dump", "dump FILE", "every stored field of a score file as JSON", Dump},
       {"convert",
-       "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels] "
-       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--soundfont SF2] [--rate HZ] [--bits N] "
-       "[--metronome]",
-       "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .tab in; "
-       ".fw4 .fw3 .mid .tab .png .bmp .wav .flac .ogg out)",
+       "convert IN OUT [--position-grid N|auto] [--length-grid N] [--lower-octave] [--two-channels] [--no-fold] "
+       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--time N/D] [--strict] "
+       "[--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
+       "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .midi "
+       ".kar .tab .txt in; .fw4 .fw3 .mid .tab .txt .png .bmp .wav .flac .ogg out)",
        Convert},
   };
 }

@@ -1,12 +1,14 @@
 #include "files/AsciiTabImport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "model/Editor.h"
+#include "tools/Resplit.h"
 
 namespace fw {
 
@@ -55,39 +57,282 @@ int8_t DureeDuMode(int mode) {
 
 class Importeur {
  public:
-  Importeur(cPartition& score, cPiste& piste, const OptionsImportASCII& options)
-      : score_(score), piste_(piste), n_(std::clamp(piste.NbCordes, 0, MAX_CORDES)),
+  Importeur(cPartition& score, int numPiste, cPiste& piste, const OptionsImportASCII& options)
+      : score_(score), piste_(piste), numPiste_(numPiste), n_(std::clamp(piste.NbCordes, 0, MAX_CORDES)),
         mode_(options.TypeImport >= IMPORT_VARIABLE && options.TypeImport <= IMPORT_DOUBLES_CROCHES
                   ? options.TypeImport
                   : IMPORT_VARIABLE),
-        tirets_(std::clamp(options.NbTirets, 1, 8)) {}
+        tirets_(std::clamp(options.NbTirets, 1, 8)), strict_(options.Strict), signNum_(options.SignNum),
+        signDen_(options.SignDen) {}
 
   ResultatImportASCII Executer(std::string_view texte) {
     Reinitialiser();
-    Lignes lignes(texte);
-    std::vector<std::string_view> groupe;
-    std::string_view ligne;
-    bool fini = false;
-    while (!fini) {
-      bool encore = lignes.Suivante(ligne);
-      if (encore && EstLigneTab(ligne)) {
-        groupe.push_back(ligne);
-        // Further lines can only make the group larger still.
-        if (static_cast<int>(groupe.size()) > n_) return Echec();
-        continue;
-      }
-      if (!groupe.empty()) {
-        if (static_cast<int>(groupe.size()) != n_) return Echec();
-        if (!Parcourir(groupe)) fini = true;
-        groupe.clear();
-      }
-      if (!encore) fini = true;
+    const bool ok = strict_ ? LireStrict(texte) : LireSouple(texte);
+    if (!ok) return Echec(ErreurImportASCII::MauvaisNombreDeLignes);
+    if (resultat_.NbPortees == 0) {
+      // Nothing was read: either no tab line at all, or only groups that do
+      // not fit (the first of them is the one to report).
+      for (const LignesIgnorees& g : resultat_.Ignorees)
+        if (g.Raison == RaisonLignesIgnorees::MauvaisNombreDeCordes) {
+          resultat_.LigneErreur = g.Premiere;
+          resultat_.NbLignesErreur = g.Derniere - g.Premiere + 1;
+          return Echec(ErreurImportASCII::MauvaisNombreDeLignes);
+        }
+      return Echec(ErreurImportASCII::AucuneTablature);
     }
     if (cMesurePiste* mp = Courante()) mp->CalculerRemplissage();
+    Mesurer();
     return resultat_;
   }
 
  private:
+  struct Ligne {
+    std::string_view texte;
+    int numero;
+  };
+
+  // The Part of the import that scripts rely on: the first group of the
+  // wrong size refuses the whole text.
+  bool LireStrict(std::string_view texte) {
+    Lignes lignes(texte);
+    std::vector<std::string_view> groupe;
+    std::string_view ligne;
+    int numero = 0;
+    bool fini = false;
+    while (!fini) {
+      bool encore = lignes.Suivante(ligne);
+      if (encore) ++numero;
+      if (encore && EstLigneTab(ligne)) {
+        groupe.push_back(ligne);
+        // Further lines can only make the group larger still.
+        if (static_cast<int>(groupe.size()) > n_) return ErreurStrict(numero - n_, n_ + 1);
+        continue;
+      }
+      if (!groupe.empty()) {
+        const int taille = static_cast<int>(groupe.size());
+        if (taille != n_) return ErreurStrict((encore ? numero : numero + 1) - taille, taille);
+        if (!Portee(groupe)) fini = true;
+        groupe.clear();
+      }
+      if (!encore) fini = true;
+    }
+    return true;
+  }
+
+  bool ErreurStrict(int premiere, int taille) {
+    resultat_.LigneErreur = std::max(premiere, 1);
+    resultat_.NbLignesErreur = taille;
+    return false;
+  }
+
+  // Every group of tab lines that is a staff of the track is read; the rest
+  // is skipped and listed.
+  bool LireSouple(std::string_view texte) {
+    Lignes lignes(texte);
+    std::vector<Ligne> groupe;
+    std::string_view ligne, precedente, avant;
+    int numero = 0;
+    for (;;) {
+      bool encore = lignes.Suivante(ligne);
+      if (encore) ++numero;
+      if (encore && EstLigneTab(ligne)) {
+        if (groupe.empty()) avant = precedente;
+        groupe.push_back({ligne, numero});
+        continue;
+      }
+      if (!groupe.empty()) {
+        nomsAccords_ = NomsAccords(avant);
+        prochainNom_ = 0;
+        const bool suite = Groupe(groupe);
+        nomsAccords_.clear();
+        palmMute_.clear();
+        if (!suite) return true;
+        groupe.clear();
+      }
+      precedente = ligne;
+      if (!encore) return true;
+    }
+  }
+
+  void Ignorer(int premiere, int derniere, RaisonLignesIgnorees raison) {
+    if (!resultat_.Ignorees.empty()) {
+      LignesIgnorees& d = resultat_.Ignorees.back();
+      if (d.Raison == raison && raison != RaisonLignesIgnorees::MauvaisNombreDeCordes && d.Derniere + 1 == premiere) {
+        d.Derniere = derniere;
+        return;
+      }
+    }
+    resultat_.Ignorees.push_back({premiere, derniere, raison});
+  }
+
+  static bool EstSeparation(std::string_view l) {
+    return std::all_of(l.begin(), l.end(), [](char c) {
+      return c == '-' || c == '=' || c == '_' || c == '+' || c == '*' || c == ' ' || c == '\t';
+    });
+  }
+
+  // One group of tab lines. A group of the track's size is a staff, as the
+  // text is meant. Any other group is mended where that is unambiguous: lines
+  // that are not strings go, a run of several staves written without a blank
+  // line between them is cut into staves, separators at its edges go. False
+  // when the import must stop.
+  bool Groupe(const std::vector<Ligne>& groupe) {
+    if (static_cast<int>(groupe.size()) == n_) return Portee(Textes(groupe.begin(), groupe.end()));
+    for (const Ligne& l : groupe)
+      if (!EstLigneCorde(l.texte)) AjouterPalmMute(l.texte);
+    size_t i = 0;
+    while (i < groupe.size()) {
+      if (!EstLigneCorde(groupe[i].texte)) {
+        Ignorer(groupe[i].numero, groupe[i].numero,
+                EstSeparation(groupe[i].texte) ? RaisonLignesIgnorees::Separation : RaisonLignesIgnorees::PasUneCorde);
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < groupe.size() && EstLigneCorde(groupe[j].texte)) ++j;
+      if (!Cordes(groupe.begin() + static_cast<std::ptrdiff_t>(i), groupe.begin() + static_cast<std::ptrdiff_t>(j)))
+        return false;
+      i = j;
+    }
+    return true;
+  }
+
+  using Iter = std::vector<Ligne>::const_iterator;
+
+  static std::vector<std::string_view> Textes(Iter a, Iter b) {
+    std::vector<std::string_view> t;
+    for (Iter it = a; it != b; ++it) t.push_back(it->texte);
+    return t;
+  }
+
+  // A run of string lines inside a group.
+  bool Cordes(Iter a, Iter b) {
+    if (std::all_of(a, b, [](const Ligne& l) { return EstSeparation(l.texte); })) {
+      Ignorer(a->numero, (b - 1)->numero, RaisonLignesIgnorees::Separation);
+      return true;
+    }
+    auto taille = [&] { return static_cast<int>(b - a); };
+    // Separators above or below a staff.
+    while (taille() > n_ && taille() % n_ != 0) {
+      if (EstSeparation(a->texte)) {
+        Ignorer(a->numero, a->numero, RaisonLignesIgnorees::Separation);
+        ++a;
+      } else if (EstSeparation((b - 1)->texte)) {
+        Ignorer((b - 1)->numero, (b - 1)->numero, RaisonLignesIgnorees::Separation);
+        --b;
+      } else {
+        break;
+      }
+    }
+    if (n_ < 1 || taille() % n_ != 0) {
+      Ignorer(a->numero, (b - 1)->numero, RaisonLignesIgnorees::MauvaisNombreDeCordes);
+      return true;
+    }
+    for (Iter s = a; s != b; s += n_)
+      if (!Portee(Textes(s, s + n_))) return false;
+    return true;
+  }
+
+  // "PM----|  P.M.---": each mark and the dashes after it.
+  void AjouterPalmMute(std::string_view l) {
+    size_t debut = l.find_first_not_of(" \t");
+    if (debut == std::string_view::npos || (l.substr(debut, 2) != "PM" && l.substr(debut, 3) != "P.M")) return;
+    for (size_t i = debut; i < l.size();) {
+      if (l[i] != 'P') {
+        ++i;
+        continue;
+      }
+      size_t fin = i + 1;
+      while (fin < l.size() && (l[fin] == 'M' || l[fin] == '.')) ++fin;
+      while (fin < l.size() && (l[fin] == '-' || l[fin] == '.' || l[fin] == '_' || l[fin] == '|')) ++fin;
+      palmMute_.push_back({i + 1, fin});  // 1-based columns
+      i = fin;
+    }
+  }
+
+  // The chord names of a line made of chord names only ("C   G/B   Am7").
+  static std::vector<std::pair<size_t, std::string>> NomsAccords(std::string_view l) {
+    std::vector<std::pair<size_t, std::string>> noms;
+    for (size_t i = 0; i < l.size();) {
+      if (l[i] == ' ' || l[i] == '\t') {
+        ++i;
+        continue;
+      }
+      size_t fin = l.find_first_of(" \t", i);
+      if (fin == std::string_view::npos) fin = l.size();
+      std::string_view mot = l.substr(i, fin - i);
+      if (!EstNomAccord(mot)) return {};
+      noms.push_back({i + 1, std::string(mot)});
+      i = fin;
+    }
+    return noms;
+  }
+
+  static bool EstNomAccord(std::string_view mot) {
+    auto racine = [&](size_t& i) {
+      if (i >= mot.size() || mot[i] < 'A' || mot[i] > 'G') return false;
+      ++i;
+      if (i < mot.size() && (mot[i] == '#' || mot[i] == 'b')) ++i;
+      return true;
+    };
+    size_t i = 0;
+    if (!racine(i)) return false;
+    static constexpr std::string_view kSuffixes[] = {"maj", "min", "dim", "aug", "sus", "add", "m", "M", "+", "-",
+                                                     "(", ")", "#", "b", "o"};
+    while (i < mot.size()) {
+      if (EstChiffre(mot[i])) {
+        ++i;
+        continue;
+      }
+      if (mot[i] == '/') {
+        ++i;
+        if (!racine(i)) return false;
+        return i == mot.size();
+      }
+      bool connu = false;
+      for (std::string_view s : kSuffixes)
+        if (mot.substr(i, s.size()) == s) {
+          i += s.size();
+          connu = true;
+          break;
+        }
+      if (!connu) return false;
+    }
+    return true;
+  }
+
+  // One staff of the track's size; false when the import must stop.
+  bool Portee(const std::vector<std::string_view>& groupe) {
+    ++resultat_.NbPortees;
+    barreVue_ = false;
+    const int avant = resultat_.NbAccords;
+    const bool suite = Parcourir(groupe);
+    nomsAccords_.clear();  // the names belong to the first staff of a group
+    if (!barreVue_ && resultat_.NbAccords > avant) sansBarres_ = true;
+    return suite;
+  }
+
+  // The time signature asked for, then staves without bar lines poured
+  // into measures of it.
+  void Mesurer() {
+    const int num = signNum_, den = signDen_;
+    const bool signature = num >= 1 && num <= 32 && (den == 1 || den == 2 || den == 4 || den == 8 || den == 16 ||
+                                                     den == 32 || den == 64);
+    if (signature) {
+      for (int m = 1; m <= score_.NbMesures(); ++m) {
+        cMesure& h = *score_.Mesure(m);
+        h.SignNum = static_cast<uint8_t>(num);
+        h.SignDen = static_cast<uint8_t>(den);
+        h.CalculerDuree();
+      }
+      for (int m = 1; m <= score_.NbMesures(); ++m) piste_.MesurePiste(m)->CalculerRemplissage();
+    }
+    if (sansBarres_ && numPiste_ > 0) {
+      ResplitTrack(score_, numPiste_);
+      resultat_.Redecoupee = true;
+    }
+  }
+
   cMesurePiste* Courante() { return piste_.MesurePiste(mesure_); }
   cAccord* AccordCourant() {
     cMesurePiste* mp = Courante();
@@ -106,9 +351,9 @@ class Importeur {
     L_ = 0;
   }
 
-  ResultatImportASCII Echec() {
+  ResultatImportASCII Echec(ErreurImportASCII erreur) {
     Reinitialiser();
-    resultat_.Erreur = ErreurImportASCII::MauvaisNombreDeLignes;
+    resultat_.Erreur = erreur;
     return resultat_;
   }
 
@@ -165,7 +410,10 @@ class Importeur {
     return true;
   }
 
-  static void PoserEffet(cAccord& a, cNote& note, char lettre) {
+  static void PoserEffet(cAccord& a, cNote& note, char lettre, char suivante) {
+    // Between two frets ("5s7") an "s" is a slide, as guitarists write it;
+    // alone it stays the slap of the beat.
+    if (lettre == 's' && EstChiffre(suivante)) lettre = '/';
     switch (lettre) {
       case '~': note.EffetsNote.Ensure().Vibrato = true; break;
       case 'h':
@@ -207,6 +455,7 @@ class Importeur {
       bool barre = A(groupe.front(), j) == '|' &&
                    std::all_of(groupe.begin(), groupe.end(), [j](std::string_view l) { return A(l, j) == '|'; });
       if (barre) {
+        barreVue_ = true;
         if (debutMesure_) continue;  // the first bar of a line, double bars
         if (mode_ == IMPORT_VARIABLE) DureeDistance(j);
         if (!MesureSuivante()) {
@@ -236,6 +485,7 @@ class Importeur {
       }
       ++resultat_.NbAccords;
       cAccord& a = *AccordCourant();
+      PoserNomAccord(a, j);
       bool deuxChiffres = false;
       for (int s = 1; s <= n_; ++s) {
         std::string_view l = groupe[static_cast<size_t>(s - 1)];
@@ -255,7 +505,10 @@ class Importeur {
           n.TypeNote = NOTE_NORMALE;
           n.Case = static_cast<uint8_t>(fret);
           a.Statut = ACCORD_NORMAL;
-          PoserEffet(a, n, A(l, apres));
+          PoserEffet(a, n, A(l, apres), A(l, apres + 1));
+          // "<12>" and "[7]": a natural harmonic.
+          if (A(l, j - 1) == '<' || A(l, j - 1) == '[') n.EffetsNote.Ensure().Harmonic = HARMONIC_NATUREL;
+          if (SousPalmMute(j)) n.EffetsNote.Ensure().PalmMute = true;
         }
       }
       debutMesure_ = false;
@@ -265,11 +518,39 @@ class Importeur {
     return true;
   }
 
+  // Palm-mute rows ("PM----|") beside a staff: the columns they cover.
+  bool SousPalmMute(size_t j) const {
+    return std::any_of(palmMute_.begin(), palmMute_.end(),
+                       [j](const std::pair<size_t, size_t>& p) { return j >= p.first && j <= p.second; });
+  }
+
+  // A chord name written above the staff goes to the first beat at or after
+  // its column, as the beat's text.
+  void PoserNomAccord(cAccord& a, size_t j) {
+    const std::string* nom = nullptr;
+    while (prochainNom_ < nomsAccords_.size() && nomsAccords_[prochainNom_].first <= j)
+      nom = &nomsAccords_[prochainNom_++].second;
+    if (!nom) return;
+    cTexte t;
+    t.Texte = nom->substr(0, cTexte::kLongueurMax);
+    a.Texte = Owned<cTexte>(std::move(t));
+  }
+
+  std::vector<std::pair<size_t, size_t>> palmMute_;
+  std::vector<std::pair<size_t, std::string>> nomsAccords_;
+  size_t prochainNom_ = 0;
+
   cPartition& score_;
   cPiste& piste_;
+  int numPiste_;
   int n_;
   int mode_;
   int tirets_;
+  bool strict_;
+  int signNum_;
+  int signDen_;
+  bool barreVue_ = false;
+  bool sansBarres_ = false;
   int mesure_ = 1;
   int accord_ = 1;
   bool debutMesure_ = true;
@@ -286,6 +567,43 @@ bool EstLigneTab(std::string_view ligne) {
   return tirets >= 2 && ligne.find('|') != std::string_view::npos;
 }
 
+namespace {
+
+bool EstLettre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "", "e", "D#", "Bb", "E4", "3", with an optional ":" or ")" after it.
+bool EstNomDeCorde(std::string_view nom) {
+  while (!nom.empty() && (nom.back() == ' ' || nom.back() == '\t' || nom.back() == ':' || nom.back() == ')'))
+    nom.remove_suffix(1);
+  if (nom.empty()) return true;
+  if (nom.size() == 1 && nom[0] >= '1' && nom[0] <= '9') return true;
+  const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(nom[0])));
+  if (l < 'a' || l > 'g') return false;
+  size_t i = 1;
+  if (i < nom.size() && (nom[i] == '#' || nom[i] == 'b')) ++i;
+  if (i < nom.size() && EstChiffre(nom[i])) ++i;
+  return i == nom.size();
+}
+
+}  // namespace
+
+bool EstLigneCorde(std::string_view ligne) {
+  size_t debut = ligne.find_first_not_of(" \t");
+  if (debut == std::string_view::npos) return false;
+  size_t corps = ligne.find_first_of("-|", debut);
+  if (corps == std::string_view::npos) return false;
+  if (!EstNomDeCorde(ligne.substr(debut, corps - debut))) return false;
+  // A word inside the staff (a heading between dashes) makes it text;
+  // effect letters stand alone or in pairs ("h", "p", "PM" is a name).
+  size_t fin = ligne.find_last_of("-|");
+  int suite = 0;
+  for (size_t i = corps; i <= fin; ++i) {
+    suite = EstLettre(ligne[i]) ? suite + 1 : 0;
+    if (suite >= 3) return false;
+  }
+  return true;
+}
+
 ResultatImportASCII ImporterASCII(cPartition& score, int piste, std::string_view texte,
                                   const OptionsImportASCII& options) {
   cPiste* p = score.Piste(piste);
@@ -294,7 +612,7 @@ ResultatImportASCII ImporterASCII(cPartition& score, int piste, std::string_view
     r.Erreur = ErreurImportASCII::PisteInconnue;
     return r;
   }
-  return Importeur(score, *p, options).Executer(texte);
+  return Importeur(score, piste, *p, options).Executer(texte);
 }
 
 std::string TexteErreurGroupeASCII(const TexteSection& section) {
@@ -304,6 +622,47 @@ std::string TexteErreurGroupeASCII(const TexteSection& section) {
   std::optional<std::string> b = section(kSection, 2);
   if (!a && !b) return std::string(kSection);
   return a.value_or("") + " " + b.value_or("");
+}
+
+namespace {
+
+std::string Lignes(int a, int b) {
+  return a == b ? "line " + std::to_string(a) : "lines " + std::to_string(a) + "-" + std::to_string(b);
+}
+
+}  // namespace
+
+std::string TexteErreurASCII(const ResultatImportASCII& r, int nbCordes) {
+  switch (r.Erreur) {
+    case ErreurImportASCII::Aucune: return {};
+    case ErreurImportASCII::PisteInconnue: return "there is no such track";
+    case ErreurImportASCII::AucuneTablature: return "the text holds no tablature";
+    case ErreurImportASCII::MauvaisNombreDeLignes:
+      return "no staff fits the track: line " + std::to_string(r.LigneErreur) + " starts a staff of " +
+             std::to_string(r.NbLignesErreur) + (r.NbLignesErreur == 1 ? " line" : " lines") + " for a " +
+             std::to_string(nbCordes) + "-string track";
+  }
+  return {};
+}
+
+std::vector<std::string> RapportASCII(const ResultatImportASCII& r, int nbCordes) {
+  std::vector<std::string> rapport;
+  for (const LignesIgnorees& g : r.Ignorees) {
+    std::string pourquoi;
+    switch (g.Raison) {
+      case RaisonLignesIgnorees::PasUneCorde:
+        pourquoi = "not a string of a staff (a label, heading, palm-mute or rhythm row)";
+        break;
+      case RaisonLignesIgnorees::Separation: pourquoi = "a line of dashes only"; break;
+      case RaisonLignesIgnorees::MauvaisNombreDeCordes:
+        pourquoi = "a staff of " + std::to_string(g.Derniere - g.Premiere + 1) + " lines for a " +
+                   std::to_string(nbCordes) + "-string track";
+        break;
+    }
+    rapport.push_back(Lignes(g.Premiere, g.Derniere) + " skipped: " + pourquoi);
+  }
+  if (r.Redecoupee) rapport.push_back("staves without bar lines were poured into measures of the time signature");
+  return rapport;
 }
 
 ResultatImportASCII ImporterASCIIEdition(cEditeur& editeur, EditHooks& hooks, std::string_view texte,
@@ -316,7 +675,13 @@ ResultatImportASCII ImporterASCIIEdition(cEditeur& editeur, EditHooks& hooks, st
     r = ImporterASCII(score, score.NumPisteEC, texte, options);
     return r.Erreur != ErreurImportASCII::PisteInconnue;
   });
-  if (r.Erreur == ErreurImportASCII::MauvaisNombreDeLignes) hooks.Erreur(TexteErreurGroupeASCII(section));
+  if (r.Erreur == ErreurImportASCII::MauvaisNombreDeLignes) {
+    std::string texteErreur = TexteErreurGroupeASCII(section);
+    if (!options.Strict) texteErreur += " (" + TexteErreurASCII(r, score.Piste(score.NumPisteEC)->NbCordes) + ")";
+    hooks.Erreur(texteErreur);
+  } else if (r.Erreur == ErreurImportASCII::AucuneTablature) {
+    hooks.Erreur(TexteErreurASCII(r, 0));
+  }
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/EditHooks.h"
 #include "model/Score.h"
@@ -34,12 +35,35 @@ struct OptionsImportASCII {
   // Dashes that stand for a quarter note in the variable mode, 1..8. The
   // configuration key `NbTirets` stores the list index, i.e. this value - 1.
   int NbTirets = 4;
+  // Refuse the whole text at the first group of tab lines whose size is not
+  // the track's string count, as scripts that check their input expect.
+  // Otherwise such groups are skipped and reported.
+  bool Strict = false;
+  // The time signature of the measures the import fills (0: keep the
+  // score's). Staves written without bar lines are poured into measures of
+  // this signature.
+  int SignNum = 0;
+  int SignDen = 0;
 };
 
 enum class ErreurImportASCII {
   Aucune,
   MauvaisNombreDeLignes,  // a group whose line count is not the track's string count
   PisteInconnue,
+  AucuneTablature,  // the text holds no tab line at all
+};
+
+// Why lines of the text were left out of the import.
+enum class RaisonLignesIgnorees {
+  PasUneCorde,       // looks like a tab line but is a label, heading, palm-mute or rhythm row
+  Separation,        // a line of dashes only
+  MauvaisNombreDeCordes,  // a staff whose line count is not the track's string count
+};
+
+struct LignesIgnorees {
+  int Premiere = 0;  // 1-based line numbers of the text
+  int Derniere = 0;
+  RaisonLignesIgnorees Raison = RaisonLignesIgnorees::PasUneCorde;
 };
 
 struct ResultatImportASCII {
@@ -48,15 +72,31 @@ struct ResultatImportASCII {
   int NbMesuresAjoutees = 0;  // measures appended to the score
   // The score reached its measure limit: the rest of the text was dropped.
   bool LimiteMesures = false;
+  int NbPortees = 0;  // staves read
+  // Lines left out, in text order.
+  std::vector<LignesIgnorees> Ignorees;
+  // With MauvaisNombreDeLignes: the first staff that does not fit (its
+  // first line number and its line count).
+  int LigneErreur = 0;
+  int NbLignesErreur = 0;
+  // Staves without bar lines were poured into measures of the signature.
+  bool Redecoupee = false;
 };
 
 // A tab line: at least 5 "-", or at least 2 "-" and at least one "|".
 bool EstLigneTab(std::string_view ligne);
 
+// A line that can be one string of a staff, once it is known to be a tab
+// line: an optional string name ("e", "D#", "Bb", "3") then the staff,
+// without words inside it.
+bool EstLigneCorde(std::string_view ligne);
+
 // Replaces the content of track `piste` with what `texte` describes (the
 // track's properties are kept). Lines end with "\n", "\r\n" or "\r". The
-// cursor is put on measure 1, beat 1, string 1. With a wrong group, the track
-// is left empty and the error is returned.
+// cursor is put on measure 1, beat 1, string 1. Groups of tab lines that are
+// not a staff of the track's string count are skipped (they are listed in the
+// result); when no staff fits, or in the strict mode at the first group that
+// does not, the track is left empty and the error is returned.
 ResultatImportASCII ImporterASCII(cPartition& score, int piste, std::string_view texte,
                                   const OptionsImportASCII& options);
 
@@ -68,6 +108,11 @@ using TexteSection = std::function<std::optional<std::string>(std::string_view s
 // section "DLG300_IMPA_000" joined by a blank (the section name when the
 // language gives nothing).
 std::string TexteErreurGroupeASCII(const TexteSection& section);
+
+// English one-line explanations for the report of an import: the refusal
+// (empty when there is none) and one line per run of skipped lines.
+std::string TexteErreurASCII(const ResultatImportASCII& r, int nbCordes);
+std::vector<std::string> RapportASCII(const ResultatImportASCII& r, int nbCordes);
 
 // The import command: one undoable edit of the cursor's track; an error is
 // shown through `hooks`.

@@ -42,7 +42,13 @@ bool cImportMidi::Lister() {
   Erreur.clear();
   Detail.clear();
   if (Fichier.Format == 1) {
-    for (size_t t = 1; t < Fichier.Pistes.size(); ++t) {
+    // Track 0 is normally the tempo map; a file that puts notes there
+    // (a whole song in its first track, or a melody) lists it too.
+    const bool notesEnPiste0 =
+        !Fichier.Pistes.empty() &&
+        std::any_of(Fichier.Pistes[0].Evenements.begin(), Fichier.Pistes[0].Evenements.end(),
+                    [](const SmfEvenement& e) { return (e.Status & 0xF0) == 0x90 && e.Data2 > 0; });
+    for (size_t t = notesEnPiste0 ? 0 : 1; t < Fichier.Pistes.size(); ++t) {
       EntreeMidi e;
       e.Piste = static_cast<int>(t);
       for (const SmfMeta& m : Fichier.Pistes[t].Metas)
@@ -97,13 +103,20 @@ void cImportMidi::ImporterSignatures(cPartition& score) {
     if (!nom.empty()) nom[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nom[0])));
     score.Informations.Titre = nom;
   }
-  for (const SmfMeta& m : p0.Metas) {
-    if (m.Type != META_SIGNATURE || m.Donnees.size() < 2) continue;
-    const int n = static_cast<uint8_t>(m.Donnees[0]);
-    const int puissance = static_cast<uint8_t>(m.Donnees[1]);
-    // Values a measure header cannot hold are ignored rather than wrapped.
-    if (n < 1 || n > 32 || puissance > 6) continue;
-    const double t = TempsImport(m.Temps);
+  // Time and key signatures, wherever the file keeps them: most files put
+  // them in track 0, some in the track of the first instrument.
+  std::vector<const SmfMeta*> signatures, tonalites;
+  for (const SmfPiste& piste : Fichier.Pistes)
+    for (const SmfMeta& m : piste.Metas) {
+      if (m.Type == META_SIGNATURE && m.Donnees.size() >= 2) signatures.push_back(&m);
+      if (m.Type == META_TONALITE && m.Donnees.size() >= 2) tonalites.push_back(&m);
+    }
+  auto parTemps = [](const SmfMeta* a, const SmfMeta* b) { return a->Temps < b->Temps; };
+  std::stable_sort(signatures.begin(), signatures.end(), parTemps);
+  std::stable_sort(tonalites.begin(), tonalites.end(), parTemps);
+  // The first measure that starts at or after time t (measures are appended
+  // as needed); 0 when the score has no room.
+  auto mesureAuTemps = [&](double t) {
     double debut = 0;
     int mesure = 1;
     for (;; ++mesure) {
@@ -114,13 +127,33 @@ void cImportMidi::ImporterSignatures(cPartition& score) {
       if (debut >= t - 1e-6) break;
       debut += score.Mesure(mesure)->DureeMesure;
     }
-    if (mesure > score.NbMesures()) continue;
+    return mesure > score.NbMesures() ? 0 : mesure;
+  };
+  for (const SmfMeta* m : signatures) {
+    const int n = static_cast<uint8_t>(m->Donnees[0]);
+    const int puissance = static_cast<uint8_t>(m->Donnees[1]);
+    // Values a measure header cannot hold are ignored rather than wrapped.
+    if (n < 1 || n > 32 || puissance > 6) continue;
+    const int mesure = mesureAuTemps(TempsImport(m->Temps));
+    if (mesure == 0) continue;
     for (int k = mesure; k <= score.NbMesures(); ++k) {
       cMesure& h = *score.Mesure(k);
       h.SignNum = static_cast<uint8_t>(n);
       h.SignDen = static_cast<uint8_t>(RoundHalfEven(std::pow(2.0, puissance)));
       h.CalculerDuree();
     }
+  }
+  for (const SmfMeta* m : tonalites) {
+    const int sf = static_cast<int8_t>(m->Donnees[0]);
+    const int mi = static_cast<uint8_t>(m->Donnees[1]);
+    if (sf < -7 || sf > 7 || mi > 1) continue;
+    const int mesure = mesureAuTemps(TempsImport(m->Temps));
+    if (mesure == 0) continue;
+    for (int k = mesure; k <= score.NbMesures(); ++k) {
+      score.Mesure(k)->Tonalite = static_cast<int8_t>(sf);
+      score.Mesure(k)->TonaliteMode = static_cast<uint8_t>(mi);
+    }
+    if (mesure == 1) score.Tonalite = sf;
   }
   score.RecalculerRemplissages();
 }
@@ -162,6 +195,45 @@ std::pair<int, int> CanauxImport(const cPartition& score, int piste, bool deuxCa
   return {c, e == 0 ? c : e};
 }
 
+// The library tuning that places the most of `cles` on track p, when the
+// track's own tuning leaves some below its lowest string; nullptr to keep it.
+// On a tie the tuning closest to the track's wins (drop D before D standard).
+// Only retunings count: no string of the candidate is more than a fourth away.
+const AccordageCandidat* MeilleurAccordage(const cPiste& p, const std::vector<int>& cles,
+                                           const std::vector<AccordageCandidat>& accordages) {
+  const int n = std::clamp(p.NbCordes, 1, MAX_CORDES);
+  std::vector<int> actuel(static_cast<size_t>(n));
+  for (int s = 0; s < n; ++s) actuel[static_cast<size_t>(n - 1 - s)] = p.Accordage[static_cast<size_t>(s)];
+  auto places = [&](const std::vector<int>& notes) {
+    const int bas = *std::min_element(notes.begin(), notes.end()) + p.Capo;
+    const int haut = *std::max_element(notes.begin(), notes.end()) + p.Capo + std::clamp(p.NbFrets, 0, 30);
+    return static_cast<int>(std::count_if(cles.begin(), cles.end(), [&](int c) { return c >= bas && c <= haut; }));
+  };
+  const int basActuel = *std::min_element(actuel.begin(), actuel.end()) + p.Capo;
+  if (std::none_of(cles.begin(), cles.end(), [&](int c) { return c < basActuel; })) return nullptr;
+  const AccordageCandidat* meilleur = nullptr;
+  int meilleurCompte = places(actuel), meilleurEcart = 0;
+  for (const AccordageCandidat& a : accordages) {
+    if (static_cast<int>(a.Notes.size()) != n) continue;
+    const int compte = places(a.Notes);
+    // A retuning of the same instrument, not another one: no string moves
+    // by more than a fourth (a guitar does not become a six-string bass).
+    int ecart = 0, plusGrand = 0;
+    for (int s = 0; s < n; ++s) {
+      const int d = std::abs(a.Notes[static_cast<size_t>(s)] - actuel[static_cast<size_t>(s)]);
+      ecart += d;
+      plusGrand = std::max(plusGrand, d);
+    }
+    if (plusGrand > 5) continue;
+    if (compte > meilleurCompte || (meilleur && compte == meilleurCompte && ecart < meilleurEcart)) {
+      meilleur = &a;
+      meilleurCompte = compte;
+      meilleurEcart = ecart;
+    }
+  }
+  return meilleur;
+}
+
 }  // namespace
 
 int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, const PlacementImport& placement,
@@ -174,6 +246,7 @@ int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, c
     Detail = "no track is selected";
     return 0;
   }
+  Rapports.clear();
   score.NewScore(defauts);
   ImporterSignatures(score);
   int total = 0;
@@ -187,6 +260,7 @@ int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, c
       score.Renumeroter();
     }
     cPiste& p = *score.Piste(t);
+    std::string accordage;
     const std::string nom = Majuscules(Entrees[static_cast<size_t>(i)].Nom);
     p.Port = 1;
     if (nom.find("DRUM") != std::string::npos || nom.find("PERCU") != std::string::npos ||
@@ -213,18 +287,36 @@ int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, c
       auto [c, e] = CanauxImport(score, t, options.DeuxCanaux);
       p.Channel = c;
       p.ChannelE = e;
+      if (!options.Accordages.empty()) {
+        const EntreeMidi& en = Entrees[static_cast<size_t>(i)];
+        std::vector<int> cles;
+        if (en.Piste >= 0 && en.Piste < static_cast<int>(Fichier.Pistes.size()))
+          for (const SmfEvenement& ev : Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements)
+            if ((ev.Status & 0xF0) == 0x90 && ev.Data2 > 0 && (en.Canal == 0 || (ev.Status & 0x0F) == en.Canal - 1))
+              cles.push_back(ev.Data1 - (options.OctaveInferieure ? 12 : 0));
+        if (const AccordageCandidat* a = MeilleurAccordage(p, cles, options.Accordages)) {
+          accordage = a->Nom;
+          const int n = static_cast<int>(a->Notes.size());
+          for (int s = 0; s < n; ++s) p.Accordage[static_cast<size_t>(s)] = a->Notes[static_cast<size_t>(n - 1 - s)];
+        }
+      }
     }
     score.ReinitialiserPiste(t, true);  // the measures follow the new string count
     score.NumPisteEC = t;
     const int n = ImporterPistes(score, t, {i}, options, placement, progression);
+    if (!Rapports.empty()) Rapports.back().Accordage = accordage;
     total += n;
     if (n == 0 && !premiere) {
+      if (!Rapports.empty()) Rapports.pop_back();
       score.SupprimerPiste(t);
       score.Renumeroter();
       score.NumPisteEC = t - 1;
     }
     premiere = false;
   }
+  // Every track is in: signature changes past the last note have nothing
+  // left to serve.
+  SupprimerMesuresVidesFinales(score, false);
   score.NumPisteEC = 1;
   score.NumMesureEC = 1;
   score.NumAccordEC = 1;

@@ -15,11 +15,44 @@
 
 namespace fw {
 
+// A tuning of the library, lowest string first as the library writes it.
+struct AccordageCandidat {
+  std::string Nom;
+  std::vector<int> Notes;
+};
+
 struct OptionsImport {
-  int GrillePosition = 120;  // ticks: 240, 120, 60 or 30
+  // Ticks: 240, 120, 60 or 30. A position grid of 0 is chosen per track: the
+  // coarsest grid, triplet grids included, that moves no note on by more
+  // than a few ticks (the lengths follow it unless a length grid is given).
+  int GrillePosition = 120;
   int GrilleDuree = 60;      // ticks: 240, 120, 60 or 30
   bool OctaveInferieure = false;  // "Transpose to the lower octave"
   bool DeuxCanaux = false;        // "Use 2 channels per track"
+  // Notes outside the instrument's range (below its lowest open string,
+  // above its highest fret) are moved by octaves into it instead of being
+  // lost.
+  bool ReplierOctaves = true;
+  // Quick import: when a track's notes go below its lowest string, the
+  // tuning of these (same string count, no string retuned by more than a
+  // fourth) that places the most notes is taken before any folding.
+  // Empty: the tuning stays.
+  std::vector<AccordageCandidat> Accordages;
+};
+
+// What one track import kept and what it could not, for the user.
+struct RapportImportPiste {
+  std::string Nom;          // the entry's name
+  int Piste = 0;            // the score track it went to
+  int NotesLues = 0;        // note ons read
+  int Doublons = 0;         // a second note on of a key at the same time: one note
+  int Repliees = 0;         // moved by octaves into the instrument's range
+  int HorsEtendue = 0;      // lost: no free string low enough for them
+  int TropDeNotes = 0;      // lost: more notes at once than the track has strings
+  int NonPlacees = 0;       // lost by the string placement
+  int Ecrites = 0;          // notes struck in the track at the end
+  std::string Accordage;    // the library tuning chosen for the notes, if any
+  int Grille = 0;           // the position grid chosen, with the automatic grid
 };
 
 // The long step of an import (string placement) reports through this.
@@ -45,6 +78,11 @@ struct EntreeMidi {
   bool Cochee = true;
 };
 
+// Removes the measures at the end of the score that no track uses; with
+// `garderChangements`, stops at a measure that changes the time or key
+// signature.
+void SupprimerMesuresVidesFinales(cPartition& score, bool garderChangements);
+
 class cImportMidi {
  public:
   std::string Chemin;
@@ -53,6 +91,8 @@ class cImportMidi {
   std::vector<std::pair<double, std::array<uint8_t, 3>>> Tempos;  // kept for the next import
   std::string Erreur;  // message key of the last refusal
   std::string Detail;
+  // One report per track import since the last quick import began.
+  std::vector<RapportImportPiste> Rapports;
 
   // ListerPistesMidi: reads the file and lists its entries, all checked.
   bool ListerPistesMidi(const std::string& chemin);

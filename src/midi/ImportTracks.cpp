@@ -20,7 +20,9 @@ double Arrondi(double v) { return static_cast<double>(RoundHalfEven(v)); }
 
 struct NoteLue {
   bool presente = false;
-  int cle = 0;  // sounding key, already lowered by the octave option
+  int cle = 0;     // sounding key, already lowered by the octave option (and folded)
+  int cleLue = 0;  // the key as the file has it, which its note off names
+  bool repliee = false;  // moved by octaves into the range
   int nuance = NUANCE_DEFAUT;
   double duree = 0;  // 0: not ended yet
 };
@@ -69,6 +71,47 @@ int GenreControle(int c) {
   }
 }
 
+}  // namespace
+
+void SupprimerMesuresVidesFinales(cPartition& score, bool garderChangements) {
+  while (score.NbMesures() > 1) {
+    const int m = score.NbMesures();
+    bool vide = true;
+    for (int t = 1; t <= score.NbPistes() && vide; ++t) vide = !score.MesurePiste(m, t)->ContientAccordNormal();
+    if (!vide) break;
+    const cMesure& h = *score.Mesure(m);
+    const cMesure& prec = *score.Mesure(m - 1);
+    if (garderChangements && (h.SignNum != prec.SignNum || h.SignDen != prec.SignDen ||
+                              h.Tonalite != prec.Tonalite || h.TonaliteMode != prec.TonaliteMode))
+      break;
+    score.SupprimerMesure(m);
+  }
+}
+
+namespace {
+
+// The coarsest grid (in import ticks) on which every note on lies within a
+// few ticks: straight grids down to 64ths and triplet grids down to 32nd
+// triplets, so that tremolos and ornaments keep their own beats and
+// triplets come out as triplets. Played, unquantized music fits none: the
+// usual 16th grid then.
+int GrilleAutomatique(const std::vector<EvtImport>& evts) {
+  static constexpr int kGrilles[] = {240, 160, 120, 80, 60, 40, 30};
+  std::vector<double> debuts;
+  for (const EvtImport& e : evts)
+    if ((e.status & 0xF0) == 0x90 && e.d2 > 0 && (debuts.empty() || std::abs(debuts.back() - e.temps) > kEps))
+      debuts.push_back(e.temps);
+  for (int g : kGrilles) {
+    const double tolerance = std::min(10.0, g / 4.0);
+    const bool tous = std::all_of(debuts.begin(), debuts.end(), [&](double t) {
+      const double r = std::fmod(t, static_cast<double>(g));
+      return std::min(r, g - r) <= tolerance;
+    });
+    if (tous) return g;
+  }
+  return 120;
+}
+
 cMesure* MesureOuNouvelle(cPartition& score, int m) {
   while (score.NbMesures() < m) {
     if (!score.InsererMesureApres(score.NbMesures())) return nullptr;
@@ -113,6 +156,18 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   // 4. The track's measures are emptied.
   for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Reinitialiser();
 
+  RapportImportPiste rapport;
+  rapport.Nom = K->Nom;
+  rapport.Piste = k;
+  // The instrument's range: its lowest open string to its highest fret.
+  int bas = 127, haut = 0;
+  for (int s = 0; s < nbCordes; ++s) {
+    const int t = K->Accordage[static_cast<size_t>(s)] + K->Capo;
+    bas = std::min(bas, t);
+    haut = std::max(haut, t + std::clamp(K->NbFrets, 0, 30));
+  }
+  const bool replier = options.ReplierOctaves && !K->Batterie;
+
   // 5. First pass.
   std::vector<AccordLu> acc(1);
   double c = 0;
@@ -139,18 +194,55 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         c = e.temps;
       }
       uneNote = true;
-      if (slot <= nbCordes) {
-        AccordLu& cur = acc.back();
+      AccordLu& cur = acc.back();
+      // A key struck twice at one time is one note.
+      bool doublon = false;
+      for (int s = 0; s < std::min(slot - 1, nbCordes); ++s)
+        doublon = doublon || cur.notes[static_cast<size_t>(s)].cleLue == e.d1;
+      if (doublon) {
+        ++rapport.Doublons;
+        continue;
+      }
+      int cle = e.d1 - X;
+      bool repliee = false;
+      if (replier && (cle < bas || cle > haut)) {
+        const int lue = cle;
+        while (cle < bas) cle += 12;
+        while (cle > haut && cle - 12 >= bas) cle -= 12;
+        repliee = cle != lue;
+        if (repliee) ++rapport.Repliees;
+      }
+      // A note folded onto a key the beat already holds (an octave
+      // doubling) adds nothing.
+      bool deja = false;
+      for (int s = 0; s < std::min(slot - 1, nbCordes); ++s)
+        deja = deja || (repliee && cur.notes[static_cast<size_t>(s)].cle == cle);
+      if (deja) {
+        ++rapport.Doublons;
+        continue;
+      }
+      // More notes than strings: a note the file has in range goes before
+      // one that had to be folded.
+      int place = slot <= nbCordes ? slot : 0;
+      if (place == 0 && !repliee)
+        for (int s = 0; s < nbCordes && place == 0; ++s)
+          if (cur.notes[static_cast<size_t>(s)].repliee) place = s + 1;
+      if (place > 0) {
+        if (place < slot) ++rapport.TropDeNotes;  // the folded note it replaces
         cur.normal = true;
-        NoteLue& n = cur.notes[static_cast<size_t>(slot - 1)];
+        NoteLue& n = cur.notes[static_cast<size_t>(place - 1)];
+        n.repliee = repliee;
         n.presente = true;
-        n.cle = e.d1 - X;
+        n.cle = cle;
+        n.cleLue = e.d1;
         n.nuance = std::clamp(static_cast<int>(RoundHalfEven((e.d2 + 1) / 16.0)), 1, 8);
         n.duree = 0;
-        ++slot;
+        if (place == slot) ++slot;
+      } else {
+        ++rapport.TropDeNotes;
       }
     } else if (type == 0x80 || type == 0x90) {
-      const int cle = e.d1 - X;
+      const int cle = e.d1;
       int i = static_cast<int>(acc.size()) - 1;
       double d = e.temps - c;
       if (std::abs(e.temps - c) <= kEps) {
@@ -163,7 +255,7 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         if (a.normal)
           for (int s = 0; s < nbCordes && !trouve; ++s) {
             NoteLue& n = a.notes[static_cast<size_t>(s)];
-            if (n.presente && n.cle == cle) {
+            if (n.presente && n.cleLue == cle) {
               n.duree = d;
               trouve = true;
             }
@@ -200,8 +292,16 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
 
   // 6. Grids. G: positions, D: lengths (never coarser than G).
-  const double G = std::max(options.GrillePosition, 15);
-  const double D = std::min<double>(std::max(options.GrilleDuree, 15), G);
+  int grillePosition = options.GrillePosition, grilleDuree = options.GrilleDuree;
+  if (grillePosition <= 0) {
+    grillePosition = GrilleAutomatique(evts);
+    rapport.Grille = grillePosition;
+    // Lengths: the old default's 32nds on straight grids, half the grid on
+    // triplet ones.
+    if (grilleDuree <= 0) grilleDuree = grillePosition % 15 == 0 ? std::min(grillePosition, 60) : grillePosition / 2;
+  }
+  const double G = std::max(grillePosition, 15);
+  const double D = std::min<double>(std::max(grilleDuree, 15), G);
   std::vector<AccordLu> q;
   {
     double E = 0, Q = 0;
@@ -221,7 +321,19 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         for (int s = 0; s < nbCordes; ++s) {
           const NoteLue& n = suiv.notes[static_cast<size_t>(s)];
           if (!suiv.normal || !n.presente) continue;
-          if (libre >= nbCordes) break;
+          // The same key in both: one note.
+          NoteLue* meme = nullptr;
+          for (NoteLue& m : cur.notes)
+            if (cur.normal && m.presente && m.cle == n.cle) meme = &m;
+          if (meme) {
+            if (meme->duree > 0) meme->duree = n.duree > 0 ? std::max(meme->duree, n.duree) : 0;
+            ++rapport.Doublons;
+            continue;
+          }
+          if (libre >= nbCordes) {
+            ++rapport.TropDeNotes;
+            continue;
+          }
           cur.notes[static_cast<size_t>(libre)] = n;
           cur.normal = true;
           libre = cur.PremierLibre(nbCordes);
@@ -343,18 +455,35 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
         note.DureeTicks = n.duree;
         a.Statut = ACCORD_NORMAL;
       };
-      for (int s = 0; s < nbCordes; ++s)
-        if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
-      for (const NoteLue* n : aPlacer) {
-        int meilleure = -1;
+      if (aPlacer.empty()) {
+        for (int s = 0; s < nbCordes; ++s)
+          if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
+      } else {
+        // Some note does not fit the string it arrived on: the beat's notes
+        // are spread again as a set, whatever the order of their note ons.
+        // Lowest first, each takes the free string tuned closest below it,
+        // which places as many notes as any spreading can.
+        std::vector<const NoteLue*> notes;
         for (int s = 0; s < nbCordes; ++s) {
-          const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
-          if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
-          if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
+          const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
+          if (p.accord.normal && n.presente) notes.push_back(&n);
         }
-        if (meilleure < 0) continue;
-        pris[static_cast<size_t>(meilleure)] = true;
-        poser(meilleure, *n);
+        std::stable_sort(notes.begin(), notes.end(), [](const NoteLue* x, const NoteLue* y) { return x->cle < y->cle; });
+        pris.fill(false);
+        for (const NoteLue* n : notes) {
+          int meilleure = -1;
+          for (int s = 0; s < nbCordes; ++s) {
+            const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
+            if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
+            if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
+          }
+          if (meilleure < 0) {
+            ++rapport.HorsEtendue;
+            continue;
+          }
+          pris[static_cast<size_t>(meilleure)] = true;
+          poser(meilleure, *n);
+        }
       }
     }
     for (int m = 1; m <= score.NbMesures(); ++m) {
@@ -365,6 +494,14 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
 
   // 9. String placement.
+  auto notesFrappees = [&] {
+    int n = 0;
+    for (int m = 1; m <= score.NbMesures(); ++m)
+      for (const cAccord& a : K->MesurePiste(m)->Accords())
+        for (int s = 1; s <= a.NbNotes(); ++s) n += a.Note(s)->TypeNote == NOTE_NORMALE ? 1 : 0;
+    return n;
+  };
+  const int avantPlacement = notesFrappees();
   if (!K->Batterie && placement) {
     if (progression) progression->Debut("Importation MIDI", Traduire("MidiImp-OptimisationPlacementDoigts"), score.NbMesures());
     placement(score, k, 1, score.NbMesures(), [&](int fait, int total) {
@@ -373,6 +510,7 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     if (progression) progression->Fin();
     K = score.Piste(k);
   }
+  rapport.NonPlacees = std::max(0, avantPlacement - notesFrappees());
 
   // 10. Rests after notes that outlast their beat carry tied notes.
   {
@@ -422,14 +560,9 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
 
   // 12. Empty measures at the end go, but only those no track uses: the
-  // headers are shared, and another track's content must not be lost.
-  while (score.NbMesures() > 1) {
-    const int m = score.NbMesures();
-    bool vide = true;
-    for (int t = 1; t <= score.NbPistes() && vide; ++t) vide = !score.MesurePiste(m, t)->ContientAccordNormal();
-    if (!vide) break;
-    score.SupprimerMesure(m);
-  }
+  // headers are shared, and another track's content must not be lost. A
+  // change of time or key signature stays for the tracks imported next.
+  SupprimerMesuresVidesFinales(score, true);
 
   // 13. Tempo changes onto the first beat at or after their time.
   {
@@ -487,6 +620,10 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     }
     mp.CalculerRemplissage();
   }
+
+  rapport.NotesLues = compte;
+  rapport.Ecrites = notesFrappees();
+  Rapports.push_back(std::move(rapport));
 
   // 15. Cursor on the track's first beat.
   score.NumPisteEC = k;

@@ -88,7 +88,7 @@ std::string LirePiste(const uint8_t* debut, size_t taille, SmfPiste& piste) {
       if (!l.Vlq(longueur)) return "bad meta event length";
       if (longueur > l.Reste()) return "meta event runs past the end of its track";
       if (type == 0x2F) return {};  // end of track: the rest of the chunk is ignored
-      if (type == META_NOM_PISTE || type == META_TEMPO || type == META_SIGNATURE) {
+      if (type == META_NOM_PISTE || type == META_TEMPO || type == META_SIGNATURE || type == META_TONALITE) {
         SmfMeta m;
         m.Temps = temps;
         m.Type = type;

@@ -26,7 +26,7 @@ struct MidiEvtRecord {
 static_assert(sizeof(MidiEvtRecord) == 8);
 
 // Meta event types the program reads and writes.
-enum : uint8_t { META_NOM_PISTE = 0x03, META_TEMPO = 0x51, META_SIGNATURE = 0x58 };
+enum : uint8_t { META_NOM_PISTE = 0x03, META_TEMPO = 0x51, META_SIGNATURE = 0x58, META_TONALITE = 0x59 };
 
 // Messages a refused file is reported with.
 inline constexpr const char* kSmfFormatNonReconnu = "MidiImp-FormatMIDINonReconnu";
@@ -40,7 +40,7 @@ struct SmfEvenement {
   uint8_t Data2 = 0;
 };
 
-// A meta event of type 0x03, 0x51 or 0x58 (the others are skipped).
+// A meta event of type 0x03, 0x51, 0x58 or 0x59 (the others are skipped).
 struct SmfMeta {
   uint64_t Temps = 0;
   uint8_t Type = 0;

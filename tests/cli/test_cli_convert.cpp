@@ -72,7 +72,10 @@ TEST_F(CliConvertTest, UserErrorsNameTheFile) {
     std::string args;
     std::string contains;
   } cases[] = {
-      {"convert " + P("bass.tab") + " " + P("x.tab"), "bass.tab: a group of tab lines does not have 6 lines"},
+      {"convert " + P("bass.tab") + " " + P("x.tab") + " --strict",
+       "bass.tab: line 1: a group of tab lines does not have 6 lines"},
+      {"convert " + P("bass.tab") + " " + P("x.tab"),
+       "bass.tab: no staff fits the track: line 1 starts a staff of 4 lines for a 6-string track"},
       {"convert " + P("missing.tab") + " " + P("x.tab"), "missing.tab: cannot be read"},
       {"convert " + P("six.tab") + " " + P("no/such/dir/x.tab"), "x.tab: cannot be written"},
       {"convert " + P("six.tab") + " " + P("x.tab") + " --track 2", "has no track 2"},
@@ -84,6 +87,34 @@ TEST_F(CliConvertTest, UserErrorsNameTheFile) {
     EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << "\n" << r.out;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "x.tab"));
+}
+
+// A tab as people post it, as a .txt file: a heading and a palm-mute row are
+// skipped with their line numbers, the score is written and the exit is 0;
+// --strict refuses it. A bar-less riff is poured into --time measures.
+TEST_F(CliConvertTest, TxtTabsImportWithAReportOnStandardError) {
+  Ecrire("song.TXT", "#----- PLEASE NOTE -----#\n"
+                     "e|--0--3--|\nB|--1-----|\nG|--0-----|\nD|--2-----|\nA|--3-----|\nE|--------|\n"
+                     "  PM------|\n");
+  auto r = RunCli("convert " + P("song.TXT") + " " + P("song.fw4"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("song.TXT: line 1 skipped: not a string of a staff"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("song.TXT: line 8 skipped"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "song.fw4"));
+  r = RunCli("convert " + P("song.TXT") + " " + P("strict.fw4") + " --strict");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("line 1: a group of tab lines does not have 6 lines"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "strict.fw4"));
+
+  Ecrire("riff.txt", "e-0-0-0-3-3-3-5-5-5-3-3-3-\nB-------------------------\n");
+  r = RunCli("convert " + P("riff.txt") + " " + P("riff.tab") + " --tuning 59,64 --mode 3 --time 6/8");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("poured into measures"), std::string::npos) << r.out;
+  EXPECT_NE(Lire("riff.tab").find("|--0--0--0--3--3--3--|--5--5--5--3--3--3--|"), std::string::npos) << Lire("riff.tab");
+  for (const char* bad : {"6", "0/4", "3/5", "x/8"}) {
+    r = RunCli("convert " + P("riff.txt") + " " + P("riff.tab") + " --time " + bad);
+    EXPECT_EQ(r.status, 2) << bad << "\n" << r.out;
+  }
 }
 
 TEST_F(CliConvertTest, BadUsageIsRefused) {

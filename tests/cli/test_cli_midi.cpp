@@ -78,5 +78,39 @@ TEST(CliMidi, ErrorsAndUsage) {
   EXPECT_FALSE(fs::exists(d / "o.mid"));
 }
 
+// Notes below a guitar's range (a tuba goes to a guitar track): folded and reported by default, lost and
+// reported without folding, refused with --strict. Upper-case and .midi
+// and .kar names are MIDI files as well.
+TEST(CliMidi, ReportsFoldedAndLostNotesAndStrictRefuses) {
+  Dossier d;
+  cEcritureSmf w(2, 240);
+  w.EcrireTexte(1, META_NOM_PISTE, "Tuba", 0);
+  for (int i = 0; i < 4; ++i) {
+    w.EcrireEvenement(1, {0, 0x90, static_cast<uint8_t>(28 + i), 100, 0});
+    w.EcrireEvenement(1, {240, 0x80, static_cast<uint8_t>(28 + i), 64, 0});
+  }
+  ASSERT_TRUE(w.Enregistrer(d / "low.MID"));
+  fs::copy_file(d / "low.MID", d / "low.midi");
+  fs::copy_file(d / "low.MID", d / "low.kar");
+  struct Cas {
+    std::string entree, options;
+    int statut;
+    std::string message;
+    bool ecrit;
+  } cas[] = {
+      {"low.MID", "", 0, "track 1 \"Tuba\": 4 notes read, 4 written; 4 moved by octaves", true},
+      {"low.midi", "--no-fold", 0, "4 notes read, 0 written; not placed: 4 with no free string low enough", true},
+      {"low.kar", "--no-fold --strict", 1, "4 notes could not be placed, refused with --strict", false},
+      {"low.kar", "--strict", 0, "4 moved by octaves", true},
+  };
+  for (const Cas& c : cas) {
+    fs::remove(d / "out.fw4");
+    auto r = test::RunCli("convert '" + d / c.entree + "' '" + d / "out.fw4" + "' " + c.options);
+    EXPECT_EQ(r.status, c.statut) << c.options << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.options << "\n" << r.out;
+    EXPECT_EQ(fs::exists(d / "out.fw4"), c.ecrit) << c.options;
+  }
+}
+
 }  // namespace
 }  // namespace fw

@@ -14,7 +14,7 @@
 
 namespace fw::test {
 
-inline std::string Texte(std::initializer_list<std::string> lignes, const std::string& fin = "\n") {
+inline std::string Texte(const std::vector<std::string>& lignes, const std::string& fin = "\n") {
   std::string t;
   for (const std::string& l : lignes) t += l + fin;
   return t;

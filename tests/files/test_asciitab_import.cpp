@@ -232,7 +232,7 @@ class AsciiImportEditTest : public AsciiImportTest {
   cEditeur ed{p, undo, hooks};
 };
 
-TEST_F(AsciiImportEditTest, WrongGroupSizeEmptiesTheTrackAndUndoRestoresIt) {
+TEST_F(AsciiImportEditTest, StrictWrongGroupSizeEmptiesTheTrackAndUndoRestoresIt) {
   std::string texte = Texte({"|-1-|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "",
                              "|-2---|", "|-----|", "|-----|", "|-----|"});
   auto section = [](std::string_view s, int offset) -> std::optional<std::string> {
@@ -241,8 +241,11 @@ TEST_F(AsciiImportEditTest, WrongGroupSizeEmptiesTheTrackAndUndoRestoresIt) {
     if (offset == 2) return "the number of strings.";
     return std::nullopt;
   };
-  ResultatImportASCII r = ImporterASCIIEdition(ed, hooks, texte, {}, section);
+  OptionsImportASCII strict;
+  strict.Strict = true;
+  ResultatImportASCII r = ImporterASCIIEdition(ed, hooks, texte, strict, section);
   EXPECT_EQ(r.Erreur, ErreurImportASCII::MauvaisNombreDeLignes);
+  EXPECT_EQ(r.LigneErreur, 8);
   ASSERT_EQ(hooks.erreurs.size(), 1u);
   EXPECT_EQ(hooks.erreurs[0], "The number of lines does not match the number of strings.");
   // Even the first, well-formed group is gone.
@@ -256,8 +259,30 @@ TEST_F(AsciiImportEditTest, WrongGroupSizeEmptiesTheTrackAndUndoRestoresIt) {
   EXPECT_EQ(p.NbMesures(), 2);
 
   // Without a language the section name stands for its text.
-  ImporterASCIIEdition(ed, hooks, texte, {});
+  ImporterASCIIEdition(ed, hooks, texte, strict);
   EXPECT_EQ(hooks.erreurs.back(), "DLG300_IMPA_000");
+}
+
+TEST_F(AsciiImportEditTest, OutsideTheStrictModeOnlyAStaffThatFitsIsNeeded) {
+  std::string texte = Texte({"|-1-|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "",
+                             "|-2---|", "|-----|", "|-----|", "|-----|"});
+  ResultatImportASCII r = ImporterASCIIEdition(ed, hooks, texte, {});
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+  EXPECT_TRUE(hooks.erreurs.empty());
+  EXPECT_EQ(test::SequenceNotes(p, 1), (std::vector<std::vector<NoteVue>>{{{1, 1, 1}}}));
+  ASSERT_EQ(r.Ignorees.size(), 1u);
+  EXPECT_EQ(r.Ignorees[0].Premiere, 8);
+  EXPECT_EQ(r.Ignorees[0].Derniere, 11);
+
+  // No staff of six lines: refused, with the first staff that does not fit.
+  r = ImporterASCIIEdition(ed, hooks, Texte({"Bass", "", "|-2---|", "|-----|", "|-----|", "|-----|"}), {});
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::MauvaisNombreDeLignes);
+  ASSERT_EQ(hooks.erreurs.size(), 1u);
+  EXPECT_EQ(hooks.erreurs[0], "DLG300_IMPA_000 (no staff fits the track: line 3 starts a staff of 4 lines for a "
+                              "6-string track)");
+  EXPECT_TRUE(test::SequenceNotes(p, 1).empty());
+  ASSERT_TRUE(ed.Annuler());
+  EXPECT_EQ(test::SequenceNotes(p, 1).size(), 1u);
 }
 
 TEST_F(AsciiImportEditTest, ImportReplacesTheCursorTrackAsOneEdit) {
@@ -277,6 +302,145 @@ TEST_F(AsciiImportEditTest, ImportReplacesTheCursorTrackAsOneEdit) {
   EXPECT_EQ(p.NbMesures(), 2);
   EXPECT_EQ(p.NumMesureEC, 2);  // the cursor where the import began
   EXPECT_FALSE(ed.Annuler());
+}
+
+// Lines that only look like tab lines around and between staves are
+// skipped with their line numbers; the staves import as written.
+TEST_F(AsciiImportTest, LinesThatAreNotStringsAreSkippedAndReported) {
+  const std::vector<std::string> staff{"e|--0--3--|", "B|--1-----|", "G|--0-----|",
+                                       "D|--2-----|", "A|--3-----|", "E|--------|"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> above, below;
+    std::vector<std::tuple<int, int, RaisonLignesIgnorees>> ignorees;
+  } cases[] = {
+      {"heading", {"#----- PLEASE NOTE -----#"}, {}, {{2, 2, RaisonLignesIgnorees::PasUneCorde}}},
+      {"heading in dashes", {"------- Verse 2 -------"}, {}, {{2, 2, RaisonLignesIgnorees::PasUneCorde}}},
+      {"palm mute row", {"  PM-----|"}, {}, {{2, 2, RaisonLignesIgnorees::PasUneCorde}}},
+      {"let ring row", {}, {"let ring-----|"}, {{8, 8, RaisonLignesIgnorees::PasUneCorde}}},
+      {"separators", {"--------------"}, {"=============-----"}, {{2, 2, RaisonLignesIgnorees::Separation},
+                                                                 {9, 9, RaisonLignesIgnorees::Separation}}},
+      {"lone separator", {"------", ""}, {}, {{2, 2, RaisonLignesIgnorees::Separation}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lignes{"Intro"};
+    lignes.insert(lignes.end(), c.above.begin(), c.above.end());
+    lignes.insert(lignes.end(), staff.begin(), staff.end());
+    lignes.insert(lignes.end(), c.below.begin(), c.below.end());
+    Init(6);
+    ResultatImportASCII r = Importer(Texte(lignes), IMPORT_NOIRES);
+    EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune) << c.what;
+    EXPECT_EQ(r.NbPortees, 1) << c.what;
+    EXPECT_EQ(NotesAccord(Accord(1, 1)),
+              (std::vector<NoteVue>{{1, 1, 0}, {2, 1, 1}, {3, 1, 0}, {4, 1, 2}, {5, 1, 3}}))
+        << c.what;
+    std::vector<std::tuple<int, int, RaisonLignesIgnorees>> ignorees;
+    for (const LignesIgnorees& g : r.Ignorees) ignorees.emplace_back(g.Premiere, g.Derniere, g.Raison);
+    EXPECT_EQ(ignorees, c.ignorees) << c.what;
+  }
+}
+
+TEST_F(AsciiImportTest, StavesWithoutABlankLineBetweenThemAreCutApart) {
+  Init(2);
+  ResultatImportASCII r = Importer(Texte({"|-1-|", "|---|", "|-2-|", "|---|", "|---|", "|-3-|"}), IMPORT_NOIRES);
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+  EXPECT_EQ(r.NbPortees, 3);
+  EXPECT_EQ(test::SequenceNotes(p, 1),
+            (std::vector<std::vector<NoteVue>>{{{1, 1, 1}}, {{1, 1, 2}}, {{2, 1, 3}}}));
+  EXPECT_TRUE(r.Ignorees.empty());
+}
+
+TEST_F(AsciiImportTest, RefusalsSayWhy) {
+  struct Case {
+    std::vector<std::string> lignes;
+    ErreurImportASCII erreur;
+    int ligne, taille;
+    const char* texte;
+  } cases[] = {
+      {{}, ErreurImportASCII::AucuneTablature, 0, 0, "the text holds no tablature"},
+      {{"Just words", "and more words"}, ErreurImportASCII::AucuneTablature, 0, 0, "the text holds no tablature"},
+      {{"Tuning", "------"}, ErreurImportASCII::AucuneTablature, 0, 0, "the text holds no tablature"},
+      {{"Bass riff", "", "G|--5---|", "D|------|", "A|--3---|", "E|------|"},
+       ErreurImportASCII::MauvaisNombreDeLignes, 3, 4,
+       "no staff fits the track: line 3 starts a staff of 4 lines for a 6-string track"},
+  };
+  for (const Case& c : cases) {
+    Init(6);
+    ResultatImportASCII r = Importer(Texte(c.lignes));
+    EXPECT_EQ(r.Erreur, c.erreur) << c.texte;
+    EXPECT_EQ(r.LigneErreur, c.ligne) << c.texte;
+    EXPECT_EQ(r.NbLignesErreur, c.taille) << c.texte;
+    EXPECT_EQ(TexteErreurASCII(r, 6), c.texte);
+    EXPECT_TRUE(test::SequenceNotes(p, 1).empty());
+  }
+}
+
+TEST_F(AsciiImportTest, StavesWithoutBarLinesArePouredIntoTheTimeSignature) {
+  Init(2);
+  // Twelve eighth notes in 6/8: two full measures.
+  OptionsImportASCII o{IMPORT_CROCHES, 4};
+  o.SignNum = 6;
+  o.SignDen = 8;
+  ResultatImportASCII r = ImporterASCII(p, 1, Texte({"e-1-2-3-4-5-6-7-8-9-0-1-2-", "B-------------------------"}), o);
+  test::VerifierInvariants(p, 1);
+  EXPECT_TRUE(r.Redecoupee);
+  ASSERT_GE(p.NbMesures(), 2);
+  for (int m = 1; m <= 2; ++m) {
+    EXPECT_EQ(p.Mesure(m)->SignNum, 6);
+    EXPECT_EQ(p.Mesure(m)->SignDen, 8);
+    EXPECT_EQ(NbAccords(m), 6) << m;
+    EXPECT_TRUE(p.MesurePiste(m, 1)->Complete) << m;
+  }
+  EXPECT_EQ(Accord(2, 1).Note(1)->Case, 7);
+  EXPECT_EQ(RapportASCII(r, 2).back(), "staves without bar lines were poured into measures of the time signature");
+
+  // A staff with bar lines keeps its measures.
+  Init(2);
+  r = ImporterASCII(p, 1, Texte({"|1-2-3-4-|5-|", "|--------|--|"}), o);
+  EXPECT_FALSE(r.Redecoupee);
+  EXPECT_EQ(NbAccords(1), 4);
+  EXPECT_EQ(p.Mesure(1)->SignNum, 6);
+}
+
+// What real tabs carry around and inside a staff: chord names above it
+// become texts of the beats below them, a palm-mute row marks the notes it
+// covers, "<12>" and "[7]" are natural harmonics, "5s7" a slide.
+TEST_F(AsciiImportTest, ChordNamesPalmMuteRowsHarmonicsAndSlides) {
+  Init(6);
+  ResultatImportASCII r = Importer(Texte({"C      G/B",
+                                          "PM-----|",
+                                          "e|-0---<12>--5s7--[7]-|",
+                                          "B|-1------------------|",
+                                          "G|-0------------------|",
+                                          "D|-2------------------|",
+                                          "A|-3------------------|",
+                                          "E|--------------------|"}),
+                                   IMPORT_CROCHES);
+  EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+  ASSERT_EQ(NbAccords(1), 5);
+  const cAccord& c = Accord(1, 1);
+  ASSERT_TRUE(c.Texte);
+  EXPECT_EQ(c.Texte->Texte, "C");
+  for (int s = 1; s <= 5; ++s) EXPECT_TRUE(c.Note(s)->EffetsNote && c.Note(s)->EffetsNote->PalmMute) << s;
+  const cAccord& h = Accord(1, 2);
+  ASSERT_TRUE(h.Texte);
+  EXPECT_EQ(h.Texte->Texte, "G/B");
+  EXPECT_EQ(h.Note(1)->Case, 12);
+  ASSERT_TRUE(h.Note(1)->EffetsNote);
+  EXPECT_EQ(h.Note(1)->EffetsNote->Harmonic, HARMONIC_NATUREL);
+  EXPECT_FALSE(h.Note(1)->EffetsNote->PalmMute);
+  const cAccord& g = Accord(1, 3);
+  EXPECT_EQ(g.Note(1)->Case, 5);
+  ASSERT_TRUE(g.Note(1)->EffetsNote);
+  EXPECT_EQ(g.Note(1)->EffetsNote->Slide, SLIDE_SHIFT);
+  EXPECT_FALSE(g.EffetsAccord);  // not a slap
+  EXPECT_FALSE(g.Texte);
+  EXPECT_EQ(Accord(1, 4).Note(1)->Case, 7);
+  EXPECT_EQ(Accord(1, 5).Note(1)->EffetsNote->Harmonic, HARMONIC_NATUREL);
+  // Words above a staff are no chord names.
+  Init(6);
+  Importer(Texte({"Bad day", "e|-0-|", "B|---|", "G|---|", "D|---|", "A|---|", "E|---|"}));
+  EXPECT_FALSE(Accord(1, 1).Texte);
 }
 
 // Texts nobody meant as tablature: each imports or is refused, quickly.

@@ -338,6 +338,188 @@ TEST(Import, ExportThenImportKeepsThePitchesAndRhythm) {
   }
 }
 
+TEST(Import, NotesInTheFirstTrackOfAFormat1FileAreListedAndImported) {
+  Octets f = Entete(1, 2, 96);
+  Piste(f, {0x00, 0xFF, 0x03, 3, 'R', 'a', 'g', 0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0, 0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 45, 100, 0x60, 0x80, 45, 0, 0x00, 0xFF, 0x2F, 0x00});
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(f, "rag.mid"));
+  ASSERT_EQ(imp.Entrees.size(), 2u);
+  EXPECT_EQ(imp.Entrees[0].Piste, 0);
+  EXPECT_EQ(imp.Entrees[0].Nom, "Rag");
+  cPartition p;
+  EXPECT_EQ(imp.ImportRapide(p, {}), 2);
+  ASSERT_EQ(p.NbPistes(), 2);
+  EXPECT_EQ(Cles(p, 1, 1, 1), std::vector<int>{64});
+  EXPECT_EQ(Cles(p, 1, 2, 1), std::vector<int>{45});
+  ASSERT_EQ(imp.Rapports.size(), 2u);
+  EXPECT_EQ(imp.Rapports[0].NotesLues, 1);
+  EXPECT_EQ(imp.Rapports[0].Ecrites, 1);
+}
+
+// Six note ons of an E major chord at one time, in several orders, and a
+// doubled key: every note lands on a string of its own, once.
+TEST(Import, ChordNotesAreSpreadAsASetWhateverTheOrderOfTheirNoteOns) {
+  const std::vector<std::vector<uint8_t>> ordres{
+      {40, 47, 52, 56, 59, 64}, {64, 59, 56, 52, 47, 40}, {52, 40, 64, 47, 59, 56}, {40, 47, 52, 52, 56, 59, 64}};
+  for (const auto& ordre : ordres) {
+    Octets corps;
+    for (uint8_t cle : ordre) test::Ajouter(corps, {0x00, 0x90, cle, 100});
+    test::Ajouter(corps, {0x60, 0x80, ordre[0], 0});
+    for (size_t i = 1; i < ordre.size(); ++i) test::Ajouter(corps, {0x00, 0x80, ordre[i], 0});
+    test::Ajouter(corps, {0x00, 0xFF, 0x2F, 0x00});
+    Octets f = Entete(1, 2, 96);
+    Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+    Piste(f, corps);
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    test::NouvellePartition(p);
+    imp.ImporterPistes(p, 1, {0}, {});
+    EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{40, 47, 52, 56, 59, 64})) << int(ordre[0]);
+    for (int s = 1; s <= 6; ++s) EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(s)->DureeTicks, 480) << s;
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    const RapportImportPiste& r = imp.Rapports[0];
+    EXPECT_EQ(r.NotesLues, static_cast<int>(ordre.size()));
+    EXPECT_EQ(r.Doublons, static_cast<int>(ordre.size()) - 6);
+    EXPECT_EQ(r.HorsEtendue + r.TropDeNotes, 0);
+    EXPECT_EQ(r.Ecrites, 6);
+  }
+}
+
+TEST(Import, NotesOutsideTheRangeAreFoldedByOctavesOrReported) {
+  // A low E of a bass, a note above fret 24 of the high E, and one in range.
+  Octets f = Entete(1, 2, 96);
+  Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 28, 100, 0x60, 0x80, 28, 0, 0x00, 0x90, 100, 100, 0x60, 0x80, 100, 0,
+            0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
+  struct Case {
+    bool replier;
+    std::vector<std::vector<int>> cles;
+    int repliees, horsEtendue;
+  } cases[] = {
+      {true, {{40}, {88}, {60}}, 2, 0},
+      // Without folding the low note has no string; the high one keeps a
+      // fret the instrument lacks, for the placement to judge.
+      {false, {{}, {100}, {60}}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    test::NouvellePartition(p);
+    OptionsImport o;
+    o.ReplierOctaves = c.replier;
+    imp.ImporterPistes(p, 1, {0}, o);
+    std::vector<std::vector<int>> cles;
+    for (int b = 1; b <= 3; ++b) cles.push_back(Cles(p, 1, 1, b));
+    EXPECT_EQ(cles, c.cles) << c.replier;
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    EXPECT_EQ(imp.Rapports[0].Repliees, c.repliees) << c.replier;
+    EXPECT_EQ(imp.Rapports[0].HorsEtendue, c.horsEtendue) << c.replier;
+    EXPECT_EQ(imp.Rapports[0].Ecrites, 3 - c.horsEtendue) << c.replier;
+  }
+}
+
+// Track 0 changes to 6/8 at measure 3, after the first instrument has
+// stopped; the key signature sits in the second instrument's track.
+TEST(Import, TimeAndKeySignaturesSurviveWhicheverTrackComesFirst) {
+  Octets f = Entete(1, 3, 96);
+  Piste(f, {0x86, 0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8, 0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0, 0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01, 0x00, 0x90, 67, 100, 0x60, 0x80, 67, 0,
+            0x85, 0x20, 0x90, 69, 100, 0x60, 0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00});
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+  cPartition p;
+  EXPECT_EQ(imp.ImportRapide(p, {}), 3);
+  ASSERT_EQ(p.NbPistes(), 2);
+  ASSERT_EQ(p.NbMesures(), 3);
+  EXPECT_EQ(p.Mesure(2)->SignNum, 4);
+  EXPECT_EQ(p.Mesure(3)->SignNum, 6);
+  EXPECT_EQ(p.Mesure(3)->SignDen, 8);
+  EXPECT_EQ(Cles(p, 3, 2, 1), std::vector<int>{69});
+  for (int m = 1; m <= 3; ++m) {
+    EXPECT_EQ(p.Mesure(m)->Tonalite, -2) << m;
+    EXPECT_EQ(p.Mesure(m)->TonaliteMode, 1) << m;
+  }
+  EXPECT_EQ(p.Tonalite, -2);
+}
+
+// A piece whose bass goes down to D: drop D from the library places every
+// note as written; without a library the low D is folded up an octave.
+TEST(Import, QuickImportTakesTheLibraryTuningThatPlacesTheLowNotes) {
+  Octets f = Entete(1, 2, 96);
+  Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  Piste(f, {0x00, 0x90, 38, 100, 0x00, 0x90, 62, 100, 0x60, 0x80, 38, 0, 0x00, 0x80, 62, 0,
+            0x00, 0x90, 45, 100, 0x60, 0x80, 45, 0, 0x00, 0xFF, 0x2F, 0x00});
+  OptionsImport o;
+  o.Accordages = {{"Standard", {40, 45, 50, 55, 59, 64}},
+                  {"Whole step down", {38, 43, 48, 53, 57, 62}},
+                  {"Drop D", {38, 45, 50, 55, 59, 64}},
+                  {"Bass 6", {23, 28, 33, 38, 43, 48}},  // places as many, but is another instrument
+                  {"Bass - Standard", {28, 33, 38, 43}}};
+  for (bool bibliotheque : {true, false}) {
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(f, "x.mid"));
+    cPartition p;
+    OptionsImport opt = o;
+    if (!bibliotheque) opt.Accordages.clear();
+    imp.ImportRapide(p, opt);
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    if (bibliotheque) {
+      EXPECT_EQ(p.Piste(1)->Accordage[5], 38);
+      EXPECT_EQ(p.Piste(1)->Accordage[4], 45);
+      EXPECT_EQ(imp.Rapports[0].Accordage, "Drop D");
+      EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{38, 62}));
+      EXPECT_EQ(imp.Rapports[0].Repliees, 0);
+    } else {
+      EXPECT_EQ(p.Piste(1)->Accordage[5], 40);
+      EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{50, 62}));
+      EXPECT_EQ(imp.Rapports[0].Repliees, 1);
+    }
+  }
+}
+
+// The automatic grid: 32nds of a tremolo stay 32nds, eighth triplets become
+// triplets, and music that fits no grid gets the usual 16th grid.
+TEST(Import, AutomaticGridKeepsFastNotesAndWritesTriplets) {
+  struct Case {
+    const char* quoi;
+    int ecart;  // ticks at 480 per quarter between note ons
+    int grille;
+    int8_t duree;
+    int ntolet;
+  } cases[] = {
+      {"32nds", 60, 60, DUREE_TRIPLE, 1},
+      {"eighth triplets", 160, 160, DUREE_CROCHE, 3},
+      {"eighths", 240, 240, DUREE_CROCHE, 1},
+      {"played freely", 107, 120, -9, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<NoteF> notes;
+    for (int i = 0; i < 6; ++i)
+      notes.push_back({static_cast<uint32_t>(i * c.ecart), static_cast<uint32_t>(60 + i), static_cast<uint32_t>(c.ecart)});
+    cImportMidi imp;
+    ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
+    cPartition p;
+    test::NouvellePartition(p);
+    OptionsImport o;
+    o.GrillePosition = 0;
+    o.GrilleDuree = 0;
+    imp.ImporterPistes(p, 1, {0}, o);
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    EXPECT_EQ(imp.Rapports[0].Grille, c.grille) << c.quoi;
+    if (c.duree == -9) continue;
+    for (int b = 1; b <= 6; ++b) {
+      const cAccord& a = *p.MesurePiste(1, 1)->Accord(b);
+      EXPECT_EQ(Cles(p, 1, 1, b), std::vector<int>{59 + b}) << c.quoi << " " << b;
+      EXPECT_EQ(a.Duree, c.duree) << c.quoi << " " << b;
+      EXPECT_EQ(a.NTolet, c.ntolet) << c.quoi << " " << b;
+    }
+  }
+}
+
 // Every corpus file the reader accepts goes through the quick import without
 // failing, and the score it gives exports to a file our reader accepts.
 TEST(Import, CorpusFilesImportAndExportAgain) {
@@ -349,11 +531,20 @@ TEST(Import, CorpusFilesImportAndExportAgain) {
   for (const auto& e : fs::recursive_directory_iterator(racine)) {
     if (!e.is_regular_file() || e.path().extension() != ".mid") continue;
     cImportMidi imp;
-    if (!imp.ListerPistesMidi(e.path().string()) || imp.Entrees.empty()) continue;
+    if (!imp.ListerPistesMidi(e.path().string())) continue;
+    // A file with notes, wherever it keeps them, gives a score with notes.
+    bool notes = false;
+    for (const SmfPiste& piste : imp.Fichier.Pistes)
+      for (const SmfEvenement& ev : piste.Evenements) notes = notes || ((ev.Status & 0xF0) == 0x90 && ev.Data2 > 0);
+    if (notes) EXPECT_FALSE(imp.Entrees.empty()) << e.path();
+    if (imp.Entrees.empty()) continue;
     cPartition p;
     imp.ImportRapide(p, {});
     EXPECT_GE(p.NbPistes(), 1) << e.path();
     EXPECT_LE(p.NbMesures(), MAX_MESURES) << e.path();
+    int ecrites = 0;
+    for (const RapportImportPiste& r : imp.Rapports) ecrites += r.Ecrites;
+    if (notes) EXPECT_GT(ecrites, 0) << e.path();
     cMidi midi;
     EXPECT_TRUE(LireSmf(ConstruireExportMidi(p, midi).Octets()).Fichier) << e.path();
     ++importes;

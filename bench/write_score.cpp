@@ -1,8 +1,10 @@
 // Writes a generated score file for the benchmarks that run the programs
-// themselves: write_score OUT.fw4 [typical|large].
+// themselves: write_score OUT.fw4 [typical|large|demo] (demo: a small
+// hand-written guitar score, for screenshots).
 #include <cstdio>
 #include <string>
 
+#include "DemoScores.h"
 #include "ScoreGenerator.h"
 #include "files/ScoreFiles.h"
 
@@ -16,12 +18,15 @@ struct Silent : fw::files::FileUi {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: write_score OUT.fw4 [typical|large]\n");
+    std::fprintf(stderr, "usage: write_score OUT.fw4 [typical|large|demo]\n");
     return 2;
   }
   const std::string size = argc > 2 ? argv[2] : "typical";
   fw::cPartition score;
-  fw::bench::GenerateScore(score, size == "large" ? fw::bench::kLarge : fw::bench::kTypical);
+  if (size == "demo")
+    fw::bench::ConstruireDemo(score, fw::bench::Demo::Guitare);
+  else
+    fw::bench::GenerateScore(score, size == "large" ? fw::bench::kLarge : fw::bench::kTypical);
   Silent ui;
   return fw::files::SaveScore(score, argv[1], 406, true, {}, ui, false) ? 0 : 1;
 }

@@ -363,7 +363,8 @@ void TMainForm::PremiereActivation(const QStringList& arguments) {
   QDir::setCurrent(Q(Config().RepertoireTravail().string()));
   AjusterZonePistes(false);
   Recuperation();
-  WriteRunningFlag(true);
+  // Written once the window has painted: saving the settings file waits for the disk.
+  QTimer::singleShot(0, this, [] { WriteRunningFlag(true); });
   premiereActivation_ = false;
 }
 

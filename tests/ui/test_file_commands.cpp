@@ -314,6 +314,7 @@ TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
         EXPECT_TRUE(w.Doc().Modifie());
         EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled");
       }
+      QApplication::processEvents();
       EXPECT_TRUE(ReadRunningFlag());
       dialogs.answers = {MessageResult::Non};
       w.close();

@@ -295,6 +295,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   EnregistrerBarres();
   WriteRunningFlag(false);
+  Config().TaillePanneauV = splitterV_->sizes().value(0);
+  Config().TaillePanneauH = bottomArea_->height();
   Config().Repertoire = QDir::currentPath().toStdString();
   event->accept();
 }

@@ -152,6 +152,8 @@ void TMainForm::CreerZones() {
   grid->setObjectName("RzPanel_Orchestre_Droite");
   grid->setFrameShape(QFrame::StyledPanel);
   bottomArea_->setCentralWidget(splitterV_);
+  // The mixer's width comes from the settings; the track grid takes the rest.
+  splitterV_->setSizes({Config().TaillePanneauV, 600});
   splitterH_->addWidget(scoreArea_);
   splitterH_->addWidget(bottomArea_);
   splitterH_->setStretchFactor(0, 1);
@@ -457,6 +459,7 @@ std::string TMainForm::TexteFenetre(int offset, std::string_view builtIn) const 
 
 void TMainForm::TraduireFenetre() {
   actions_->Translate();
+  Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
   // Accelerators: one set of used letters per menu, the menu bar included.
   std::string barLetters;
   for (QAction* a : menuBar()->actions()) {

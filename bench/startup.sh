@@ -19,7 +19,7 @@ export FRETWRIGHT_HOME="$WORK/home"
 mkdir -p "$FRETWRIGHT_HOME/data"
 # A user who has chosen a language: no language dialog.
 printf '[Config]\nPatcheLangue=English\n' > "$FRETWRIGHT_HOME/data/Fw400.ini"
-"$BUILD/bench/write_score" "$WORK/typical.fw4" typical
+"$BUILD/bench/write_score" 8 200 "$WORK/typical.fw4"
 
 DISPLAY_NUM=$((90 + RANDOM % 100))
 Xvfb ":$DISPLAY_NUM" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &

@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ConvertTab.h"
+#include "cli/AudioConvert.h"
 #include "cli/MidiConvert.h"
 #include "model/FileIo.h"
 #include "files/ScoreDump.h"
@@ -174,6 +175,14 @@ int Convert(const std::vector<std::string>& args) {
     };
     return RunConvert(args, access);
   }
+  if (ConversionAudio(args)) {
+    ScoreIo io;
+    io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
+      files::LoadResult res;
+      return Lire(chemin, score, res, raison);
+    };
+    return ConvertirAudio(args, io);
+  }
   if (ConversionMidi(args)) {
     ScoreIo io;
     io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
@@ -242,9 +251,10 @@ std::vector<Command> ScoreFileCommands() {
       {"dump", "dump FILE", "every stored field of a score file as JSON", Dump},
       {"convert",
        "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels] "
-       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N]",
-       "convert between score versions, MIDI, ASCII tablature and images (.fwt .fw3 .fw4 .mid .tab in; "
-       ".fw4 .fw3 .mid .tab .png .bmp out)",
+       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--soundfont SF2] [--rate HZ] [--bits N] "
+       "[--metronome]",
+       "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .tab in; "
+       ".fw4 .fw3 .mid .tab .png .bmp .wav .flac .ogg out)",
        Convert},
   };
 }

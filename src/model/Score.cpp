@@ -95,6 +95,7 @@ cMesure* cPartition::InsererMesure(int index0) {
   auto it = mesures_.insert(mesures_.begin() + index0, std::make_unique<cMesure>());
   cMesure* m = it->get();
   for (auto& p : pistes_) {
+    p->ContenuModifie();
     auto mp = p->mesures_.insert(p->mesures_.begin() + index0, cMesurePiste{});
     mp->Mesure = m;
     mp->Piste = p.get();
@@ -127,7 +128,10 @@ cPiste* cPartition::InsererPisteApres(int t) { return InsererPiste(t); }
 void cPartition::SupprimerMesure(int m) {
   if (m < 1 || m > NbMesures()) return;
   if (mesures_[m - 1]->Marker) --nbMarkers_;
-  for (auto& p : pistes_) p->mesures_.erase(p->mesures_.begin() + (m - 1));
+  for (auto& p : pistes_) {
+    p->ContenuModifie();
+    p->mesures_.erase(p->mesures_.begin() + (m - 1));
+  }
   mesures_.erase(mesures_.begin() + (m - 1));
   if (!Bulk) Renumeroter();
 }
@@ -355,6 +359,7 @@ void cPartition::CopierDepuis(const cPartition& s) {
   for (size_t t = 0; t < pistes_.size(); ++t) {
     cPiste& d = *pistes_[t];
     const cPiste& o = *s.pistes_[t];
+    d.ContenuModifie();
     d.mesures_.resize(o.mesures_.size());
     for (size_t i = 0; i < d.mesures_.size(); ++i) d.mesures_[i].CopierDepuis(o.mesures_[i]);
     d.CopierProprietes(o);

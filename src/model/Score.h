@@ -126,9 +126,18 @@ class cPiste {
 
  private:
   friend class cPartition;
+  friend class cMesurePiste;
   friend class ScoreSnapshot;
+  // The track's content changed since the undo history last took it.
+  void ContenuModifie() { gelee_.reset(); }
+
   cPartition* owner_ = nullptr;
   std::vector<cMesurePiste> mesures_;
+  // The history's copy of this track when the measures are exactly that copy
+  // (same beat lists, same fill states); reset by every change to them. Lets
+  // a snapshot skip unchanged tracks without looking at their measures.
+  // Taking a snapshot of a const score sets it, hence mutable.
+  mutable std::shared_ptr<const void> gelee_;
 };
 
 class cPartition {

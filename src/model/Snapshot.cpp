@@ -45,13 +45,15 @@ std::shared_ptr<ScoreSnapshot> ScoreSnapshot::Prendre(const cPartition& score, c
   s->pistes_.reserve(score.pistes_.size());
   for (size_t t = 0; t < score.pistes_.size(); ++t) {
     const cPiste& p = *score.pistes_[t];
-    const PisteGelee* avant =
-        precedent && t < precedent->pistes_.size() ? precedent->pistes_[t].get() : nullptr;
-    if (avant && PisteInchangee(*avant, p)) {
-      s->pistes_.push_back(precedent->pistes_[t]);
-    } else {
-      s->pistes_.push_back(Geler(p));
-    }
+    const std::shared_ptr<const PisteGelee>* avant =
+        precedent && t < precedent->pistes_.size() ? &precedent->pistes_[t] : nullptr;
+    // A track still marked as that very copy only needs its properties
+    // checked; any other is compared measure by measure.
+    const bool inchangee = avant && (p.gelee_.get() == avant->get()
+                                         ? (*avant)->Proprietes.ProprietesEgales(p)
+                                         : PisteInchangee(**avant, p));
+    s->pistes_.push_back(inchangee ? *avant : Geler(p));
+    p.gelee_ = s->pistes_.back();
   }
 
   if (precedent && *precedent->infos_ == score.Informations) {
@@ -93,6 +95,8 @@ void ScoreSnapshot::Restaurer(cPartition& score) const {
     auto& d = score.pistes_[t];
     if (!d) d = std::make_unique<cPiste>();
     const PisteGelee& g = *pistes_[t];
+    d->CopierProprietes(g.Proprietes);
+    if (d->gelee_ == pistes_[t]) continue;  // the measures are this copy already
     d->mesures_.resize(g.Mesures.size());
     for (size_t i = 0; i < g.Mesures.size(); ++i) {
       cMesurePiste& mp = d->mesures_[i];
@@ -101,7 +105,7 @@ void ScoreSnapshot::Restaurer(cPartition& score) const {
       mp.Total = m.Total;
       mp.Complete = m.Complete;
     }
-    d->CopierProprietes(g.Proprietes);
+    d->gelee_ = pistes_[t];
   }
   score.RelierGrille();
   score.ReconstruireMarkers();

@@ -10,11 +10,20 @@ namespace fw {
 
 const cMesurePiste::ListeAccords cMesurePiste::kAucunAccord;
 
+void cMesurePiste::Modifiee() {
+  if (Piste) Piste->ContenuModifie();
+}
+
+// A list the history holds is shared, so the first change after a snapshot
+// always lands here and makes a copy; a list this measure owns alone was
+// made since the last snapshot, so the track is already marked.
 cMesurePiste::ListeAccords& cMesurePiste::Ecrire() {
   if (!accords_) {
     accords_ = std::make_shared<ListeAccords>();
+    Modifiee();
   } else if (accords_.use_count() > 1) {
     accords_ = std::make_shared<ListeAccords>(*accords_);
+    Modifiee();
   }
   return *accords_;
 }
@@ -22,6 +31,12 @@ cMesurePiste::ListeAccords& cMesurePiste::Ecrire() {
 void cMesurePiste::AdopterAccords(std::shared_ptr<const ListeAccords> liste) {
   // Safe: a shared list is copied before any change (Ecrire).
   accords_ = std::const_pointer_cast<ListeAccords>(std::move(liste));
+  Modifiee();
+}
+
+void cMesurePiste::Vider() {
+  accords_.reset();
+  Modifiee();
 }
 
 cAccord* cMesurePiste::InsererAccordAvant(int b) {
@@ -74,9 +89,12 @@ void cMesurePiste::Reinitialiser() {
 void cMesurePiste::CalculerRemplissage() {
   double total = 0;
   for (const cAccord& a : std::as_const(*this).Accords()) total += a.DureeTicks;
-  Total = total;
   double duree = Mesure ? Mesure->DureeMesure : 0;
-  Complete = RoundScaled(total / TICKS_PER_QUARTER, 3) == RoundScaled(duree / TICKS_PER_QUARTER, 3);
+  const bool complete = RoundScaled(total / TICKS_PER_QUARTER, 3) == RoundScaled(duree / TICKS_PER_QUARTER, 3);
+  if (total == Total && complete == Complete) return;
+  Total = total;
+  Complete = complete;
+  Modifiee();
 }
 
 Remplissage cMesurePiste::EtatRemplissage() const {
@@ -106,6 +124,7 @@ void cMesurePiste::CopierDepuis(const cMesurePiste& s) {
   accords_ = s.accords_;  // the numbers come along
   Total = s.Total;
   Complete = s.Complete;
+  Modifiee();
 }
 
 cMesurePiste* cMesurePiste::PrecedenteDansPiste() const {

@@ -52,7 +52,7 @@ class cMesurePiste {
   cAccord* InsererAccordAvant(int b);
   cAccord* InsererAccordApres(int b);
   void SupprimerAccord(int b);
-  void Vider() { accords_.reset(); }
+  void Vider();
 
   // Resets beat b to an empty beat with n slots; its duration continues the
   // previous beat (or the last beat of the track's previous measure).
@@ -82,6 +82,8 @@ class cMesurePiste {
  private:
   // The list, made this measure's own first when it is shared.
   ListeAccords& Ecrire();
+  // Tells the track that this measure no longer matches the history's copy.
+  void Modifiee();
 
   static const ListeAccords kAucunAccord;
   std::shared_ptr<ListeAccords> accords_;  // nullptr: no beat

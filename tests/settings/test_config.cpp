@@ -43,7 +43,10 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(ParamEcranKeys().size(), 60u);
   EXPECT_EQ(ParamImpKeys(false).size(), ParamImpKeys(true).size() + 1);
   EXPECT_EQ(c.UndoLevels, 100);
-  EXPECT_EQ(ConfigKeys().size(), 56u);  // the 55 keys of the table and UndoLevels
+  EXPECT_TRUE(c.GuitaristChordNames);
+  EXPECT_EQ(c.SoundFont, "");
+  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and AudioDriver.
+  EXPECT_EQ(ConfigKeys().size(), 59u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

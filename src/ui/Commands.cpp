@@ -36,7 +36,7 @@ constexpr StepName kStepNames[] = {
     {"Duree_Note", 49, "Note Duration"},   {"Effet", 50, "Effect"},
 };
 constexpr int kUndoCaption = 43, kRedoCaption = 44, kAboutText = 51, kAboutTranslation = 52,
-              kNoVolumeControl = 53, kAboutTitle = 54;
+              kNoVolumeControl = 53;
 
 // The text that names an undo step: the command's caption, or the step's own text.
 std::string NomEtape(const std::string& nom) {
@@ -118,7 +118,6 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       if (!CurrentLanguage().Credit().empty())
         texte += "\n\n" + Substitute(Caption(kWindowSection, kAboutTranslation, "#1"), CurrentLanguage().Credit());
       Message("Dlg-Information", texte, MessageKind::Information, kBoutonOK, DefaultButton::OK);
-      (void)kAboutTitle;
       return;
     }
     case Handler::ControleVolume: {
@@ -174,13 +173,13 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, def.tag);
       break;
     default:
-      ExecuterEdition(def, action);
+      ExecuterEdition(def);
       break;
   }
   MajActions();
 }
 
-void TMainForm::ExecuterEdition(const CommandDef& def, QAction* action) {
+void TMainForm::ExecuterEdition(const CommandDef& def) {
   cEditeur& ed = doc_->Editeur();
   // The undo history names the step after the command.
   CommandeEnCours commande(ed, std::string(def.name));
@@ -257,7 +256,6 @@ void TMainForm::ExecuterEdition(const CommandDef& def, QAction* action) {
     default:
       break;
   }
-  (void)action;
 }
 
 void TMainForm::Permuter() {

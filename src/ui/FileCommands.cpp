@@ -372,11 +372,13 @@ void TMainForm::PremiereActivation(const QStringList& arguments) {
 
 void TMainForm::Recuperation() {
   if (!ReadRunningFlag() || !Config().AutoBackup || autreInstance_) return;
+  // Nothing was backed up in the run that ended: there is nothing to offer.
+  const fs::path backup = DataRoot::UserFile("tmp") / files::NOM_BACKUP;
+  if (!fs::exists(backup)) return;
   const std::string texte = Traduire("Gene-NotWellCloseda") + "\n\n" + Traduire("Gene-NotWellClosedb");
   if (Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
               DefaultButton::Oui) != MessageResult::Oui)
     return;
-  const fs::path backup = DataRoot::UserFile("tmp") / files::NOM_BACKUP;
   if (!files::LoadScore(Partition(), backup, OptionsFichiers(), *this)) {
     doc_->Charge();
     NouvellePartitionChargee();

@@ -552,8 +552,8 @@ void TMainForm::MajSelecteurPistes() {
 }
 
 void TMainForm::MajActions() {
-  actions_->Refresh(doc_->Editeur().Etats(), doc_->Modifie() || (Partition().Modifiee && !Partition().Fraiche));
-  Action("Fichier_Enregistrer")->setEnabled(Partition().Modifiee);
+  // Save stays enabled while the score is marked modified, a fresh new score included.
+  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
   MajBarreEtat();

@@ -280,9 +280,10 @@ TEST_F(FileCommands, CommandLineFileAndDroppedFile) {
 
 TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
   // The backup of a score being edited, and a running flag a crash left set.
-  fs::copy_file(Fichier("work.fw4", "Unsaved work").toStdString(), DataRoot::UserFile("tmp/backup.tmp"));
+  const fs::path work = Fichier("work.fw4", "Unsaved work").toStdString();
   struct Case {
     const char* name;
+    bool backup;
     bool flag;
     bool otherInstance;
     MessageResult answer;
@@ -290,13 +291,16 @@ TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
     bool restored;
   };
   const Case cases[] = {
-      {"crash, yes", true, false, MessageResult::Oui, true, true},
-      {"crash, no", true, false, MessageResult::Non, true, false},
-      {"clean exit", false, false, MessageResult::Oui, false, false},
-      {"another copy runs", true, true, MessageResult::Oui, false, false},
+      {"crash, yes", true, true, false, MessageResult::Oui, true, true},
+      {"crash, no", true, true, false, MessageResult::Non, true, false},
+      {"crash before any backup", false, true, false, MessageResult::Oui, false, false},
+      {"clean exit", true, false, false, MessageResult::Oui, false, false},
+      {"another copy runs", true, true, true, MessageResult::Oui, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove(DataRoot::UserFile("tmp/backup.tmp"));
+    if (c.backup) fs::copy_file(work, DataRoot::UserFile("tmp/backup.tmp"));
     WriteRunningFlag(c.flag);
     QLockFile other(QString::fromStdString(DataRoot::UserFile("tmp/fretwright.lock").string()));
     if (c.otherInstance) { ASSERT_TRUE(other.tryLock(0)); }

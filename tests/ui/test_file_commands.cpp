@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMimeData>
+#include <QSplitter>
 #include <QToolBar>
 #include <QUrl>
 #include <functional>
@@ -349,6 +350,24 @@ TEST_F(FileCommands, ToolbarLayoutIsKeptBetweenRuns) {
     EXPECT_TRUE(dynamic->isHidden());
     w.Action("Affichage_ToolBar_All")->trigger();
     EXPECT_FALSE(dynamic->isHidden());
+    // The default positions are the same however often they are asked for.
+    w.Action("Affichage_ToolBar_DefaultPosition")->trigger();
+    QApplication::processEvents();
+    std::vector<QRect> places;
+    for (QToolBar* tb : w.findChildren<QToolBar*>()) places.push_back(tb->geometry());
+    w.Action("Affichage_ToolBar_DefaultPosition")->trigger();
+    QApplication::processEvents();
+    std::vector<QRect> again;
+    for (QToolBar* tb : w.findChildren<QToolBar*>()) again.push_back(tb->geometry());
+    EXPECT_EQ(places, again);
+    // Permuting puts the track area above the score and back.
+    QSplitter* split = w.findChild<QSplitter*>("RzSizePanel_H");
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->indexOf(w.ScoreArea()), 0);
+    w.Action("Affichage_PermuterVue")->trigger();
+    EXPECT_EQ(split->indexOf(w.ScoreArea()), 1);
+    w.Action("Affichage_PermuterVue")->trigger();
+    EXPECT_EQ(split->indexOf(w.ScoreArea()), 0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
@@ -172,6 +173,19 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
     case Handler::AllerPiste:
       ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, def.tag);
       break;
+    case Handler::AllerMarker: {
+      // The n-th marker of the score, in bar order.
+      int n = action->data().toInt();
+      for (int m = 1; m <= Partition().NbMesures(); ++m)
+        if (Partition().Mesure(m)->Marker && --n == 0) {
+          ed.PlacerMesure(m);
+          break;
+        }
+      break;
+    }
+    case Handler::VerifierDurees:
+      VerifierDureeMesures(ed);
+      break;
     default:
       ExecuterEdition(def);
       break;
@@ -253,6 +267,9 @@ void TMainForm::ExecuterEdition(const CommandDef& def) {
     case Handler::DoubleBarre:
       ed.BasculerDoubleBarre();
       break;
+    case Handler::CompleterReduire:
+      fw::CompleterReduire(ed);
+      break;
     default:
       break;
   }
@@ -315,13 +332,15 @@ void TMainForm::MajMenuMarkers() {
   goToMarkerMenu_->clear();
   playFromMarkerMenu_->clear();
   cPartition& p = Partition();
+  int numero = 0;
   for (int m = 1; m <= p.NbMesures(); ++m) {
     const cMesure* h = p.Mesure(m);
     if (!h->Marker) continue;
     QAction* a = goToMarkerMenu_->addAction(Q(h->Marker->Nom));
-    connect(a, &QAction::triggered, this, [this, m] {
-      doc_->Editeur().PlacerMesure(m);
-      MajActions();
+    connect(a, &QAction::triggered, this, [this, n = ++numero] {
+      QAction* go = Action("Marker_AllerMarker");
+      go->setData(n);
+      go->trigger();
     });
     // Playing belongs to the player.
     playFromMarkerMenu_->addAction(Q(h->Marker->Nom))->setEnabled(false);

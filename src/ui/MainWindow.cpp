@@ -21,6 +21,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/SizeSplitter.h"
@@ -76,6 +77,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   options.NotationVisible = c.StandardNotation;
   doc_ = std::make_unique<Document>(*this, options, c.UndoLevels);
   doc_->Historique().NoUndoRedo = c.NoUndoRedo;
+  InstallerPlacement(doc_->Editeur());
   doc_->Nouveau(c.InfosDefaut);
   doc_->Vue().NotationVisible = c.StandardNotation;
 
@@ -230,6 +232,7 @@ void TMainForm::CreerMenus() {
   QMenu* markers = menu(nullptr, mn::kMarkers, "&Markers");
   add(markers, {"Marker_Ajouter", "Marker_Liste", "-", "Marker_AllerPrec", "Marker_AllerSuiv"});
   goToMarkerMenu_ = menu(markers, mn::kGoTo, "Go To");
+  goToMarkerMenu_->setObjectName("TBSI_GoToMarker");
 
   QMenu* note = menu(nullptr, mn::kNote, "&Note");
   add(note, {"Beat_Insert", "Beat_Delete", "Beat_CopyBeatToTheEnd", "Beat_Link", "-", "Note_MoveUp",
@@ -281,6 +284,7 @@ void TMainForm::CreerMenus() {
   QMenu* play = menu(nullptr, mn::kPlayback, "&Playback");
   add(play, {"Lecture_JouerPosEC", "Lecture_JouerDebut", "Lecture_JouerMesureEC"});
   playFromMarkerMenu_ = menu(play, mn::kPlayFromMarker, "Play from the Marker");
+  playFromMarkerMenu_->setObjectName("TBSI_PlayFromMarker");
   add(play, {"Lecture_Stop", "-", "Lecture_Debut", "Lecture_RetourRapide", "Lecture_PasAPas_Ar",
              "Lecture_PasAPas_Av", "Lecture_AvanceRapide", "Lecture_Fin", "-", "Lecture_EnBoucle",
              "Lecture_Metronome", "Lecture_CountDown", "Lecture_JouerPendantSaisie", "-"});

@@ -104,7 +104,12 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   NouvellePartitionChargee();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The child widgets go after this object's own members: nothing they
+  // signal while being destroyed may reach the window any more.
+  for (const Barre& b : barres_) disconnect(b.bar, nullptr, this, nullptr);
+  disconnect(actions_, nullptr, this, nullptr);
+}
 
 QAction* TMainForm::Action(std::string_view name) const { return actions_->Get(name); }
 

@@ -14,8 +14,14 @@ namespace {
 // ALSA prints its own errors on standard error; the program reports them.
 void Muet(const char*, int, const char*, int, const char*, ...) {}
 
+}  // namespace
+
+void SilencerAlsa() { snd_lib_error_set_handler(Muet); }
+
+namespace {
+
 snd_seq_t* OuvrirSequenceur() {
-  snd_lib_error_set_handler(Muet);
+  SilencerAlsa();
   snd_seq_t* seq = nullptr;
   if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) return nullptr;
   snd_seq_set_client_name(seq, "Fretwright");

@@ -19,6 +19,9 @@ struct PortAlsa {
   std::string Nom;  // "client name: port name"
 };
 
+// ALSA reports its errors on standard error; the program reports them itself.
+void SilencerAlsa();
+
 // Writable ports of other clients; empty when there is no ALSA sequencer.
 std::vector<PortAlsa> ListerPortsAlsa();
 

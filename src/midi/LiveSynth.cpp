@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "midi/AlsaPorts.h"
 #include "midi/Events.h"
 
 namespace fw {
@@ -40,6 +41,7 @@ SynthDirect::~SynthDirect() {
 
 bool SynthDirect::Ouvrir(const SynthOptions& options, const std::string& pilote, std::string* erreur) {
   if (!synth_.Ouvert() && !synth_.Ouvrir(options, erreur)) return false;
+  SilencerAlsa();  // the ALSA audio driver's own complaints
   fluid_settings_t* reglages = synth_.Reglages();
   std::vector<std::string> essais;
   if (!pilote.empty()) {

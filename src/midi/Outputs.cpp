@@ -16,11 +16,13 @@ std::vector<std::string> SortiesLecture::Configurer(const std::array<std::string
   const std::string cle = synth.SoundFont + "|" + pilote;
   std::vector<PortAlsa> alsa;
   bool alsaLus = false;
+  bool synthEssaye = false;  // one attempt, one message, for all its ports
   for (size_t i = 0; i < noms.size(); ++i) {
     const std::string& nom = noms[i];
     if (nom.empty()) continue;
     if (nom == kSynthInterne) {
-      if (!synth_ || synthOuvert_ != cle) {
+      if ((!synth_ || synthOuvert_ != cle) && !synthEssaye) {
+        synthEssaye = true;
         synth_.reset();
         auto s = std::make_unique<SynthDirect>();
         std::string erreur;

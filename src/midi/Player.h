@@ -54,6 +54,12 @@ class cLecteur {
   int TrainerDebut = 1, TrainerFin = 1, TrainerTempoDepart = 120, TrainerTempoCible = 120, TrainerIncrement = 0;
   int TrainerTempo = 120;
 
+  // The metronome on or off, also while playing (from the next beat handed on).
+  void DefinirMetronome(bool actif) {
+    Metronome = actif;
+    midi_.PisteMetronome.Muet = !actif;
+  }
+
   bool EnLecture() const { return enLecture_; }
   int TempoAffiche() const { return tempoAffiche_; }
   const cMidi& Generateur() const { return midi_; }

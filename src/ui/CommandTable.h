@@ -37,7 +37,9 @@ enum class Handler {
   // score tools without a dialog
   VerifierDurees, CompleterReduire,
   // settings and window
-  JouerPendantSaisie, PermuterVue, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
+  JouerPendantSaisie, PermuterVue,
+  // playback: play, stop, loop, metronome, count-in, tempo factor; audio export
+  Lecture, ExportAudio, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
   ReinitialiserBarres,
 };
 

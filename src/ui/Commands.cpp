@@ -18,6 +18,7 @@
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/Playback.h"
 
 namespace fw {
 namespace {
@@ -81,6 +82,12 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
   cEditeur& ed = doc_->Editeur();
   switch (def.handler) {
     case Handler::None:
+      return;
+    case Handler::Lecture:
+      lecture_->Executer(def, action);
+      return;
+    case Handler::ExportAudio:
+      lecture_->ExporterAudio();
       return;
     case Handler::Nouveau:
       Nouveau();
@@ -400,6 +407,10 @@ void TMainForm::CurseurDeplace() {
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);
 }
+void TMainForm::JouerAccordCurseur() {
+  if (lecture_) lecture_->JouerAccordCurseur();
+}
+
 void TMainForm::UndoRedoChange() {
   if (!actions_) return;
   Action("Edition_Annuler")->setText(LibelleAnnuler());

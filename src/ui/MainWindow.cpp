@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/Playback.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -82,6 +84,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   doc_->Vue().NotationVisible = c.StandardNotation;
 
   CreerActions();
+  lecture_ = new PlaybackController(*this);
   CreerZones();
   CreerMenus();
   CreerBarres();
@@ -565,6 +568,7 @@ void TMainForm::MajActions() {
   actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
+  if (lecture_) lecture_->DesactiverEdition();
   MajBarreEtat();
 }
 

@@ -27,6 +27,7 @@ class QToolBar;
 namespace fw {
 
 class ActionSet;
+class PlaybackController;
 class UiDialogs;
 
 class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
@@ -42,6 +43,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   cPartition& Partition() { return doc_->Partition(); }
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
+  PlaybackController* Lecture() const { return lecture_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -98,6 +100,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void CurseurDeplace() override;
   void EnregistrementPossible() override;
   void UndoRedoChange() override;
+  void JouerAccordCurseur() override;
 
   // ---- files::FileUi
   void AfficherMessage(const files::MessageFichier& message) override;
@@ -151,6 +154,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   UiDialogs* dialogs_ = nullptr;
   std::unique_ptr<Document> doc_;
   ActionSet* actions_ = nullptr;
+  PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

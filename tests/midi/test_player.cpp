@@ -3,6 +3,7 @@
 // mute, and stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "midi/Outputs.h"
@@ -22,13 +23,17 @@ class HorlogeManuelle : public Horloge {
  public:
   double position = 0;
   int us = 0;
+  std::vector<int> tempos;  // every tempo set, in quarter notes a minute
   bool marche = false;
   void Demarrer() override {
     position = 0;
     marche = true;
   }
   void Arreter() override { marche = false; }
-  void DefinirTempo(int u) override { us = u; }
+  void DefinirTempo(int u) override {
+    us = u;
+    tempos.push_back(static_cast<int>(std::lround(60000000.0 / u)));
+  }
   double Position() const override { return position; }
   bool EnMarche() const override { return marche; }
 };
@@ -175,6 +180,42 @@ TEST_F(PlayerTest, StopCutsEveryNoteAndTheScoreBeingEditedIsNotRead) {
   const auto ons = sortie.NotesOn();
   ASSERT_GE(ons.size(), 2u);
   EXPECT_EQ(ons[1].d1, 64 + 2);
+}
+
+TEST_F(PlayerTest, SpeedTrainerStepsTheTempoEveryLapUpToTheTarget) {
+  struct Cas {
+    int depart, cible, pas;
+    std::vector<int> tours;
+  } cas[] = {{80, 100, 5, {80, 85, 90, 95, 100, 100}}, {120, 90, -10, {120, 110, 100, 90, 90}}, {100, 100, 0, {100, 100, 100}}};
+  for (const Cas& c : cas) {
+    cLecteur l(horloge);
+    SortieEnregistree s;
+    l.DefinirSortie(1, &s);
+    l.TrainerActif = true;
+    l.TrainerDebut = 2;
+    l.TrainerFin = 2;
+    l.TrainerTempoDepart = l.TrainerTempo = c.depart;
+    l.TrainerTempoCible = c.cible;
+    l.TrainerIncrement = c.pas;
+    l.Jouer(*Etat(), 2, 1);
+    l.AppliquerTempo(l.TrainerTempo);
+    horloge.tempos.clear();
+    std::vector<int> tours{c.depart};
+    for (double t = 0; tours.size() < c.tours.size(); t += 60) {
+      horloge.position = t;
+      l.Tic();
+      const size_t avant = horloge.tempos.size();
+      l.Suivre();
+      if (horloge.tempos.size() > avant) tours.push_back(horloge.tempos.back());
+      ASSERT_LT(t, 1e6);
+    }
+    EXPECT_EQ(tours, c.tours) << c.depart << " to " << c.cible;
+    // Every lap plays bar 2 again: its first note keeps coming.
+    size_t premieres = 0;
+    for (const Message& m : s.NotesOn()) premieres += m.d1 == 64 + 5;
+    EXPECT_GE(premieres, c.tours.size() - 1);
+    l.Arreter();
+  }
 }
 
 TEST_F(PlayerTest, OneBeatForPlayWhileEntering) {

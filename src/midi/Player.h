@@ -60,6 +60,9 @@ class cLecteur {
     midi_.PisteMetronome.Muet = !actif;
   }
 
+  // Bends of port 1..4 within two semitones (basic synthesizers).
+  void DefinirLimiterPitch(int port, bool limite) { midi_.LimiterPitch[static_cast<size_t>(port - 1)] = limite; }
+
   bool EnLecture() const { return enLecture_; }
   int TempoAffiche() const { return tempoAffiche_; }
   const cMidi& Generateur() const { return midi_; }

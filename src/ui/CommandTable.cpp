@@ -64,7 +64,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_SearchOnTheWeb", "Search on the Web...", "", 0, L::Fichier},
     {"Fichier_Export_WAVE", "WAVE File...", "", 0, L::Fichier, H::ExportAudio},
     {"Fichier_Export_BMP", "BMP Image File...", "", 0, L::Fichier, H::ExportImage},
-    {"Options_MIDISetup", "MIDI Setup...", "", 0, L::Fichier},
+    {"Options_MIDISetup", "MIDI Setup...", "", 0, L::Fichier, H::Lecture},
     {"Options_WaveExportSetup", "WAVE Export Setup...", "", 0, L::Fichier},
     {"Options_ControlVolume", "Open Windows Volume Control...", "", 0, L::Fichier, H::ControleVolume},
     {"Options_LangueAide_US", "English", "", 2, L::Fichier, H::AideLangue, N::Nothing, C},
@@ -236,7 +236,7 @@ constexpr CommandDef kTable[] = {
     {"Tools_CompleterReduire", "Tools_CompleterReduire", "", 0, L::Tools, H::CompleterReduire},
     {"Tools_PlacementAuto", "Tools_PlacementAuto", "", 0, L::Tools},
     {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::None, N::Nothing, C},
-    {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools},
+    {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools, H::Lecture},
     {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools},
     {"Tools_Scales", "Scales...", "", 0, L::Tools},
 

@@ -10,6 +10,7 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "settings/Patches.h"
 #include "ui/ActionSet.h"
 #include "ui/MainWindow.h"
 
@@ -58,12 +59,20 @@ PlaybackController::PlaybackController(TMainForm& fenetre)
   affichage_.setInterval(25);
   connect(&affichage_, &QTimer::timeout, this, &PlaybackController::Suivre);
   fenetre_.Action("Tempo_Coef")->setChecked(false);
+  // These run after the window's own handling of the commands (the cursor
+  // has moved): a step sounds its beat; a fast move while playing plays on
+  // from the new bar.
+  for (const char* pas : {"Lecture_PasAPas_Ar", "Lecture_PasAPas_Av"})
+    connect(fenetre_.Action(pas), &QAction::triggered, this, [this] { JouerAccordCurseur(); });
+  for (const char* saut : {"Lecture_RetourRapide", "Lecture_AvanceRapide"})
+    connect(fenetre_.Action(saut), &QAction::triggered, this, [this] {
+      if (joue_) Jouer(lecteur_.JouerMesureSeule);
+    });
 }
 
 PlaybackController::~PlaybackController() { lecteur_.Arreter(); }
 
-// Opens the devices of the four ports once. A first start with no device
-// chosen plays every port on the built-in synthesizer.
+// Opens the devices of the four ports once (again after the MIDI setup).
 bool PlaybackController::PreparerSorties() {
   if (sortiesPretes_) return true;
   const cConfig& c = Config();
@@ -73,14 +82,18 @@ bool PlaybackController::PreparerSorties() {
     noms[i] = c.Ports[i].MidiOut;
     aucun = aucun && noms[i].empty();
   }
-  if (aucun) noms.fill(kSynthInterne);
+  // A first start with no device chosen: port 1 on the built-in synthesizer.
+  if (aucun) noms[0] = kSynthInterne;
   // Without a screen (the offscreen platform of scripted runs) nobody
   // listens: every port plays silently on the system clock.
   if (QGuiApplication::platformName() == "offscreen") noms.fill(std::string());
   SynthOptions synth;
   synth.SoundFont = c.SoundFont;
   const std::vector<std::string> messages = sorties_.Configurer(noms, synth, c.AudioDriver);
-  for (int p = 1; p <= 4; ++p) lecteur_.DefinirSortie(p, sorties_.Sortie(p));
+  for (int p = 1; p <= 4; ++p) {
+    lecteur_.DefinirSortie(p, sorties_.Sortie(p));
+    lecteur_.DefinirLimiterPitch(p, c.LimitBend[static_cast<size_t>(p - 1)]);
+  }
   lecteur_.DefinirHorloge(sorties_.HorlogeCourante());
   sortiesPretes_ = true;
   if (!messages.empty() && !messageDonne_) {
@@ -105,6 +118,10 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
     Jouer(false);
   } else if (n == "Lecture_JouerMesureEC") {
     Jouer(true);
+  } else if (n == "Options_MIDISetup") {
+    ConfigurerMidi();
+  } else if (n == "Tools_SpeedTrainer") {
+    Entrainer();
   } else if (n == "Lecture_Stop") {
     Arreter();
   } else if (n == "Lecture_EnBoucle") {
@@ -129,13 +146,13 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
   MajEtat();
 }
 
-void PlaybackController::Jouer(bool mesureSeule) {
+void PlaybackController::Jouer(bool mesureSeule, bool entraineur) {
   Arreter();
   if (!PreparerSorties()) return;
   cPartition& p = fenetre_.Partition();
   lecteur_.JouerMesureSeule = mesureSeule;
   lecteur_.BoucleMarker = false;
-  lecteur_.TrainerActif = false;
+  lecteur_.TrainerActif = entraineur;
   restaurerCurseur_ = mesureSeule;
   mesureSauvee_ = p.NumMesureEC;
   accordSauve_ = p.NumAccordEC;
@@ -145,6 +162,7 @@ void PlaybackController::Jouer(bool mesureSeule) {
   lecteur_.Jouer(*etat, p.NumMesureEC, mesureSeule ? 1 : p.NumAccordEC);
   if (!lecteur_.EnLecture()) return;
   if (mesureSeule) p.NumAccordEC = 1;
+  if (entraineur) lecteur_.AppliquerTempo(lecteur_.TrainerTempo);
   joue_ = true;
   tic_.start();
   affichage_.start();
@@ -239,6 +257,91 @@ void PlaybackController::ExporterAudio() {
     return;
   }
   fenetre_.Information(ReplaceMarker(Traduire("Gene-WAVEExportOK"), "%s", nom));
+}
+
+}  // namespace fw
+
+namespace fw {
+
+void PlaybackController::ConfigurerMidi() {
+  Arreter();
+  cConfig& c = Config();
+  ReglagesMidi courant;
+  for (size_t i = 0; i < 4; ++i) {
+    courant.Peripheriques[i] = c.Ports[i].MidiOut;
+    courant.Patchs[i] = c.Ports[i].PatchInstr;
+    courant.LimiterPitch[i] = c.LimitBend[i];
+  }
+  // A first start: what playing uses, port 1 on the built-in synthesizer.
+  if (std::all_of(courant.Peripheriques.begin(), courant.Peripheriques.end(), [](const std::string& n) { return n.empty(); })) {
+    courant.Peripheriques[0] = kSynthInterne;
+    if (courant.Patchs[0].empty()) courant.Patchs[0] = "General MIDI";
+  }
+  TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
+  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };
+  const bool ok = dialogue.exec() == QDialog::Accepted;
+  Arreter();
+  sortiesPretes_ = false;  // the next play opens the devices chosen
+  messageDonne_ = false;
+  if (!ok) return;
+  const ReglagesMidi r = dialogue.Reglages();
+  for (size_t i = 0; i < 4; ++i) {
+    c.Ports[i].MidiOut = r.Peripheriques[i];
+    c.Ports[i].PatchInstr = r.Patchs[i];
+    c.LimitBend[i] = r.LimiterPitch[i];
+  }
+}
+
+void PlaybackController::EcouterPeripherique(const std::string& nom) {
+  Arreter();
+  sortiesPretes_ = false;
+  if (nom.empty()) return;
+  SynthOptions synth;
+  synth.SoundFont = Config().SoundFont;
+  const std::vector<std::string> messages = sorties_.Configurer({nom, "", "", ""}, synth, Config().AudioDriver);
+  if (!messages.empty()) {
+    fenetre_.Erreur(messages.front());
+    return;
+  }
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  SortieMidi* s = sorties_.Sortie(1);
+  if (!piste || !s) return;
+  // The open strings, highest number first, at a brisk 300.
+  const int us = 60000000 / 300;
+  Horloge& h = sorties_.HorlogeCourante();
+  h.DefinirTempo(us);
+  s->Demarrer(us);
+  h.Demarrer();
+  int i = 0;
+  for (int k = std::min(piste->NbCordes, MAX_CORDES); k >= 1; --k, ++i) {
+    const int cle = std::clamp(piste->Accordage[static_cast<size_t>(k - 1)] + piste->Capo, 0, 127);
+    s->Envoyer(480.0 * i, StatusCanal(MIDI_NOTE_ON, piste->Channel), static_cast<uint8_t>(cle), 127);
+    s->Envoyer(480.0 * i + 1920, StatusCanal(MIDI_NOTE_OFF, piste->Channel), static_cast<uint8_t>(cle), 50);
+  }
+}
+
+void PlaybackController::Entrainer() {
+  Arreter();
+  fenetre_.Doc().Editeur().QuitterAccordVide();
+  cPartition& p = fenetre_.Partition();
+  ReglagesTrainer depart = trainer_;
+  if (!trainerMemorise_) depart = {p.NumMesureEC, p.NbMesures(), p.Tempo, p.Tempo, 0};
+  TFSpeedTrainer dialogue(depart, p.NbMesures(), &fenetre_);
+  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  if (dialogue.exec() != QDialog::Accepted) return;
+  trainer_ = dialogue.Reglages();
+  trainerMemorise_ = true;
+  lecteur_.TrainerDebut = trainer_.MesDeb;
+  lecteur_.TrainerFin = trainer_.MesFin;
+  lecteur_.TrainerTempoDepart = lecteur_.TrainerTempo = trainer_.TempoDeb;
+  lecteur_.TrainerTempoCible = trainer_.TempoFin;
+  lecteur_.TrainerIncrement = trainer_.TempoFin < trainer_.TempoDeb ? -trainer_.Variation : trainer_.Variation;
+  p.NumMesureEC = trainer_.MesDeb;
+  p.NumAccordEC = 1;
+  fenetre_.CurseurDeplace();
+  Jouer(false, true);
 }
 
 }  // namespace fw

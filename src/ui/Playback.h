@@ -12,6 +12,7 @@
 #include "midi/Outputs.h"
 #include "midi/Player.h"
 #include "ui/CommandTable.h"
+#include "ui/SoundDialogs.h"
 
 class QAction;
 
@@ -36,11 +37,16 @@ class PlaybackController : public QObject {
   void DesactiverEdition();
   // Renders the score to an audio file chosen by the user.
   void ExporterAudio();
+  // The MIDI setup dialog; the speed trainer dialog, then playing its loop.
+  void ConfigurerMidi();
+  void Entrainer();
+  // A sample of the cursor track's open strings on one device (MIDI setup).
+  void EcouterPeripherique(const std::string& nom);
   cLecteur& Lecteur() { return lecteur_; }
 
  private:
   bool PreparerSorties();
-  void Jouer(bool mesureSeule);
+  void Jouer(bool mesureSeule, bool entraineur = false);
   void Suivre();
   void MajEtat();
 
@@ -56,6 +62,8 @@ class PlaybackController : public QObject {
   int mesureSauvee_ = 1, accordSauve_ = 1;
   bool restaurerCurseur_ = false;
   bool joue_ = false;  // started by Play and not yet wound up
+  ReglagesTrainer trainer_;
+  bool trainerMemorise_ = false;
 };
 
 }  // namespace fw

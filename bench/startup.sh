@@ -19,7 +19,7 @@ export FRETWRIGHT_HOME="$WORK/home"
 mkdir -p "$FRETWRIGHT_HOME/data"
 # A user who has chosen a language: no language dialog.
 printf '[Config]\nPatcheLangue=English\n' > "$FRETWRIGHT_HOME/data/Fw400.ini"
-"$BUILD/bench/write_score" "$WORK/typical.fw4" typical
+"$BUILD/bench/write_score" 8 200 "$WORK/typical.fw4"
 
 DISPLAY_NUM=$((90 + RANDOM % 100))
 Xvfb ":$DISPLAY_NUM" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
@@ -27,13 +27,14 @@ XVFB=$!
 export DISPLAY=":$DISPLAY_NUM"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-run() {  # prints milliseconds from launch to the first paint
+run() {  # prints microseconds from launch to the first paint, and the run's CPU time
   local probe="$WORK/probe" t0 t1
   rm -f "$probe"
   t0=$(date +%s%N)
-  FRETWRIGHT_STARTUP_PROBE="$probe" "$BUILD/src/fretwright" "$@" >/dev/null 2>&1
+  FRETWRIGHT_STARTUP_PROBE="$probe" /usr/bin/time -f '%U %S' -o "$WORK/cpu" \
+    "$BUILD/src/fretwright" "$@" >/dev/null 2>&1
   t1=$(cat "$probe")
-  echo $(( (t1 - t0) / 1000 ))
+  echo $(( (t1 - t0) / 1000 )) "$(awk '{ printf "%d", ($1 + $2) * 1000000 }' "$WORK/cpu")"
 }
 
 report() {  # name, then the arguments of the program
@@ -41,11 +42,15 @@ report() {  # name, then the arguments of the program
   run "$@" >/dev/null  # warm the file cache
   local times=()
   for _ in $(seq "$RUNS"); do times+=("$(run "$@")"); done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v name="$name" '
-    { v[NR] = $1 }
-    END { printf "%-28s median %6.1f ms   min %6.1f ms   max %6.1f ms   (%d runs)\n",
-          name, v[int((NR + 1) / 2)] / 1000, v[1] / 1000, v[NR] / 1000, NR }'
+  # The CPU time (user + system, whole run including the close) hardly
+  # grows when other programs load the machine; the wall time does.
+  local wall cpu
+  wall=$(printf '%s\n' "${times[@]}" | cut -d' ' -f1 | sort -n | awk '{ v[NR] = $1 }
+    END { printf "median %6.1f ms  min %6.1f ms  max %6.1f ms", v[int((NR + 1) / 2)] / 1000, v[1] / 1000, v[NR] / 1000 }')
+  cpu=$(printf '%s\n' "${times[@]}" | cut -d' ' -f2 | sort -n | awk '{ v[NR] = $1 }
+    END { printf "median %6.1f ms", v[int((NR + 1) / 2)] / 1000 }')
+  printf '%-26s to painted: %s   CPU: %s   (%d runs)\n' "$name" "$wall" "$cpu" "${#times[@]}"
 }
 
-report "empty window" 
+report "empty window"
 report "typical score (8 x 200)" "$WORK/typical.fw4"

@@ -98,6 +98,7 @@ ActionSet::ActionSet(QObject* parent) : QObject(parent) {
     a->setEnabled(d.handler != Handler::None);
     const CommandDef* def = &d;
     connect(a, &QAction::triggered, this, [this, def, a] { emit Triggered(*def, a); });
+    rows_[a] = actions_.size();
     actions_.push_back(a);
     byName_[d.name] = a;
   }
@@ -111,9 +112,9 @@ QAction* ActionSet::Get(std::string_view name) const {
 }
 
 const CommandDef& ActionSet::Def(const QAction* a) const {
-  for (std::size_t i = 0; i < actions_.size(); ++i)
-    if (actions_[i] == a) return CommandTable()[i];
-  throw std::logic_error("not a command action");
+  auto it = rows_.find(a);
+  if (it == rows_.end()) throw std::logic_error("not a command action");
+  return CommandTable()[it->second];
 }
 
 std::string ActionSet::CaptionOf(const CommandDef& def) {

@@ -44,6 +44,7 @@ class ActionSet : public QObject {
  private:
   std::vector<QAction*> actions_;
   std::unordered_map<std::string_view, QAction*> byName_;
+  std::unordered_map<const QAction*, std::size_t> rows_;
 };
 
 // A caption without its accelerator marks and without a trailing "...".

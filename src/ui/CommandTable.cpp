@@ -161,7 +161,7 @@ constexpr CommandDef kTable[] = {
     {"Marker_Liste", "List...", "", 0, L::Marker},
     {"Marker_AllerPrec", "Previous", "Shift+Left", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kPrecedent},
     {"Marker_AllerSuiv", "Next", "Shift+Right", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kSuivant},
-    {"Marker_AllerMarker", "", "", 0, L::Marker},
+    {"Marker_AllerMarker", "", "", 0, L::Marker, H::AllerMarker},
 
     // ---- effects (arg: the effect code)
     {"EffetNote_BendType", "Bend Type...", "B", 0, L::Effets, H::None, N::NoteNormale, C, 0},
@@ -227,13 +227,13 @@ constexpr CommandDef kTable[] = {
     {"DoigteMD4", "O", "", 4, L::Effets, H::None, N::NoteNormale, C},
 
     // ---- tools
-    {"Tools_CheckBarDuration", "Check Bar Duration", "F8", 0, L::Tools},
+    {"Tools_CheckBarDuration", "Check Bar Duration", "F8", 0, L::Tools, H::VerifierDurees},
     {"Tools_AssistantLetRing", "Let Ring Selector...", "", 0, L::Tools},
     {"Tools_AssistantPalmMute", "Palm Mute Selector...", "", 0, L::Tools},
     {"Tools_AssistantDynamic", "Tools_AssistantDynamic", "", 0, L::Tools},
     {"Tools_Transposer", "Transpose...", "", 0, L::Tools},
     {"Tools_Redecouper", "Tools_Redecouper", "", 0, L::Tools},
-    {"Tools_CompleterReduire", "Tools_CompleterReduire", "", 0, L::Tools},
+    {"Tools_CompleterReduire", "Tools_CompleterReduire", "", 0, L::Tools, H::CompleterReduire},
     {"Tools_PlacementAuto", "Tools_PlacementAuto", "", 0, L::Tools},
     {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::None, N::Nothing, C},
     {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools, H::Lecture},

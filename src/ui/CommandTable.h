@@ -32,6 +32,10 @@ enum class Handler {
   Effet,
   // bar header toggles
   RepetDebut, DoubleBarre,
+  // markers: the menu item running it sets the marker's number as the action's data
+  AllerMarker,
+  // score tools without a dialog
+  VerifierDurees, CompleterReduire,
   // settings and window
   JouerPendantSaisie, PermuterVue,
   // playback: play, stop, loop, metronome, count-in, tempo factor; audio export

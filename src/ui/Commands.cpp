@@ -14,6 +14,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
@@ -37,7 +38,7 @@ constexpr StepName kStepNames[] = {
     {"Duree_Note", 49, "Note Duration"},   {"Effet", 50, "Effect"},
 };
 constexpr int kUndoCaption = 43, kRedoCaption = 44, kAboutText = 51, kAboutTranslation = 52,
-              kNoVolumeControl = 53, kAboutTitle = 54;
+              kNoVolumeControl = 53;
 
 // The text that names an undo step: the command's caption, or the step's own text.
 std::string NomEtape(const std::string& nom) {
@@ -125,7 +126,6 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       if (!CurrentLanguage().Credit().empty())
         texte += "\n\n" + Substitute(Caption(kWindowSection, kAboutTranslation, "#1"), CurrentLanguage().Credit());
       Message("Dlg-Information", texte, MessageKind::Information, kBoutonOK, DefaultButton::OK);
-      (void)kAboutTitle;
       return;
     }
     case Handler::ControleVolume: {
@@ -180,14 +180,27 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
     case Handler::AllerPiste:
       ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, def.tag);
       break;
+    case Handler::AllerMarker: {
+      // The n-th marker of the score, in bar order.
+      int n = action->data().toInt();
+      for (int m = 1; m <= Partition().NbMesures(); ++m)
+        if (Partition().Mesure(m)->Marker && --n == 0) {
+          ed.PlacerMesure(m);
+          break;
+        }
+      break;
+    }
+    case Handler::VerifierDurees:
+      VerifierDureeMesures(ed);
+      break;
     default:
-      ExecuterEdition(def, action);
+      ExecuterEdition(def);
       break;
   }
   MajActions();
 }
 
-void TMainForm::ExecuterEdition(const CommandDef& def, QAction* action) {
+void TMainForm::ExecuterEdition(const CommandDef& def) {
   cEditeur& ed = doc_->Editeur();
   // The undo history names the step after the command.
   CommandeEnCours commande(ed, std::string(def.name));
@@ -261,10 +274,12 @@ void TMainForm::ExecuterEdition(const CommandDef& def, QAction* action) {
     case Handler::DoubleBarre:
       ed.BasculerDoubleBarre();
       break;
+    case Handler::CompleterReduire:
+      fw::CompleterReduire(ed);
+      break;
     default:
       break;
   }
-  (void)action;
 }
 
 void TMainForm::Permuter() {
@@ -324,13 +339,15 @@ void TMainForm::MajMenuMarkers() {
   goToMarkerMenu_->clear();
   playFromMarkerMenu_->clear();
   cPartition& p = Partition();
+  int numero = 0;
   for (int m = 1; m <= p.NbMesures(); ++m) {
     const cMesure* h = p.Mesure(m);
     if (!h->Marker) continue;
     QAction* a = goToMarkerMenu_->addAction(Q(h->Marker->Nom));
-    connect(a, &QAction::triggered, this, [this, m] {
-      doc_->Editeur().PlacerMesure(m);
-      MajActions();
+    connect(a, &QAction::triggered, this, [this, n = ++numero] {
+      QAction* go = Action("Marker_AllerMarker");
+      go->setData(n);
+      go->trigger();
     });
     // Playing belongs to the player.
     playFromMarkerMenu_->addAction(Q(h->Marker->Nom))->setEnabled(false);

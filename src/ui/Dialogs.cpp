@@ -46,7 +46,7 @@ MessageResult ShowMessageBox(QWidget* parent, const MessageBoxRequest& request) 
   std::vector<std::pair<QPushButton*, MessageResult>> buttons;
   for (const MessageBoxButton& b : plan.buttons) {
     const QString caption = Q(Caption(b.captionSection, b.captionOffset, b.builtInCaption));
-    // Roles only place the buttons; the Part's left-to-right order (OK, Yes, No, Cancel) is kept by adding them in order.
+    // The buttons read OK, Yes, No, Cancel from left to right, in the order they are added.
     QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
     buttons.emplace_back(button, b.result);
   }

@@ -295,6 +295,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   EnregistrerBarres();
   WriteRunningFlag(false);
+  Config().TaillePanneauV = splitterV_->sizes().value(0);
+  Config().TaillePanneauH = bottomArea_->height();
   Config().Repertoire = QDir::currentPath().toStdString();
   event->accept();
 }
@@ -363,17 +365,20 @@ void TMainForm::PremiereActivation(const QStringList& arguments) {
   QDir::setCurrent(Q(Config().RepertoireTravail().string()));
   AjusterZonePistes(false);
   Recuperation();
-  WriteRunningFlag(true);
+  // Written once the window has painted: saving the settings file waits for the disk.
+  QTimer::singleShot(0, this, [] { WriteRunningFlag(true); });
   premiereActivation_ = false;
 }
 
 void TMainForm::Recuperation() {
   if (!ReadRunningFlag() || !Config().AutoBackup || autreInstance_) return;
+  // Nothing was backed up in the run that ended: there is nothing to offer.
+  const fs::path backup = DataRoot::UserFile("tmp") / files::NOM_BACKUP;
+  if (!fs::exists(backup)) return;
   const std::string texte = Traduire("Gene-NotWellCloseda") + "\n\n" + Traduire("Gene-NotWellClosedb");
   if (Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
               DefaultButton::Oui) != MessageResult::Oui)
     return;
-  const fs::path backup = DataRoot::UserFile("tmp") / files::NOM_BACKUP;
   if (!files::LoadScore(Partition(), backup, OptionsFichiers(), *this)) {
     doc_->Charge();
     NouvellePartitionChargee();

@@ -23,6 +23,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/SizeSplitter.h"
@@ -78,6 +79,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   options.NotationVisible = c.StandardNotation;
   doc_ = std::make_unique<Document>(*this, options, c.UndoLevels);
   doc_->Historique().NoUndoRedo = c.NoUndoRedo;
+  InstallerPlacement(doc_->Editeur());
   doc_->Nouveau(c.InfosDefaut);
   doc_->Vue().NotationVisible = c.StandardNotation;
 
@@ -105,7 +107,12 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   NouvellePartitionChargee();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The child widgets go after this object's own members: nothing they
+  // signal while being destroyed may reach the window any more.
+  for (const Barre& b : barres_) disconnect(b.bar, nullptr, this, nullptr);
+  disconnect(actions_, nullptr, this, nullptr);
+}
 
 QAction* TMainForm::Action(std::string_view name) const { return actions_->Get(name); }
 
@@ -155,6 +162,8 @@ void TMainForm::CreerZones() {
   grid->setObjectName("RzPanel_Orchestre_Droite");
   grid->setFrameShape(QFrame::StyledPanel);
   bottomArea_->setCentralWidget(splitterV_);
+  // The mixer's width comes from the settings; the track grid takes the rest.
+  splitterV_->setSizes({Config().TaillePanneauV, 600});
   splitterH_->addWidget(scoreArea_);
   splitterH_->addWidget(bottomArea_);
   splitterH_->setStretchFactor(0, 1);
@@ -231,6 +240,7 @@ void TMainForm::CreerMenus() {
   QMenu* markers = menu(nullptr, mn::kMarkers, "&Markers");
   add(markers, {"Marker_Ajouter", "Marker_Liste", "-", "Marker_AllerPrec", "Marker_AllerSuiv"});
   goToMarkerMenu_ = menu(markers, mn::kGoTo, "Go To");
+  goToMarkerMenu_->setObjectName("TBSI_GoToMarker");
 
   QMenu* note = menu(nullptr, mn::kNote, "&Note");
   add(note, {"Beat_Insert", "Beat_Delete", "Beat_CopyBeatToTheEnd", "Beat_Link", "-", "Note_MoveUp",
@@ -282,6 +292,7 @@ void TMainForm::CreerMenus() {
   QMenu* play = menu(nullptr, mn::kPlayback, "&Playback");
   add(play, {"Lecture_JouerPosEC", "Lecture_JouerDebut", "Lecture_JouerMesureEC"});
   playFromMarkerMenu_ = menu(play, mn::kPlayFromMarker, "Play from the Marker");
+  playFromMarkerMenu_->setObjectName("TBSI_PlayFromMarker");
   add(play, {"Lecture_Stop", "-", "Lecture_Debut", "Lecture_RetourRapide", "Lecture_PasAPas_Ar",
              "Lecture_PasAPas_Av", "Lecture_AvanceRapide", "Lecture_Fin", "-", "Lecture_EnBoucle",
              "Lecture_Metronome", "Lecture_CountDown", "Lecture_JouerPendantSaisie", "-"});
@@ -460,6 +471,7 @@ std::string TMainForm::TexteFenetre(int offset, std::string_view builtIn) const 
 
 void TMainForm::TraduireFenetre() {
   actions_->Translate();
+  Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
   // Accelerators: one set of used letters per menu, the menu bar included.
   std::string barLetters;
   for (QAction* a : menuBar()->actions()) {
@@ -552,8 +564,8 @@ void TMainForm::MajSelecteurPistes() {
 }
 
 void TMainForm::MajActions() {
-  actions_->Refresh(doc_->Editeur().Etats(), doc_->Modifie() || (Partition().Modifiee && !Partition().Fraiche));
-  Action("Fichier_Enregistrer")->setEnabled(Partition().Modifiee);
+  // Save stays enabled while the score is marked modified, a fresh new score included.
+  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
   if (lecture_) lecture_->DesactiverEdition();

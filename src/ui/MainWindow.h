@@ -126,7 +126,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void PositionsParDefaut();
   void RestaurerBarres();
   void ExecuterCommande(const CommandDef& def, QAction* action);
-  void ExecuterEdition(const CommandDef& def, QAction* action);
+  void ExecuterEdition(const CommandDef& def);
   void Permuter();
   // Gives the track area its height for the score's tracks.
   void AjusterZonePistes(bool toutes);

@@ -18,12 +18,14 @@
 
 namespace fw::test {
 
+// Never destroyed: an application torn down among the exit handlers would
+// outlive parts of Qt it still needs.
 inline QApplication& App() {
   static int argc = 1;
   static char name[] = "test_ui";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // Settings as on a first start, the English language, an empty user folder.

@@ -300,6 +300,26 @@ TEST_F(WindowTest, CommandStatesFollowTheCursor) {
   EXPECT_EQ(w.Action("Edition_Annuler")->text(), "&Undo Insert");
 }
 
+TEST_F(WindowTest, MarkerMenusListTheMarkers) {
+  TMainForm w(&dialogs);
+  QMenu* goTo = w.findChild<QMenu*>("TBSI_GoToMarker");
+  ASSERT_NE(goTo, nullptr);
+  ASSERT_EQ(goTo->actions().size(), 1);
+  EXPECT_EQ(goTo->actions()[0]->text(), "(no marker)");
+  EXPECT_FALSE(goTo->actions()[0]->isEnabled());
+  cPartition& p = w.Partition();
+  p.InsererMesureApres(1);
+  p.InsererMesureApres(2);
+  p.AjouterMarker(2, cMarker{nullptr, "Verse", 255});
+  p.AjouterMarker(3, cMarker{nullptr, "Chorus", 255});
+  w.PartitionModifiee();
+  ASSERT_EQ(goTo->actions().size(), 2);
+  EXPECT_EQ(goTo->actions()[1]->text(), "Chorus");
+  goTo->actions()[1]->trigger();
+  EXPECT_EQ(p.NumMesureEC, 3);
+  EXPECT_EQ(w.findChild<QLabel*>("Status_Pos")->text(), "003 : 003");
+}
+
 TEST_F(WindowTest, CommandsWithoutAnOperationStayDisabled) {
   TMainForm w(&dialogs);
   {

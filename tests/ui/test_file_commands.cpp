@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMimeData>
+#include <QSplitter>
 #include <QToolBar>
 #include <QUrl>
 #include <functional>
@@ -280,9 +281,10 @@ TEST_F(FileCommands, CommandLineFileAndDroppedFile) {
 
 TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
   // The backup of a score being edited, and a running flag a crash left set.
-  fs::copy_file(Fichier("work.fw4", "Unsaved work").toStdString(), DataRoot::UserFile("tmp/backup.tmp"));
+  const fs::path work = Fichier("work.fw4", "Unsaved work").toStdString();
   struct Case {
     const char* name;
+    bool backup;
     bool flag;
     bool otherInstance;
     MessageResult answer;
@@ -290,13 +292,16 @@ TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
     bool restored;
   };
   const Case cases[] = {
-      {"crash, yes", true, false, MessageResult::Oui, true, true},
-      {"crash, no", true, false, MessageResult::Non, true, false},
-      {"clean exit", false, false, MessageResult::Oui, false, false},
-      {"another copy runs", true, true, MessageResult::Oui, false, false},
+      {"crash, yes", true, true, false, MessageResult::Oui, true, true},
+      {"crash, no", true, true, false, MessageResult::Non, true, false},
+      {"crash before any backup", false, true, false, MessageResult::Oui, false, false},
+      {"clean exit", true, false, false, MessageResult::Oui, false, false},
+      {"another copy runs", true, true, true, MessageResult::Oui, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove(DataRoot::UserFile("tmp/backup.tmp"));
+    if (c.backup) fs::copy_file(work, DataRoot::UserFile("tmp/backup.tmp"));
     WriteRunningFlag(c.flag);
     QLockFile other(QString::fromStdString(DataRoot::UserFile("tmp/fretwright.lock").string()));
     if (c.otherInstance) { ASSERT_TRUE(other.tryLock(0)); }
@@ -314,6 +319,7 @@ TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
         EXPECT_TRUE(w.Doc().Modifie());
         EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled");
       }
+      QApplication::processEvents();
       EXPECT_TRUE(ReadRunningFlag());
       dialogs.answers = {MessageResult::Non};
       w.close();
@@ -344,6 +350,24 @@ TEST_F(FileCommands, ToolbarLayoutIsKeptBetweenRuns) {
     EXPECT_TRUE(dynamic->isHidden());
     w.Action("Affichage_ToolBar_All")->trigger();
     EXPECT_FALSE(dynamic->isHidden());
+    // The default positions are the same however often they are asked for.
+    w.Action("Affichage_ToolBar_DefaultPosition")->trigger();
+    QApplication::processEvents();
+    std::vector<QRect> places;
+    for (QToolBar* tb : w.findChildren<QToolBar*>()) places.push_back(tb->geometry());
+    w.Action("Affichage_ToolBar_DefaultPosition")->trigger();
+    QApplication::processEvents();
+    std::vector<QRect> again;
+    for (QToolBar* tb : w.findChildren<QToolBar*>()) again.push_back(tb->geometry());
+    EXPECT_EQ(places, again);
+    // Permuting puts the track area above the score and back.
+    QSplitter* split = w.findChild<QSplitter*>("RzSizePanel_H");
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->indexOf(w.ScoreArea()), 0);
+    w.Action("Affichage_PermuterVue")->trigger();
+    EXPECT_EQ(split->indexOf(w.ScoreArea()), 1);
+    w.Action("Affichage_PermuterVue")->trigger();
+    EXPECT_EQ(split->indexOf(w.ScoreArea()), 0);
   }
 }
 

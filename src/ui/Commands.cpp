@@ -349,8 +349,13 @@ void TMainForm::MajMenuMarkers() {
       go->setData(n);
       go->trigger();
     });
-    // Playing belongs to the player.
-    playFromMarkerMenu_->addAction(Q(h->Marker->Nom))->setEnabled(false);
+    QAction* jouer = playFromMarkerMenu_->addAction(Q(h->Marker->Nom));
+    connect(jouer, &QAction::triggered, this, [this, n = numero] {
+      QAction* go = Action("Marker_AllerMarker");
+      go->setData(n);
+      go->trigger();
+      if (lecture_) lecture_->JouerDepuisMarker();
+    });
   }
   for (QMenu* menu : {goToMarkerMenu_, playFromMarkerMenu_})
     if (menu->isEmpty()) menu->addAction(Q("(" + Traduire("Gene-NoMarker") + ")"))->setEnabled(false);

@@ -508,6 +508,8 @@ void TMainForm::TraduireFenetre() {
 void TMainForm::MajTitre() {
   const cPartition& p = Partition();
   std::string nom = p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt;
+  // While playing, the tempo heard.
+  if (lecture_ && lecture_->EnLecture()) nom += " - t=" + std::to_string(lecture_->Lecteur().TempoAffiche());
   setWindowTitle(Q("Fretwright 4 - " + nom));
 }
 

@@ -146,12 +146,13 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
   MajEtat();
 }
 
-void PlaybackController::Jouer(bool mesureSeule, bool entraineur) {
+void PlaybackController::Jouer(bool mesureSeule, bool entraineur, bool marker) {
   Arreter();
   if (!PreparerSorties()) return;
   cPartition& p = fenetre_.Partition();
   lecteur_.JouerMesureSeule = mesureSeule;
-  lecteur_.BoucleMarker = false;
+  lecteur_.BoucleMarker = marker;
+  lecteur_.MesureMarker = p.NumMesureEC;
   lecteur_.TrainerActif = entraineur;
   restaurerCurseur_ = mesureSeule;
   mesureSauvee_ = p.NumMesureEC;
@@ -198,6 +199,7 @@ void PlaybackController::Suivre() {
   p.NumMesureEC = std::clamp(pos->Mesure, 1, p.NbMesures());
   p.NumAccordEC = pos->Accord;
   fenetre_.CurseurDeplace();
+  fenetre_.MajTitre();  // the tempo heard may have changed
 }
 
 void PlaybackController::JouerAccordCurseur() {

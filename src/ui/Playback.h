@@ -31,6 +31,9 @@ class PlaybackController : public QObject {
   // Runs a command of the playback list.
   void Executer(const CommandDef& def, QAction* action);
   void Arreter();
+  // Plays from the cursor's bar (a marker's) and, with loop on, back to it at
+  // the next marker.
+  void JouerDepuisMarker() { Jouer(false, false, true); }
   // Play while entering: the beat under the cursor.
   void JouerAccordCurseur();
   // The editing commands are off while the score plays.
@@ -46,7 +49,7 @@ class PlaybackController : public QObject {
 
  private:
   bool PreparerSorties();
-  void Jouer(bool mesureSeule, bool entraineur = false);
+  void Jouer(bool mesureSeule, bool entraineur = false, bool marker = false);
   void Suivre();
   void MajEtat();
 

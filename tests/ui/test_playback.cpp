@@ -68,6 +68,17 @@ TEST_F(PlaybackWindow, TheBarAloneEndsWhereTheCursorWas) {
   EXPECT_EQ(fenetre->Partition().NumAccordEC, 3);
 }
 
+TEST_F(PlaybackWindow, PlayingFromAMarkerLoopsBackToItAndTheCaptionShowsTheTempo) {
+  fenetre->Partition().NumMesureEC = 2;
+  fenetre->Lecture()->JouerDepuisMarker();
+  ASSERT_TRUE(fenetre->Lecture()->EnLecture());
+  EXPECT_TRUE(fenetre->Lecture()->Lecteur().BoucleMarker);
+  EXPECT_EQ(fenetre->Lecture()->Lecteur().MesureMarker, 2);
+  EXPECT_TRUE(fenetre->windowTitle().endsWith(" - t=240")) << fenetre->windowTitle().toStdString();
+  Lecture("Lecture_Stop");
+  EXPECT_FALSE(fenetre->windowTitle().contains("t="));
+}
+
 TEST_F(PlaybackWindow, TempoFactorChecksOneFactorAndHalvesTheTempo) {
   Lecture("Tempo_Coef050");
   EXPECT_TRUE(fenetre->Action("Tempo_Coef")->isChecked());

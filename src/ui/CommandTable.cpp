@@ -235,7 +235,7 @@ constexpr CommandDef kTable[] = {
     {"Tools_Redecouper", "Tools_Redecouper", "", 0, L::Tools},
     {"Tools_CompleterReduire", "Tools_CompleterReduire", "", 0, L::Tools, H::CompleterReduire},
     {"Tools_PlacementAuto", "Tools_PlacementAuto", "", 0, L::Tools},
-    {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::None, N::Nothing, C},
+    {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::Lecture, N::Nothing, C},
     {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools, H::Lecture},
     {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools},
     {"Tools_Scales", "Scales...", "", 0, L::Tools},

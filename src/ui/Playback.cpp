@@ -120,6 +120,8 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
     Jouer(true);
   } else if (n == "Options_MIDISetup") {
     ConfigurerMidi();
+  } else if (n == "Tools_PercussionAssistant") {
+    MajBatterie();
   } else if (n == "Tools_SpeedTrainer") {
     Entrainer();
   } else if (n == "Lecture_Stop") {
@@ -209,10 +211,52 @@ void PlaybackController::JouerAccordCurseur() {
 }
 
 void PlaybackController::DesactiverEdition() {
+  MajBatterie();
   if (!lecteur_.EnLecture()) return;
   for (QAction* a : fenetre_.Actions().All()) {
     if (Edite(fenetre_.Actions().Def(a))) a->setEnabled(false);
   }
+}
+
+void PlaybackController::MajBatterie() {
+  QAction* action = fenetre_.Action("Tools_PercussionAssistant");
+  const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+  const bool offert = piste && piste->Batterie && !joue_;
+  action->setEnabled(offert);
+  if (action->isChecked() && offert) {
+    if (!batterie_) {
+      batterie_ = new TFBatterie(&fenetre_);
+      batterie_->Ecouter = [this](int cle) { EcouterPercussion(cle); };
+      batterie_->Saisir = [this](int cle) {
+        {
+          CommandeEnCours c(fenetre_.Doc().Editeur(), "Tools_PercussionAssistant");
+          fenetre_.Doc().Editeur().SaisirChiffre(cle, true);
+        }
+        fenetre_.activateWindow();
+      };
+      // Closing the window unchecks the command.
+      connect(batterie_, &QDialog::finished, this,
+              [this] { fenetre_.Action("Tools_PercussionAssistant")->setChecked(false); });
+    }
+    batterie_->show();
+  } else if (batterie_) {
+    batterie_->hide();
+  }
+}
+
+void PlaybackController::EcouterPercussion(int cle) {
+  if (joue_ || !PreparerSorties()) return;
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  if (!piste || piste->Port < 1 || piste->Port > 4) return;
+  SortieMidi* s = sorties_.Sortie(piste->Port);
+  if (!s) return;
+  Horloge& h = sorties_.HorlogeCourante();
+  h.DefinirTempo(500000);
+  s->Demarrer(500000);
+  h.Demarrer();
+  s->Envoyer(0, StatusCanal(MIDI_NOTE_ON, piste->Channel), static_cast<uint8_t>(cle), 127);
+  s->Envoyer(480, StatusCanal(MIDI_NOTE_OFF, piste->Channel), static_cast<uint8_t>(cle), 50);
 }
 
 void PlaybackController::MajEtat() {

@@ -12,6 +12,7 @@
 #include "midi/Outputs.h"
 #include "midi/Player.h"
 #include "ui/CommandTable.h"
+#include "ui/DrumAssistant.h"
 #include "ui/SoundDialogs.h"
 
 class QAction;
@@ -43,6 +44,10 @@ class PlaybackController : public QObject {
   // The MIDI setup dialog; the speed trainer dialog, then playing its loop.
   void ConfigurerMidi();
   void Entrainer();
+  // The percussion assistant: offered on drum tracks while nothing plays,
+  // shown while its command is checked.
+  void MajBatterie();
+  TFBatterie* Batterie() const { return batterie_; }
   // A sample of the cursor track's open strings on one device (MIDI setup).
   void EcouterPeripherique(const std::string& nom);
   cLecteur& Lecteur() { return lecteur_; }
@@ -67,6 +72,9 @@ class PlaybackController : public QObject {
   bool joue_ = false;  // started by Play and not yet wound up
   ReglagesTrainer trainer_;
   bool trainerMemorise_ = false;
+  TFBatterie* batterie_ = nullptr;  // made on first use
+  // Sounds one percussion key on the cursor track (the assistant's clicks).
+  void EcouterPercussion(int cle);
 };
 
 }  // namespace fw

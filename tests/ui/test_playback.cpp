@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "UiFixtures.h"
@@ -88,6 +91,41 @@ TEST_F(PlaybackWindow, TempoFactorChecksOneFactorAndHalvesTheTempo) {
   Lecture("Lecture_JouerPosEC");
   EXPECT_EQ(fenetre->Lecture()->Lecteur().TempoAffiche(), 180);
   Lecture("Lecture_Stop");
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST_F(PlaybackWindow, PercussionAssistantWritesDrumKeysOnDrumTracksOnly) {
+  QAction* action = fenetre->Action("Tools_PercussionAssistant");
+  fenetre->MajActions();
+  EXPECT_FALSE(action->isEnabled());  // a guitar track
+  fenetre->Partition().Piste(1)->Batterie = true;
+  fenetre->MajActions();
+  ASSERT_TRUE(action->isEnabled());
+  action->trigger();
+  TFBatterie* b = fenetre->Lecture()->Batterie();
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_EQ(b->Liste()->count(), 61);
+  EXPECT_EQ(b->Liste()->item(0)->text(), "27 - High Q");
+  EXPECT_EQ(b->Liste()->item(60)->text(), "87 - Open Surdo");
+
+  cPartition& p = fenetre->Partition();
+  p.NumAccordEC = 2;
+  p.CordeEC = 3;
+  b->Electrique()->setChecked(true);
+  b->Bouton(1)->click();  // the snare, electric
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(2)->Note(3)->Case, 40);
+  EXPECT_EQ(fenetre->Doc().Historique().NomAnnuler(), "Tools_PercussionAssistant");
+  b->Electrique()->setChecked(false);
+  EXPECT_EQ(b->CleBouton(3), 36);
+
+  b->reject();  // Esc
+  EXPECT_FALSE(action->isChecked());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ std::string NomEtape(const std::string& nom) {
   if (const CommandDef* d = FindCommand(nom)) return PlainCaption(ActionSet::CaptionOf(*d));
   for (const StepName& s : kStepNames)
     if (s.name == nom) return Caption(kWindowSection, s.offset, s.builtIn);
+  if (nom == "TFInstruments") return Caption("DLG_INSTR_000", 1, "Instruments");
   return nom;
 }
 

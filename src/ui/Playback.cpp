@@ -244,6 +244,35 @@ void PlaybackController::MajBatterie() {
   }
 }
 
+void PlaybackController::ChoisirInstrument(int t) {
+  cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(t);
+  if (!piste || piste->Port < 1 || piste->Port > 4) return;
+  const size_t port = static_cast<size_t>(piste->Port - 1);
+  auto canal = [&](int c) -> MidiChannel& { return p.MidiChannels[port][static_cast<size_t>(std::clamp(c, 1, 16) - 1)]; };
+  const int avant = canal(piste->Channel).Instrument;
+  const std::string patch = Config().Ports[port].PatchInstr;
+  TFInstruments dialogue(ChargerPatch(patch), patch == "General MIDI", piste->Batterie, avant, &fenetre_);
+  auto envoyer = [this, piste](int n) {
+    SortieMidi* s = joue_ ? lecteur_.Sortie(piste->Port) : nullptr;
+    if (!s) return;
+    s->EnvoyerImmediat(StatusCanal(MIDI_PROGRAMME, piste->Channel), static_cast<uint8_t>(n), 0);
+    if (piste->ChannelE != piste->Channel)
+      s->EnvoyerImmediat(StatusCanal(MIDI_PROGRAMME, piste->ChannelE), static_cast<uint8_t>(n), 0);
+  };
+  dialogue.Choisi = envoyer;
+  if (dialogue.exec() != QDialog::Accepted || dialogue.Instrument() == avant) {
+    envoyer(avant);
+    return;
+  }
+  const int n = dialogue.Instrument();
+  fenetre_.Doc().Editeur().Modifier("TFInstruments", [&] {
+    canal(piste->Channel).Instrument = n;
+    canal(piste->ChannelE).Instrument = n;
+    return true;
+  });
+}
+
 void PlaybackController::EcouterPercussion(int cle) {
   if (joue_ || !PreparerSorties()) return;
   const cPartition& p = fenetre_.Partition();

@@ -44,6 +44,9 @@ class PlaybackController : public QObject {
   // The MIDI setup dialog; the speed trainer dialog, then playing its loop.
   void ConfigurerMidi();
   void Entrainer();
+  // The instrument chooser for track `piste` (from the mixer): a choice
+  // sounds at once while playing; OK makes it one edit of the score.
+  void ChoisirInstrument(int piste);
   // The percussion assistant: offered on drum tracks while nothing plays,
   // shown while its command is checked.
   void MajBatterie();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "model/Texts.h"
@@ -156,6 +157,61 @@ void TFSpeedTrainer::accept() {
     return;
   }
   QDialog::accept();
+}
+
+TFInstruments::TFInstruments(const std::vector<std::string>& programmes, bool generalMidi, bool batterie, int courant,
+                             QWidget* parent)
+    : QDialog(parent), instrument_(courant) {
+  constexpr std::string_view kSection = "DLG_INSTR_000";
+  constexpr const char* kFamilles[16] = {"Pianos", "Tuned Idiophones", "Organs", "Guitars", "Basses",
+                                         "Strings and Timpani", "Ensemble Strings and Voices", "Brass", "Reeds",
+                                         "Pipes", "Synth Leads", "Synth Pads", "Musical Effects", "Ethnic",
+                                         "Percussion", "Sound Effects"};
+  setObjectName("TFInstruments");
+  setWindowTitle(Q(Caption(kSection, 1, "Instruments")));
+  arbre_ = new QTreeWidget(this);
+  arbre_->setHeaderHidden(true);
+  QTreeWidgetItem* choisi = nullptr;
+  auto entree = [&](QTreeWidgetItem* parentItem, int n, const QString& texte) {
+    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(arbre_);
+    item->setText(0, texte);
+    item->setData(0, Qt::UserRole, n);
+    if (n == courant) choisi = item;
+  };
+  if (batterie) {
+    for (int n = 0; n < 128; ++n) entree(nullptr, n, Q(std::to_string(n) + " - " + Traduire("Gene-DrumKit") + " " + std::to_string(n)));
+  } else if (generalMidi) {
+    // Eight programs a family, each family whole.
+    for (int f = 0; f < 16; ++f) {
+      auto* famille = new QTreeWidgetItem(arbre_);
+      famille->setText(0, Q(Caption(kSection, f + 2, kFamilles[f])));
+      famille->setData(0, Qt::UserRole, -1);
+      for (int n = 8 * f; n < 8 * f + 8 && n < static_cast<int>(programmes.size()); ++n)
+        entree(famille, n, Q(programmes[static_cast<size_t>(n)]));
+    }
+  } else {
+    for (size_t n = 0; n < programmes.size(); ++n) entree(nullptr, static_cast<int>(n), Q(programmes[n]));
+  }
+  if (choisi) {
+    arbre_->setCurrentItem(choisi);
+    arbre_->scrollToItem(choisi);
+  }
+  connect(arbre_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    const int n = item ? item->data(0, Qt::UserRole).toInt() : -1;
+    if (n < 0) return;  // a family heading chooses nothing
+    instrument_ = n;
+    if (Choisi) Choisi(n);
+  });
+  connect(arbre_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (item && item->data(0, Qt::UserRole).toInt() >= 0) accept();
+  });
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(boutons, &QDialogButtonBox::accepted, this, &TFInstruments::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &TFInstruments::reject);
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(arbre_, 1);
+  v->addWidget(boutons);
+  resize(360, 480);
 }
 
 }  // namespace fw

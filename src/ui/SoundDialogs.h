@@ -69,3 +69,29 @@ class TFSpeedTrainer : public QDialog {
 };
 
 }  // namespace fw
+
+class QTreeWidget;
+
+namespace fw {
+
+// TFInstruments: the instrument of a track's channel. General MIDI lists its
+// programs by family; a drum track lists its kits; any other patch its own
+// programs. Choosing an entry sounds it at once (Choisi); OK keeps it.
+class TFInstruments : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `programmes`: the port's program list ("n - name"), `generalMidi`: group
+  // them by family, `batterie`: a drum track, `courant`: the instrument now.
+  TFInstruments(const std::vector<std::string>& programmes, bool generalMidi, bool batterie, int courant,
+                QWidget* parent = nullptr);
+  int Instrument() const { return instrument_; }
+  std::function<void(int instrument)> Choisi;
+  QTreeWidget* Arbre() const { return arbre_; }
+
+ private:
+  QTreeWidget* arbre_ = nullptr;
+  int instrument_ = 0;
+};
+
+}  // namespace fw

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include "UiFixtures.h"
 #include "ui/SoundDialogs.h"
@@ -69,6 +70,41 @@ TEST(SpeedTrainerDialog, TheLastBarCannotComeFirst) {
   EXPECT_EQ(r.MesFin, 8);
   EXPECT_EQ(r.TempoFin, 100);
   EXPECT_EQ(r.Variation, 5);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(InstrumentsDialog, GeneralMidiFamiliesDrumKitsOrThePatchsOwnList) {
+  test::FreshStart();
+  std::vector<std::string> gm;
+  for (int n = 0; n < 128; ++n) gm.push_back(std::to_string(n) + " - P" + std::to_string(n));
+  TFInstruments d(gm, true, false, 24, nullptr);
+  QTreeWidget* a = d.Arbre();
+  ASSERT_EQ(a->topLevelItemCount(), 16);
+  EXPECT_EQ(a->topLevelItem(3)->text(0), "Guitars");
+  // Every program sits in its family, the first of each included.
+  EXPECT_EQ(a->topLevelItem(1)->childCount(), 8);
+  EXPECT_EQ(a->topLevelItem(1)->child(0)->text(0), "8 - P8");
+  EXPECT_EQ(a->currentItem()->text(0), "24 - P24");
+  std::vector<int> choisis;
+  d.Choisi = [&](int n) { choisis.push_back(n); };
+  a->setCurrentItem(a->topLevelItem(4));  // a family heading chooses nothing
+  EXPECT_TRUE(choisis.empty());
+  EXPECT_EQ(d.Instrument(), 24);
+  a->setCurrentItem(a->topLevelItem(4)->child(1));
+  EXPECT_EQ(choisis, std::vector<int>{33});
+  EXPECT_EQ(d.Instrument(), 33);
+
+  TFInstruments kits(gm, true, true, 0, nullptr);
+  ASSERT_EQ(kits.Arbre()->topLevelItemCount(), 128);
+  EXPECT_EQ(kits.Arbre()->topLevelItem(5)->text(0).toStdString(), "5 - " + Traduire("Gene-DrumKit") + " 5");
+  TFInstruments autre({"0 - A", "1 - B"}, false, false, 1, nullptr);
+  EXPECT_EQ(autre.Arbre()->topLevelItemCount(), 2);
+  EXPECT_EQ(autre.Arbre()->currentItem()->text(0), "1 - B");
 }
 
 }  // namespace

@@ -116,11 +116,16 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
 bool cEditeur::DecalerDemiTon(bool monter) {
   cNote* n = score_.NoteEC();
   if (!n || n == &score_.NoteVide || n->TypeNote != NOTE_NORMALE) return false;
-  if ((!monter && n->Case == 0) || (monter && n->Case >= 30)) return false;
   int corde = n->Corde;
+  // On the banjo's short string the stored 0 is its open note at the fifth
+  // fret of the neck, and the neck has no lower fret there.
+  const bool banjo = EstBanjo5(*score_.Piste(score_.NumPisteEC), corde);
+  const int avant = banjo && n->Case == 0 ? 5 : n->Case;
+  const int apres = avant + (monter ? 1 : -1);
+  if ((!monter && apres < (banjo ? 5 : 0)) || (monter && apres > 30)) return false;
   bool fait = Modifier([&] {
     cNote& note = *score_.AccordEC()->Note(corde);
-    note.Case = static_cast<uint8_t>(note.Case + (monter ? 1 : -1));
+    note.Case = static_cast<uint8_t>(banjo && apres == 5 ? 0 : apres);
     score_.CordeEC = corde;
     return true;
   });

@@ -47,7 +47,7 @@ bool Lire(const std::string& chemin, cPartition& score, files::LoadResult& res, 
     case files::LoadStatus::Incorrect:
       break;
   }
-  raison = res.Version ? "the score file is damaged or truncated" : "not a Fretwright score file";
+  raison = res.Produit ? "the score file is damaged or truncated" : "not a Fretwright score file";
   return false;
 }
 
@@ -236,16 +236,39 @@ std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score)
   return Erreur(chemin, raison);
 }
 
+namespace {
+
+constexpr const char* kAideConvert =
+    "The formats follow the extensions (any case):\n"
+    "  in:  .fw4 .fw3 .fwt (score files), .mid, .tab\n"
+    "  out: .fw4 .fw3 (score files), .mid, .tab, .png .bmp (an image of the score)\n"
+    "\nOptions when IN is a .mid file:\n"
+    "  --position-grid N   smallest step of note starts, in ticks: 240, 120, 60 or 30\n"
+    "  --length-grid N     smallest step of note lengths, in ticks: 240, 120, 60 or 30\n"
+    "  --lower-octave      import the notes an octave lower\n"
+    "  --two-channels      give each track a second channel for its effects\n"
+    "\nOptions when OUT is a .tab file:\n"
+    "  --track N           the track to export (default 1)\n"
+    "  --width N           line width, 40..999 (default 80)\n"
+    "\nOptions when IN is a .tab file:\n"
+    "  --tuning T          MIDI notes, lowest string first (default 40,45,50,55,59,64)\n"
+    "  --mode 0..4         rhythm: 0 variable, 1 halves, 2 quarters, 3 eighths, 4 sixteenths (default 0)\n"
+    "  --dashes N          dashes per quarter note in mode 0, 1..8 (default 4)\n";
+
+}  // namespace
+
 std::vector<Command> ScoreFileCommands() {
   return {
-      {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info},
-      {"dump", "dump FILE", "every stored field of a score file as JSON", Dump},
+      {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info,
+       "Options:\n  --json   print the summary as JSON\n"},
+      {"dump", "dump FILE", "every stored field of a score file as JSON", Dump,
+       "The fields and their meaning are listed in docs/dump-schema.md.\n"},
       {"convert",
        "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels] "
        "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N]",
        "convert between score versions, MIDI, ASCII tablature and images (.fwt .fw3 .fw4 .mid .tab in; "
        ".fw4 .fw3 .mid .tab .png .bmp out)",
-       Convert},
+       Convert, kAideConvert},
   };
 }
 

@@ -65,6 +65,7 @@ TEST_F(Cli, ConvertChoosesTheVersionByExtensionAndDumpShowsEveryField) {
 
 TEST_F(Cli, ErrorsNameTheFileAndUseTheirExitStatus) {
   test::EcrireOctets(dir / "cut.fw4", test::Fichier300().substr(0, 200));
+  test::EcrireOctets(dir / "head.fw4", test::Fichier300().substr(0, 22));
   struct Cas {
     std::string commande;
     std::vector<std::string> args;
@@ -74,6 +75,7 @@ TEST_F(Cli, ErrorsNameTheFileAndUseTheirExitStatus) {
   const Cas cas[] = {
       {"info", {P("missing.fw4")}, EXIT_USER_ERROR, "cannot open"},
       {"info", {P("cut.fw4")}, EXIT_USER_ERROR, "damaged"},
+      {"info", {P("head.fw4")}, EXIT_USER_ERROR, "damaged"},
       {"dump", {P("cut.fw4")}, EXIT_USER_ERROR, "cut.fw4"},
       {"info", {}, EXIT_USAGE, "usage"},
       {"info", {P("three.fw3"), "--xml"}, EXIT_USAGE, "usage"},

@@ -8,21 +8,13 @@
 #include "cli/Commands.h"
 #include "midi/Export.h"
 #include "midi/Import.h"
+#include "model/FileIo.h"
 #include "model/Texts.h"
 #include "tools/StringPlacement.h"
 
 namespace fw::cli {
 
 namespace {
-
-std::string Extension(const std::string& chemin) {
-  auto point = chemin.find_last_of('.');
-  auto barre = chemin.find_last_of('/');
-  if (point == std::string::npos || (barre != std::string::npos && point < barre)) return {};
-  std::string e = chemin.substr(point);
-  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
 
 int Erreur(const std::string& fichier, const std::string& message) {
   std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), message.c_str());
@@ -52,7 +44,7 @@ bool ConversionMidi(const std::vector<std::string>& args) {
       continue;
     }
     ++n;
-    if (Extension(args[i]) == ".mid") return true;
+    if (ExtensionFichier(args[i]) == ".mid") return true;
   }
   return false;
 }
@@ -83,7 +75,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   if (fichiers.size() != 2) return Usage("needs IN and OUT");
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];
-  const std::string ei = Extension(in), eo = Extension(out);
+  const std::string ei = ExtensionFichier(in), eo = ExtensionFichier(out);
   if (optionImport && ei != ".mid") return Usage("the import options apply to a .mid input only");
 
   cPartition score;

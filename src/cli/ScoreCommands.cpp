@@ -58,11 +58,9 @@ std::optional<int> Charger(const std::string& chemin, cPartition& score, files::
   return Erreur(chemin, raison);
 }
 
-std::string Extension(const std::string& chemin);
-
 // Writes .fw4 or .fw3 by extension; false with the reason.
 bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
-  std::string e = Extension(chemin);
+  std::string e = ExtensionFichier(chemin);
   if (e != ".fw3" && e != ".fw4") {
     raison = "scores are written as .fw4 or .fw3";
     return false;
@@ -75,8 +73,6 @@ bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
   }
   return true;
 }
-
-std::string Extension(const std::string& chemin) { return std::filesystem::path(chemin).extension().string(); }
 
 std::string VersionTexte(int v) {
   char buf[16];
@@ -194,8 +190,8 @@ int Convert(const std::vector<std::string>& args) {
   }
   const std::string& in = args[0];
   const std::string& out = args[1];
-  std::string ei = Extension(in);
-  std::string eo = Extension(out);
+  std::string ei = ExtensionFichier(in);
+  std::string eo = ExtensionFichier(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
     return Erreur(in, "converting from '" + ei + "' is not available yet (.fwt, .fw3 and .fw4 are)");
   bool image = eo == ".png" || eo == ".bmp";

@@ -86,6 +86,14 @@ bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view do
   return true;
 }
 
+std::string ExtensionFichier(std::string_view chemin) {
+  std::string e = std::filesystem::path(chemin).extension().string();
+  for (char& c : e) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return e;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -28,6 +28,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
 // file behind. Returns false (and leaves `path` untouched) on any failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The extension of a file name with its dot, ASCII letters in lower case
+// (".fw4" for "Song.FW4"); empty when the name has none. File formats are
+// chosen by this, so "B.FW4" and "b.fw4" are the same kind of file.
+std::string ExtensionFichier(std::string_view chemin);
+
 // Splits a text at "\r\n", "\n" or "\r"; a final line break adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 

@@ -16,7 +16,7 @@ namespace {
 
 TEST(RenderArguments, OptionsAndUsageErrors) {
   std::string e;
-  auto d = LireArgumentsRendu({"a.fw4", "b.png", "--multitrack", "--no-notation", "--width", "640", "--track", "2"}, e);
+  auto d = cli::LireArgumentsRendu({"a.fw4", "b.png", "--multitrack", "--no-notation", "--width", "640", "--track", "2"}, e);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Entree, "a.fw4");
   EXPECT_EQ(d->Sortie, "b.png");
@@ -36,7 +36,7 @@ TEST(RenderArguments, OptionsAndUsageErrors) {
   };
   for (const auto& args : mauvais) {
     e.clear();
-    EXPECT_FALSE(LireArgumentsRendu(args, e)) << args.back();
+    EXPECT_FALSE(cli::LireArgumentsRendu(args, e)) << args.back();
     EXPECT_FALSE(e.empty());
   }
 }

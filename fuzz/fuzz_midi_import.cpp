@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   cPartition score;
   imp.ImportRapide(score, options, placement);
+  if (!imp.Erreur.empty()) return 0;  // nothing to import: the score was never made
   VerifierPartition(score);
   cMidi midi{MidiOptions{}};
   SmfLecture relu = LireSmf(ConstruireExportMidi(score, midi).Octets());

@@ -1,4 +1,4 @@
-#include "model/FileIo.h"
+#include "base/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace fw {
 
@@ -71,16 +72,26 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& chemin, st
   return out;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees) {
+bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees, std::string* raison) {
+  auto echec = [&](const char* etape) {
+    if (raison) *raison = std::string(etape) + " (" + std::strerror(errno) + ")";
+    return false;
+  };
   std::string modele = cible.string() + ".XXXXXX";
   int fd = ::mkstemp(modele.data());
-  if (fd < 0) return false;
+  if (fd < 0) return echec("cannot create the file");
   bool ok = ::fchmod(fd, ModeCible(cible)) == 0 && ToutEcrire(fd, donnees) && ::fsync(fd) == 0;
+  const char* etape = "cannot write the file";
   ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(modele.c_str(), cible.c_str()) == 0;
+  if (ok) {
+    ok = ::rename(modele.c_str(), cible.c_str()) == 0;
+    etape = "cannot replace the file";
+  }
   if (!ok) {
+    const int e = errno;
     ::unlink(modele.c_str());
-    return false;
+    errno = e;
+    return echec(etape);
   }
   SynchroniserDossier(cible.parent_path());
   return true;

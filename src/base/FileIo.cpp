@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace fw {
 
@@ -72,29 +73,54 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& chemin, st
   return out;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees, std::string* raison) {
-  auto echec = [&](const char* etape) {
-    if (raison) *raison = std::string(etape) + " (" + std::strerror(errno) + ")";
-    return false;
-  };
-  std::string modele = cible.string() + ".XXXXXX";
-  int fd = ::mkstemp(modele.data());
-  if (fd < 0) return echec("cannot create the file");
-  bool ok = ::fchmod(fd, ModeCible(cible)) == 0 && ToutEcrire(fd, donnees) && ::fsync(fd) == 0;
-  const char* etape = "cannot write the file";
-  ok = ::close(fd) == 0 && ok;
-  if (ok) {
-    ok = ::rename(modele.c_str(), cible.c_str()) == 0;
-    etape = "cannot replace the file";
-  }
-  if (!ok) {
-    const int e = errno;
-    ::unlink(modele.c_str());
-    errno = e;
-    return echec(etape);
-  }
-  SynchroniserDossier(cible.parent_path());
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Fail(const char* step) {
+  const int e = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  why_ = std::string(step) + " (" + std::strerror(e) + ")";
+  return false;
+}
+
+bool AtomicFileWriter::Open() {
+  std::string modele = path_.string() + ".XXXXXX";
+  fd_ = ::mkstemp(modele.data());
+  if (fd_ < 0) return Fail("cannot create the file");
+  temp_ = modele;
+  if (::fchmod(fd_, ModeCible(path_)) != 0) return Fail("cannot create the file");
   return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  return ToutEcrire(fd_, bytes) || Fail("cannot write the file");
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0) return Fail("cannot write the file");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return Fail("cannot write the file");
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) return Fail("cannot replace the file");
+  temp_.clear();
+  SynchroniserDossier(path_.parent_path());
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees, std::string* raison) {
+  AtomicFileWriter f(cible);
+  if (f.Open() && f.Write(donnees) && f.Commit()) return true;
+  if (raison) *raison = f.Why();
+  return false;
 }
 
 std::string ExtensionFichier(std::string_view chemin) {

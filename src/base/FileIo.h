@@ -30,6 +30,31 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
 // on any failure; `why`, when given, then says which step failed and why.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* why = nullptr);
 
+// The same for a file written piece by piece (an image streamed row by row):
+// Open makes the temporary file, Write appends, Commit flushes and renames.
+// Until Commit succeeds `path` is untouched; a writer dropped before that
+// removes its temporary file. Each step returns false on failure, and the
+// reason is kept in Why().
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open();
+  bool Write(std::string_view bytes);
+  bool Commit();
+  const std::string& Why() const { return why_; }
+
+ private:
+  bool Fail(const char* step);
+  std::filesystem::path path_;
+  std::string temp_;
+  int fd_ = -1;
+  std::string why_;
+};
+
 // The extension of a file name with its dot, ASCII letters in lower case
 // (".fw4" for "Song.FW4"); empty when the name has none. File formats are
 // chosen by this, so "B.FW4" and "b.fw4" are the same kind of file.

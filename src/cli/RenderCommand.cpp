@@ -19,11 +19,14 @@ bool Entier(const std::string& s, int& v) {
 
 std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur) {
   DemandeRendu d;
+  d.Options.Propre = true;
   std::vector<std::string> positionnels;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--multitrack") {
       d.Options.Multipiste = true;
+    } else if (a == "--screen") {
+      d.Options.Propre = false;
     } else if (a == "--no-notation") {
       d.Options.Notation = false;
     } else if (a == "--width" || a == "--track") {
@@ -71,14 +74,22 @@ std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& a
 std::vector<Command> RenderCommands(ChargeurPartition charger) {
   Command render;
   render.Name = "render";
-  render.Usage = "render IN OUT.png [--multitrack] [--no-notation] [--width PX] [--track N]";
-  render.Summary = "draws the score as the screen shows it, one image of every line";
+  render.Usage = "render IN OUT.png [--multitrack] [--no-notation] [--width PX] [--track N] [--screen]";
+  render.Summary = "draws the score as an image (.png or .bmp), every line one under the other";
+  render.Help =
+      "Options:\n"
+      "  --multitrack    every visible track, one row each (default: the one track of --track)\n"
+      "  --no-notation   the tablature without the standard notation staff\n"
+      "  --width PX      image width, 100..20000 pixels (default 1000)\n"
+      "  --track N       the track drawn without --multitrack (default 1)\n"
+      "  --screen        keep the screen's look: incomplete bars in the bad-bar colour\n"
+      "\nThe image is written row by row, so a score of any length needs little memory.\n";
   render.Run = [charger](const std::vector<std::string>& args) {
     std::string erreur;
     auto demande = LireArgumentsRendu(args, erreur);
     if (!demande) {
       std::cerr << "fretwright-cli render: " << erreur << "\nusage: fretwright-cli render IN OUT.png [--multitrack] "
-                   "[--no-notation] [--width PX] [--track N]\n";
+                   "[--no-notation] [--width PX] [--track N] [--screen]\n";
       return static_cast<int>(EXIT_USAGE);
     }
     cPartition score;

@@ -24,7 +24,8 @@ struct DemandeRendu {
   view::OptionsRendu Options;
 };
 
-// Reads "IN OUT [--multitrack] [--no-notation] [--width PX] [--track N]";
+// Reads "IN OUT [--multitrack] [--no-notation] [--width PX] [--track N]
+// [--screen]": a clean score unless --screen;
 // on a usage error returns nothing and sets `erreur`.
 std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur);
 

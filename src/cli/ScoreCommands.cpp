@@ -179,17 +179,22 @@ int Convert(const std::vector<std::string>& args) {
     io.Enregistrer = Ecrire;
     return ConvertirMidi(args, io);
   }
-  if (args.size() != 2) {
-    for (const std::string& a : args) {
-      if (a.starts_with("--")) {
-        std::fprintf(stderr, "fretwright-cli: convert: option %s is not available for score files\n", a.c_str());
-        return EXIT_USAGE;
-      }
+  // Score files and images: only an image takes an option, --screen.
+  std::vector<std::string> fichiers;
+  bool ecran = false;
+  for (const std::string& a : args) {
+    if (a == "--screen") {
+      ecran = true;
+    } else if (a.starts_with("--")) {
+      std::fprintf(stderr, "fretwright-cli: convert: option %s is not available for score files\n", a.c_str());
+      return EXIT_USAGE;
+    } else {
+      fichiers.push_back(a);
     }
-    return Usage("convert IN OUT");
   }
-  const std::string& in = args[0];
-  const std::string& out = args[1];
+  if (fichiers.size() != 2) return Usage("convert IN OUT");
+  const std::string& in = fichiers[0];
+  const std::string& out = fichiers[1];
   std::string ei = ExtensionFichier(in);
   std::string eo = ExtensionFichier(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
@@ -197,13 +202,20 @@ int Convert(const std::vector<std::string>& args) {
   bool image = eo == ".png" || eo == ".bmp";
   if (eo != ".fw3" && eo != ".fw4" && !image)
     return Erreur(out, "converting to '" + eo + "' is not available yet (.fw4, .fw3, .png and .bmp are)");
+  if (ecran && !image) {
+    std::fprintf(stderr, "fretwright-cli: convert: option --screen is only for .png and .bmp images\n");
+    return EXIT_USAGE;
+  }
   cPartition score;
   files::LoadResult res;
   if (auto e = Charger(in, score, res)) return *e;
   if (image) {
-    // The score as the bitmap export shows it: one track, notation shown.
+    // One track, notation shown: a clean score unless the screen's look
+    // (bad-measure colouring) is asked for.
+    view::OptionsRendu options;
+    options.Propre = !ecran;
     std::string raison;
-    if (!view::EcrireImage(score, out, view::OptionsRendu{}, raison)) {
+    if (!view::EcrireImage(score, out, options, raison)) {
       std::fprintf(stderr, "fretwright-cli: %s\n", raison.c_str());
       return EXIT_USER_ERROR;
     }
@@ -238,6 +250,8 @@ constexpr const char* kAideConvert =
     "The formats follow the extensions (any case):\n"
     "  in:  .fw4 .fw3 .fwt (score files), .mid, .tab\n"
     "  out: .fw4 .fw3 (score files), .mid, .tab, .png .bmp (an image of the score)\n"
+    "\nOption when OUT is an image:\n"
+    "  --screen            keep the screen's look (incomplete bars in the bad-bar colour)\n"
     "\nOptions when IN is a .mid file:\n"
     "  --position-grid N   smallest step of note starts, in ticks: 240, 120, 60 or 30\n"
     "  --length-grid N     smallest step of note lengths, in ticks: 240, 120, 60 or 30\n"
@@ -261,7 +275,7 @@ std::vector<Command> ScoreFileCommands() {
        "The fields and their meaning are listed in docs/dump-schema.md.\n"},
       {"convert",
        "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels] "
-       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N]",
+       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--screen]",
        "convert between score versions, MIDI, ASCII tablature and images (.fwt .fw3 .fw4 .mid .tab in; "
        ".fw4 .fw3 .mid .tab .png .bmp out)",
        Convert, kAideConvert},

@@ -1,13 +1,13 @@
 #include "view/ImageExport.h"
 
 #include <QGuiApplication>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 
-#include "model/FileIo.h"
+#include "base/FileIo.h"
+#include "view/ImageFiles.h"
 
 namespace fw::view {
 
@@ -50,22 +50,22 @@ bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRend
     return false;
   }
   AffichageHorsEcran affichage;
-  QImage image = RendreImage(score, ParamEcran{}, options);
-  if (image.isNull()) {
+  // Streamed row by row: a score of any length needs one row in memory.
+  std::unique_ptr<EcrivainImage> fichier = e == ".png" ? EcrivainPng(chemin) : EcrivainBmp(chemin);
+  bool dessine = false;
+  const bool ok = RendreImageParLignes(
+      score, ParamEcran{}, options,
+      [&](int largeur, int hauteur) {
+        dessine = true;
+        return fichier->Debut(largeur, hauteur);
+      },
+      [&](const QRgb* pixels) { return fichier->Ligne(pixels); });
+  if (!dessine) {
     erreur = chemin + ": nothing to draw";
     return false;
   }
-  // Written beside the target and renamed over it, so a failed write never
-  // leaves half an image behind.
-  QSaveFile f(QString::fromStdString(chemin));
-  if (!f.open(QIODevice::WriteOnly)) {
-    erreur = chemin + ": cannot write (" + f.errorString().toStdString() + ")";
-    return false;
-  }
-  QImageWriter w(&f, e == ".png" ? "png" : "bmp");
-  if (e == ".png") w.setQuality(kQualitePng);
-  if (!w.write(image) || !f.commit()) {
-    erreur = chemin + ": cannot write (" + w.errorString().toStdString() + ")";
+  if (!ok || !fichier->Fin()) {
+    erreur = fichier->Erreur().empty() ? chemin + ": cannot write the image" : fichier->Erreur();
     return false;
   }
   return true;

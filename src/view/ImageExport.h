@@ -11,11 +11,6 @@
 
 namespace fw::view {
 
-// PNG quality handed to the writer: zlib's fastest level. Score images are
-// mostly flat white, so the files stay small while a 200-bar score encodes
-// several times faster than at the default level.
-inline constexpr int kQualitePng = 80;
-
 // The file name the bitmap export proposes: the score's file name,
 // lower-cased, its four-character extension replaced by ".bmp", in the
 // score's folder; for a score never saved, the title followed by ".bmp";

@@ -13,10 +13,10 @@ namespace {
 
 // Draws one track's row of the measures premier..dernier into `ligne`.
 void DessinerRangee(const cPartition& score, const cAffichage& vue, QImage& ligne, int premier, int dernier, int t,
-                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp) {
+                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp, bool propre = false) {
   EffacerLigne(ligne, vue.Param);
   QPainter p(&ligne);
-  ContexteDessin c{score, vue, p, ligne.width(), exportation, exportation ? EtatLecture{} : lecture};
+  ContexteDessin c{score, vue, p, ligne.width(), exportation, propre, exportation ? EtatLecture{} : lecture};
   if (horizontal) DessinerCordesH(c, t, -hp);
   else DessinerCordes(c, t, 0);
   for (int m = premier; m <= dernier; ++m) DessinerMesure(c, m, t, horizontal ? -hp : 0);
@@ -37,7 +37,7 @@ std::vector<std::pair<int, int>> Lignes(const cAffichage& vue) {
 
 }  // namespace
 
-QImage DessinerExport(const cPartition& score, const cAffichage& vue) {
+QImage DessinerExport(const cPartition& score, const cAffichage& vue, bool propre) {
   int largeur = vue.LargeurZone + 1;
   if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures()) return {};
   int h = vue.HauteurLigne;
@@ -54,12 +54,52 @@ QImage DessinerExport(const cPartition& score, const cAffichage& vue) {
   QPainter cible(&image);
   for (const auto& [premier, dernier] : lignes) {
     for (int t : pistes) {
-      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0);
+      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0, propre);
       int y = vue.Mesure(premier).AffY + vue.Piste(t).AffYRangee;
       cible.drawImage(QPoint(0, y), ligne, QRect(0, 0, largeur, h));
     }
   }
   return image;
+}
+
+bool DessinerExportParLignes(const cPartition& score, const cAffichage& vue, bool propre,
+                             const std::function<bool(int largeur, int hauteur)>& debut,
+                             const std::function<bool(const QRgb* pixels)>& donner) {
+  const int largeur = vue.LargeurZone + 1;
+  if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures() || largeur <= 0) return false;
+  const int h = vue.HauteurLigne;
+  std::vector<std::pair<int, int>> lignes = Lignes(vue);
+  std::vector<int> pistes;
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    if (vue.PisteAffichee(score, t)) pistes.push_back(t);
+  }
+  const int rangees = static_cast<int>(lignes.size() * pistes.size());
+  const int hauteur = std::max(1, rangees * (h + 1));
+  if (!debut(largeur, hauteur)) return false;
+  QImage fond(largeur, 1, QImage::Format_RGB32);
+  fond.fill(CouleurWindows(vue.Param.ColBackG));
+  // Rows come in score order, each below the one before; what lies between
+  // them is background.
+  int y = 0;  // the next image row to hand over
+  auto fondJusque = [&](int fin) {
+    for (; y < fin; ++y) {
+      if (!donner(reinterpret_cast<const QRgb*>(fond.constScanLine(0)))) return false;
+    }
+    return true;
+  };
+  QImage ligne(largeur, h + 1, QImage::Format_RGB32);
+  for (const auto& [premier, dernier] : lignes) {
+    for (int t : pistes) {
+      const int haut = vue.Mesure(premier).AffY + vue.Piste(t).AffYRangee;
+      if (haut + h <= y) continue;  // above what was handed over: cannot happen in this layout
+      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0, propre);
+      if (!fondJusque(std::min(haut, hauteur))) return false;
+      for (; y < std::min(haut + h, hauteur); ++y) {
+        if (!donner(reinterpret_cast<const QRgb*>(ligne.constScanLine(y - haut)))) return false;
+      }
+    }
+  }
+  return fondJusque(hauteur);
 }
 
 void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const EtatLecture& lecture) {
@@ -132,8 +172,9 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
 
 namespace fw::view {
 
-QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options) {
-  cAffichage vue;
+namespace {
+
+void PreparerVue(cPartition& score, cAffichage& vue, const ParamEcran& param, const OptionsRendu& options) {
   vue.Param = param;
   vue.ScrollingVertical = true;
   vue.VueMultipiste = options.Multipiste;
@@ -150,7 +191,22 @@ QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRend
   vue.CompterPistesVisibles(score);
   vue.HauteurLigne = vue.GeometriePiste(score, score.NumPisteEC).HauteurLigne;
   vue.ActualiserPiste(score, score.NumPisteEC);
-  return DessinerExport(score, vue);
+}
+
+}  // namespace
+
+QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options) {
+  cAffichage vue;
+  PreparerVue(score, vue, param, options);
+  return DessinerExport(score, vue, options.Propre);
+}
+
+bool RendreImageParLignes(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
+                          const std::function<bool(int largeur, int hauteur)>& debut,
+                          const std::function<bool(const QRgb* pixels)>& ligne) {
+  cAffichage vue;
+  PreparerVue(score, vue, param, options);
+  return DessinerExportParLignes(score, vue, options.Propre, debut, ligne);
 }
 
 }  // namespace fw::view

@@ -60,7 +60,7 @@ TEST_F(Cli, ConvertChoosesTheVersionByExtensionAndDumpShowsEveryField) {
   Sortie apres = Lancer("dump", {P("new.fw4")});
   ASSERT_EQ(avant.code, EXIT_OK);
   EXPECT_EQ(files::PremiereDifference(avant.out, apres.out), "");
-  EXPECT_NE(avant.out.find("\"nom\": \"Guitar 1\""), std::string::npos);
+  EXPECT_NE(avant.out.find("\"name\": \"Guitar 1\""), std::string::npos);
 }
 
 TEST_F(Cli, ErrorsNameTheFileAndUseTheirExitStatus) {

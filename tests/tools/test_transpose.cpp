@@ -20,6 +20,9 @@ struct TransposeCase {
   int fret;
 };
 
+// The case name in test listings instead of the bytes of the case.
+void PrintTo(const TransposeCase& c, std::ostream* os) { *os << c.name; }
+
 class Transpose : public ::testing::TestWithParam<TransposeCase> {};
 
 TEST_P(Transpose, ShiftsThenPlaces) {
@@ -58,6 +61,7 @@ struct BanjoCase {
   int demitons;
 };
 
+// The case name in test listings instead of the bytes of the case.
 void PrintTo(const BanjoCase& c, std::ostream* os) { *os << c.name; }
 
 class TransposeBanjo : public ::testing::TestWithParam<BanjoCase> {};

@@ -10,6 +10,10 @@
 
 namespace fw {
 
+// The highest fret of a fretted track: entry, moves, the placement and the
+// fretboard stop here (drum tracks store note numbers up to 99 instead).
+inline constexpr int CASE_MAX = 30;
+
 // Semitones above the string's open note of stored fret c.
 inline int IntervalleCase(bool cordeBanjo, int c) { return cordeBanjo && c > 0 ? c - 5 : c; }
 

@@ -1,7 +1,12 @@
 // ImporterPistes: MIDI events of the chosen entries into one tablature track,
-// from the first pass over the events to the triplet fix.
+// from the first pass over the events to the triplet fix, one function per
+// step; the numbers in the comments give the order the steps run in.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "midi/Generator.h"
 #include "midi/Import.h"
@@ -77,51 +82,51 @@ cMesure* MesureOuNouvelle(cPartition& score, int m) {
   return score.Mesure(m);
 }
 
-}  // namespace
+struct Place {
+  int mesure;
+  AccordLu accord;
+};
 
-int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>& entrees,
-                                const OptionsImport& options, const PlacementImport& placement,
-                                ProgressionImport* progression) {
-  cPiste* K = score.Piste(k);
-  if (!K || entrees.empty()) return 0;
-  const int nbCordes = std::clamp<int>(K->NbCordes, 1, MAX_CORDES);
+// 1. The track's name: the entry's, or the translated "Track" and the entry
+// numbers when several entries go into one track.
+std::string NomPiste(const std::vector<EntreeMidi>& liste, const std::vector<int>& entrees) {
+  if (entrees.size() == 1) return liste[static_cast<size_t>(entrees[0])].Nom.substr(0, cPiste::kLongueurNom);
+  std::string nom = Traduire("Gene-Piste") + " ";
+  for (size_t i = 0; i < entrees.size(); ++i) nom += (i ? "-" : "") + std::to_string(entrees[i] + 1);
+  return nom.substr(0, cPiste::kLongueurNom);
+}
 
-  // 1. The track's name.
-  if (entrees.size() == 1) {
-    K->Nom = Entrees[static_cast<size_t>(entrees[0])].Nom.substr(0, cPiste::kLongueurNom);
-  } else {
-    std::string nom = Traduire("Gene-Piste") + " ";
-    for (size_t i = 0; i < entrees.size(); ++i) nom += (i ? "-" : "") + std::to_string(entrees[i] + 1);
-    K->Nom = nom.substr(0, cPiste::kLongueurNom);
-  }
-  // 2. Octave option.
-  const int X = options.OctaveInferieure ? 12 : 0;
-
-  // 3. Every event of the chosen entries, in time order (reading order on ties).
+// 3. Every event of the chosen entries, in time order (reading order on ties).
+std::vector<EvtImport> EvenementsChoisis(const cImportMidi& imp, const std::vector<int>& entrees) {
   std::vector<EvtImport> evts;
   for (int i : entrees) {
-    if (i < 0 || i >= static_cast<int>(Entrees.size())) continue;
-    const EntreeMidi& en = Entrees[static_cast<size_t>(i)];
-    if (en.Piste < 0 || en.Piste >= static_cast<int>(Fichier.Pistes.size())) continue;
-    for (const SmfEvenement& e : Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements) {
+    if (i < 0 || i >= static_cast<int>(imp.Entrees.size())) continue;
+    const EntreeMidi& en = imp.Entrees[static_cast<size_t>(i)];
+    if (en.Piste < 0 || en.Piste >= static_cast<int>(imp.Fichier.Pistes.size())) continue;
+    for (const SmfEvenement& e : imp.Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements) {
       if (en.Canal > 0 && (e.Status & 0x0F) != en.Canal - 1) continue;
-      evts.push_back({TempsImport(e.Temps), e.Status, e.Data1, e.Data2});
+      evts.push_back({imp.TempsImport(e.Temps), e.Status, e.Data1, e.Data2});
     }
   }
   std::stable_sort(evts.begin(), evts.end(), [](const EvtImport& a, const EvtImport& b) { return a.temps < b.temps; });
+  return evts;
+}
 
-  // 4. The track's measures are emptied.
-  for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Reinitialiser();
-
-  // 5. First pass.
+// 5. First pass: a beat per distinct note-on time (at most one note per
+// string, in arrival order), note lengths from their note-offs, the first
+// instrument and mix values of each kind onto the track's channels, later
+// ones as mix table changes. `compte` receives the number of note ons.
+// X: semitones the octave option lowers every key.
+std::vector<AccordLu> PremierePasse(const std::vector<EvtImport>& evts, cPartition& score, const cPiste& K,
+                                    int nbCordes, int X, int& compte) {
   std::vector<AccordLu> acc(1);
   double c = 0;
-  int slot = 1, compte = 0;
+  int slot = 1;
   bool uneNote = false;
   Owned<cTableMixEvent> mixEnAttente;
   double premierGenre[8];
   std::fill(std::begin(premierGenre), std::end(premierGenre), -1.0);
-  const int port = std::clamp(K->Port, 1, NB_PORTS) - 1;
+  const int port = std::clamp(K.Port, 1, NB_PORTS) - 1;
   auto entree = [&](int canal) -> MidiChannel& {
     return score.MidiChannels[static_cast<size_t>(port)][static_cast<size_t>(std::clamp(canal, 1, 16) - 1)];
   };
@@ -178,7 +183,7 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
       double& premier = premierGenre[genre + 1];
       if (premier < 0 || std::abs(premier - e.temps) <= kEps) {
         premier = e.temps;
-        for (int canal : {K->Channel, K->ChannelE}) {
+        for (int canal : {K.Channel, K.ChannelE}) {
           MidiChannel& mc = entree(canal);
           const auto v = static_cast<uint8_t>(RoundHalfEven(valeur / 8.0));
           switch (genre) {
@@ -198,8 +203,13 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
       }
     }
   }
+  return acc;
+}
 
-  // 6. Grids. G: positions, D: lengths (never coarser than G).
+// 6. Grids. G: positions, D: lengths (never coarser than G). Beats closer
+// than G merge; the space a beat's notes leave before the next beat becomes
+// a rest.
+std::vector<AccordLu> Quantifier(std::vector<AccordLu> acc, const OptionsImport& options, int nbCordes) {
   const double G = std::max(options.GrillePosition, 15);
   const double D = std::min<double>(std::max(options.GrilleDuree, 15), G);
   std::vector<AccordLu> q;
@@ -256,151 +266,142 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
       beats.back().duree = reste;
     }
   }
+  return beats;
+}
 
-  // 7 and 8. Beats into measures, each cut to notated durations.
-  struct Place {
-    int mesure;
-    AccordLu accord;
-  };
+// 7 and 8. Beats into measures (appended as needed), each cut to notated
+// durations.
+std::vector<Place> RepartirEnMesures(std::vector<AccordLu> beats, cPartition& score) {
   std::vector<Place> places;
-  {
-    int m = 1;
-    double restant = MesureOuNouvelle(score, 1) ? score.Mesure(1)->DureeMesure : 0;
-    auto ajouter = [&](AccordLu a) {
-      // What a notated duration cannot express becomes a rest after it.
-      while (a.duree > kEps) {
-        const DureeEcrite de = DureeDepuisTicks(a.duree);
-        double exprime = DureeEnTicks(de.Duree, de.Pointe, de.NTolet);
-        if (exprime > a.duree + kEps) break;  // below the shortest value: dropped
-        AccordLu reste;
-        reste.duree = a.duree - exprime;
-        a.duree = exprime;
-        places.push_back({m, std::move(a)});
-        a = std::move(reste);
+  int m = 1;
+  double restant = MesureOuNouvelle(score, 1) ? score.Mesure(1)->DureeMesure : 0;
+  auto ajouter = [&](AccordLu a) {
+    // What a notated duration cannot express becomes a rest after it.
+    while (a.duree > kEps) {
+      const DureeEcrite de = DureeDepuisTicks(a.duree);
+      double exprime = DureeEnTicks(de.Duree, de.Pointe, de.NTolet);
+      if (exprime > a.duree + kEps) break;  // below the shortest value: dropped
+      AccordLu reste;
+      reste.duree = a.duree - exprime;
+      a.duree = exprime;
+      places.push_back({m, std::move(a)});
+      a = std::move(reste);
+    }
+  };
+  bool plein = false;
+  for (AccordLu& a0 : beats) {
+    AccordLu a = std::move(a0);
+    while (a.duree > kEps && !plein) {
+      while (restant <= kEps) {
+        if (!MesureOuNouvelle(score, m + 1)) {
+          plein = true;  // the measure limit is reached: the rest is dropped
+          break;
+        }
+        ++m;
+        restant = score.Mesure(m)->DureeMesure;
       }
+      if (plein) break;
+      double part = a.duree;
+      if (a.duree > kDureeMax && restant > kDureeMax) part = kDureeMax;
+      if (part > restant) part = restant;
+      AccordLu suite;
+      suite.duree = a.duree - part;
+      a.duree = part;
+      restant -= part;
+      ajouter(std::move(a));
+      a = std::move(suite);
+    }
+  }
+  return places;
+}
+
+// Into the model. A key whose fret on its slot would be negative or out of
+// the byte a fret is stored in is moved to a free string that can play it
+// (the placement re-places everything afterwards); none: the note is dropped.
+void PoserDansLaPiste(std::vector<Place>& places, cPartition& score, cPiste& K, int nbCordes) {
+  for (int m = 1; m <= score.NbMesures(); ++m) K.MesurePiste(m)->Vider();
+  for (Place& p : places) {
+    cMesurePiste& mp = *K.MesurePiste(p.mesure);
+    const int b = mp.NbAccords();
+    if (!mp.InsererAccordApres(b)) continue;  // beat limit of a measure
+    mp.ReinitialiserAccord(b + 1, nbCordes);
+    cAccord& a = *mp.Accord(b + 1);
+    const DureeEcrite de = DureeDepuisTicks(p.accord.duree);
+    a.Duree = de.Duree;
+    a.Pointe = de.Pointe;
+    a.NTolet = de.NTolet;
+    a.CalculerDureeTicks();
+    a.Statut = ACCORD_SILENCE;
+    if (p.accord.mix) a.MixEvent = std::move(p.accord.mix);
+    std::array<bool, MAX_CORDES> pris{};
+    std::vector<const NoteLue*> aPlacer;
+    for (int s = 0; s < nbCordes; ++s) {
+      const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
+      if (!p.accord.normal || !n.presente) continue;
+      const int fret = n.cle - K.Accordage[static_cast<size_t>(s)] - K.Capo;
+      if (fret >= 0 && fret <= 255) {
+        pris[static_cast<size_t>(s)] = true;
+      } else {
+        aPlacer.push_back(&n);
+      }
+    }
+    auto poser = [&](int s, const NoteLue& n) {
+      cNote& note = *a.Note(s + 1);
+      note.TypeNote = NOTE_NORMALE;
+      note.Case = static_cast<uint8_t>(n.cle - K.Accordage[static_cast<size_t>(s)] - K.Capo);
+      note.Nuance = static_cast<uint8_t>(n.nuance);
+      note.DureeTicks = n.duree;
+      a.Statut = ACCORD_NORMAL;
     };
-    bool plein = false;
-    for (AccordLu& a0 : beats) {
-      AccordLu a = std::move(a0);
-      while (a.duree > kEps && !plein) {
-        while (restant <= kEps) {
-          if (!MesureOuNouvelle(score, m + 1)) {
-            plein = true;  // the measure limit is reached: the rest is dropped
-            break;
-          }
-          ++m;
-          restant = score.Mesure(m)->DureeMesure;
-        }
-        if (plein) break;
-        double part = a.duree;
-        if (a.duree > kDureeMax && restant > kDureeMax) part = kDureeMax;
-        if (part > restant) part = restant;
-        AccordLu suite;
-        suite.duree = a.duree - part;
-        a.duree = part;
-        restant -= part;
-        ajouter(std::move(a));
-        a = std::move(suite);
-      }
-    }
-  }
-
-  // Into the model. A key whose fret on its slot would be negative or out of
-  // the byte a fret is stored in is moved to a free string that can play it
-  // (the placement re-places everything afterwards); none: the note is dropped.
-  {
-    for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Vider();
-    for (Place& p : places) {
-      cMesurePiste& mp = *K->MesurePiste(p.mesure);
-      const int b = mp.NbAccords();
-      if (!mp.InsererAccordApres(b)) continue;  // beat limit of a measure
-      mp.ReinitialiserAccord(b + 1, nbCordes);
-      cAccord& a = *mp.Accord(b + 1);
-      const DureeEcrite de = DureeDepuisTicks(p.accord.duree);
-      a.Duree = de.Duree;
-      a.Pointe = de.Pointe;
-      a.NTolet = de.NTolet;
-      a.CalculerDureeTicks();
-      a.Statut = ACCORD_SILENCE;
-      if (p.accord.mix) a.MixEvent = std::move(p.accord.mix);
-      std::array<bool, MAX_CORDES> pris{};
-      std::vector<const NoteLue*> aPlacer;
+    for (int s = 0; s < nbCordes; ++s)
+      if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
+    for (const NoteLue* n : aPlacer) {
+      int meilleure = -1;
       for (int s = 0; s < nbCordes; ++s) {
-        const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
-        if (!p.accord.normal || !n.presente) continue;
-        const int fret = n.cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
-        if (fret >= 0 && fret <= 255) {
-          pris[static_cast<size_t>(s)] = true;
-        } else {
-          aPlacer.push_back(&n);
-        }
+        const int fret = n->cle - K.Accordage[static_cast<size_t>(s)] - K.Capo;
+        if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
+        if (meilleure < 0 || fret < n->cle - K.Accordage[static_cast<size_t>(meilleure)] - K.Capo) meilleure = s;
       }
-      auto poser = [&](int s, const NoteLue& n) {
-        cNote& note = *a.Note(s + 1);
-        note.TypeNote = NOTE_NORMALE;
-        note.Case = static_cast<uint8_t>(n.cle - K->Accordage[static_cast<size_t>(s)] - K->Capo);
-        note.Nuance = static_cast<uint8_t>(n.nuance);
-        note.DureeTicks = n.duree;
-        a.Statut = ACCORD_NORMAL;
-      };
-      for (int s = 0; s < nbCordes; ++s)
-        if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
-      for (const NoteLue* n : aPlacer) {
-        int meilleure = -1;
-        for (int s = 0; s < nbCordes; ++s) {
-          const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
-          if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
-          if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
-        }
-        if (meilleure < 0) continue;
-        pris[static_cast<size_t>(meilleure)] = true;
-        poser(meilleure, *n);
-      }
-    }
-    for (int m = 1; m <= score.NbMesures(); ++m) {
-      cMesurePiste& mp = *K->MesurePiste(m);
-      if (mp.NbAccords() == 0) mp.Reinitialiser();
-      mp.CalculerRemplissage();
+      if (meilleure < 0) continue;
+      pris[static_cast<size_t>(meilleure)] = true;
+      poser(meilleure, *n);
     }
   }
-
-  // 9. String placement.
-  if (!K->Batterie && placement) {
-    if (progression) progression->Debut("Importation MIDI", Traduire("MidiImp-OptimisationPlacementDoigts"), score.NbMesures());
-    placement(score, k, 1, score.NbMesures(), [&](int fait, int total) {
-      if (progression) progression->Avancer(fait, total);
-    });
-    if (progression) progression->Fin();
-    K = score.Piste(k);
-  }
-
-  // 10. Rests after notes that outlast their beat carry tied notes.
-  {
-    cAccord* prec = nullptr;
-    for (int m = 1; m <= score.NbMesures(); ++m) {
-      cMesurePiste& mp = *K->MesurePiste(m);
-      for (int b = 1; b <= mp.NbAccords(); ++b) {
-        cAccord& a = *mp.Accord(b);
-        if (prec && prec->Statut == ACCORD_NORMAL && a.Statut == ACCORD_SILENCE) {
-          for (int s = 1; s <= std::min(prec->NbNotes(), a.NbNotes()); ++s) {
-            const cNote& n = *prec->Note(s);
-            if ((n.TypeNote != NOTE_NORMALE && n.TypeNote != NOTE_LIEE) || n.DureeTicks <= prec->DureeTicks + kEps) continue;
-            cNote& l = *a.Note(s);
-            l.TypeNote = NOTE_LIEE;
-            l.Case = n.Case;
-            l.Nuance = n.Nuance;
-            l.DureeTicks = n.DureeTicks - prec->DureeTicks;
-            a.Statut = ACCORD_NORMAL;
-          }
-        }
-        prec = &a;
-      }
-    }
-  }
-
-  // 11. Note durations: empty slots follow the beat, longer notes get their own.
   for (int m = 1; m <= score.NbMesures(); ++m) {
-    cMesurePiste& mp = *K->MesurePiste(m);
+    cMesurePiste& mp = *K.MesurePiste(m);
+    if (mp.NbAccords() == 0) mp.Reinitialiser();
+    mp.CalculerRemplissage();
+  }
+}
+
+// 10. Rests after notes that outlast their beat carry tied notes.
+void LierApresLesNotesLongues(cPartition& score, cPiste& K) {
+  cAccord* prec = nullptr;
+  for (int m = 1; m <= score.NbMesures(); ++m) {
+    cMesurePiste& mp = *K.MesurePiste(m);
+    for (int b = 1; b <= mp.NbAccords(); ++b) {
+      cAccord& a = *mp.Accord(b);
+      if (prec && prec->Statut == ACCORD_NORMAL && a.Statut == ACCORD_SILENCE) {
+        for (int s = 1; s <= std::min(prec->NbNotes(), a.NbNotes()); ++s) {
+          const cNote& n = *prec->Note(s);
+          if ((n.TypeNote != NOTE_NORMALE && n.TypeNote != NOTE_LIEE) || n.DureeTicks <= prec->DureeTicks + kEps) continue;
+          cNote& l = *a.Note(s);
+          l.TypeNote = NOTE_LIEE;
+          l.Case = n.Case;
+          l.Nuance = n.Nuance;
+          l.DureeTicks = n.DureeTicks - prec->DureeTicks;
+          a.Statut = ACCORD_NORMAL;
+        }
+      }
+      prec = &a;
+    }
+  }
+}
+
+// 11. Note durations: empty slots follow the beat, longer notes get their own.
+void DureesDesNotes(cPartition& score, cPiste& K) {
+  for (int m = 1; m <= score.NbMesures(); ++m) {
+    cMesurePiste& mp = *K.MesurePiste(m);
     for (cAccord& a : mp.Accords()) {
       for (int s = 1; s <= a.NbNotes(); ++s) {
         cNote& n = *a.Note(s);
@@ -421,8 +422,11 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     }
   }
 
-  // 12. Empty measures at the end go, but only those no track uses: the
-  // headers are shared, and another track's content must not be lost.
+}
+
+// 12. Empty measures at the end go, but only those no track uses: the
+// headers are shared, and another track's content must not be lost.
+void SupprimerMesuresVidesDeFin(cPartition& score) {
   while (score.NbMesures() > 1) {
     const int m = score.NbMesures();
     bool vide = true;
@@ -431,28 +435,32 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     score.SupprimerMesure(m);
   }
 
-  // 13. Tempo changes onto the first beat at or after their time.
-  {
-    double debutMesure = 0;
-    for (int m = 1; m <= score.NbMesures() && !Tempos.empty(); ++m) {
-      cMesurePiste& mp = *K->MesurePiste(m);
-      double t = debutMesure;
-      for (cAccord& a : mp.Accords()) {
-        while (!Tempos.empty() && Tempos.front().first <= t + kEps) {
-          const auto& o = Tempos.front().second;
-          a.MixEvent.Ensure().MixTempo = OctetsVersTempo(o[0], o[1], o[2]);
-          Tempos.erase(Tempos.begin());
-        }
-        t += a.DureeTicks;
-      }
-      debutMesure += score.Mesure(m)->DureeMesure;
-    }
-  }
+}
 
-  // 14. A quarter-note triplet then an eighth-note triplet: two eighth-note
-  // triplets, the second tied to the first, complete the group.
+// 13. Tempo changes onto the first beat at or after their time; the ones
+// used are taken off the list.
+void PlacerTempos(cPartition& score, cPiste& K, std::vector<std::pair<double, std::array<uint8_t, 3>>>& tempos) {
+  double debutMesure = 0;
+  for (int m = 1; m <= score.NbMesures() && !tempos.empty(); ++m) {
+    cMesurePiste& mp = *K.MesurePiste(m);
+    double t = debutMesure;
+    for (cAccord& a : mp.Accords()) {
+      while (!tempos.empty() && tempos.front().first <= t + kEps) {
+        const auto& o = tempos.front().second;
+        a.MixEvent.Ensure().MixTempo = OctetsVersTempo(o[0], o[1], o[2]);
+        tempos.erase(tempos.begin());
+      }
+      t += a.DureeTicks;
+    }
+    debutMesure += score.Mesure(m)->DureeMesure;
+  }
+}
+
+// 14. A quarter-note triplet then an eighth-note triplet: two eighth-note
+// triplets, the second tied to the first, complete the group.
+void CompleterTriolets(cPartition& score, cPiste& K, int nbCordes) {
   for (int m = 1; m <= score.NbMesures(); ++m) {
-    cMesurePiste& mp = *K->MesurePiste(m);
+    cMesurePiste& mp = *K.MesurePiste(m);
     for (int b = 1; b < mp.NbAccords(); ++b) {
       cAccord& a = *mp.Accord(b);
       const cAccord& suiv = *mp.Accord(b + 1);
@@ -487,6 +495,44 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     }
     mp.CalculerRemplissage();
   }
+
+}
+
+}  // namespace
+
+int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>& entrees,
+                                const OptionsImport& options, const PlacementImport& placement,
+                                ProgressionImport* progression) {
+  cPiste* K = score.Piste(k);
+  if (!K || entrees.empty()) return 0;
+  const int nbCordes = std::clamp<int>(K->NbCordes, 1, MAX_CORDES);
+
+  K->Nom = NomPiste(Entrees, entrees);
+  // 2. Octave option.
+  const int X = options.OctaveInferieure ? 12 : 0;
+  const std::vector<EvtImport> evts = EvenementsChoisis(*this, entrees);
+  // 4. The track's measures are emptied.
+  for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Reinitialiser();
+  int compte = 0;
+  std::vector<AccordLu> acc = PremierePasse(evts, score, *K, nbCordes, X, compte);
+  std::vector<Place> places = RepartirEnMesures(Quantifier(std::move(acc), options, nbCordes), score);
+  PoserDansLaPiste(places, score, *K, nbCordes);
+
+  // 9. String placement.
+  if (!K->Batterie && placement) {
+    if (progression) progression->Debut("Importation MIDI", Traduire("MidiImp-OptimisationPlacementDoigts"), score.NbMesures());
+    placement(score, k, 1, score.NbMesures(), [&](int fait, int total) {
+      if (progression) progression->Avancer(fait, total);
+    });
+    if (progression) progression->Fin();
+    K = score.Piste(k);
+  }
+
+  LierApresLesNotesLongues(score, *K);
+  DureesDesNotes(score, *K);
+  SupprimerMesuresVidesDeFin(score);
+  PlacerTempos(score, *K, Tempos);
+  CompleterTriolets(score, *K, nbCordes);
 
   // 15. Cursor on the track's first beat.
   score.NumPisteEC = k;

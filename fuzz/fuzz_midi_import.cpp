@@ -18,28 +18,28 @@ namespace {
 
 using namespace fw;
 
-void Verifier(bool condition, const char* quoi) {
+void Check(bool condition, const char* quoi) {
   if (condition) return;
   std::fprintf(stderr, "broken: %s\n", quoi);
   std::abort();
 }
 
-void VerifierPartition(const cPartition& s) {
-  Verifier(s.NbPistes() >= 1 && s.NbPistes() <= MAX_PISTES, "track count");
-  Verifier(s.NbMesures() >= 1 && s.NbMesures() <= MAX_MESURES, "measure count");
+void CheckScore(const cPartition& s) {
+  Check(s.NbPistes() >= 1 && s.NbPistes() <= MAX_PISTES, "track count");
+  Check(s.NbMesures() >= 1 && s.NbMesures() <= MAX_MESURES, "measure count");
   for (int t = 1; t <= s.NbPistes(); ++t) {
     const cPiste& p = *s.Piste(t);
-    Verifier(p.NbCordes >= 1 && p.NbCordes <= MAX_CORDES, "string count");
+    Check(p.NbCordes >= 1 && p.NbCordes <= MAX_CORDES, "string count");
     for (int m = 1; m <= s.NbMesures(); ++m) {
       const cMesurePiste* mp = s.MesurePiste(m, t);
-      Verifier(mp != nullptr, "grid");
-      Verifier(mp->NbAccords() >= 1 && mp->NbAccords() <= MAX_ACCORDS, "beat count");
+      Check(mp != nullptr, "grid");
+      Check(mp->NbAccords() >= 1 && mp->NbAccords() <= MAX_ACCORDS, "beat count");
       for (const cAccord& a : mp->Accords()) {
-        Verifier(a.NbNotes() == p.NbCordes, "note slots");
-        Verifier(a.Duree >= DUREE_RONDE && a.Duree <= DUREE_QUADRUPLE, "duration");
+        Check(a.NbNotes() == p.NbCordes, "note slots");
+        Check(a.Duree >= DUREE_RONDE && a.Duree <= DUREE_QUADRUPLE, "duration");
         for (int c = 1; c <= a.NbNotes(); ++c) {
           const cNote& n = *a.Note(c);
-          if (n.TypeNote == NOTE_NORMALE && !p.Batterie) Verifier(n.Case <= 30, "fret beyond the neck");
+          if (n.TypeNote == NOTE_NORMALE && !p.Batterie) Check(n.Case <= 30, "fret beyond the neck");
         }
       }
     }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choix = data[size - 1];
   cImportMidi imp;
   if (!imp.ListerPistesMidi(std::span<const uint8_t>(data, size - 1), "fuzz.mid")) {
-    Verifier(!imp.Erreur.empty(), "a refusal says why");
+    Check(!imp.Erreur.empty(), "a refusal says why");
     return 0;
   }
   OptionsImport options;
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cPartition score;
   imp.ImportRapide(score, options, placement);
   if (!imp.Erreur.empty()) return 0;  // nothing to import: the score was never made
-  VerifierPartition(score);
+  CheckScore(score);
   cMidi midi{MidiOptions{}};
   SmfLecture relu = LireSmf(ConstruireExportMidi(score, midi).Octets());
-  Verifier(relu.Fichier.has_value(), "the export reads back");
+  Check(relu.Fichier.has_value(), "the export reads back");
   return 0;
 }

@@ -123,7 +123,7 @@ bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view do
   return false;
 }
 
-std::string ExtensionFichier(std::string_view chemin) {
+std::string FileExtension(std::string_view chemin) {
   std::string e = std::filesystem::path(chemin).extension().string();
   for (char& c : e) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

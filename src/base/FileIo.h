@@ -58,7 +58,7 @@ class AtomicFileWriter {
 // The extension of a file name with its dot, ASCII letters in lower case
 // (".fw4" for "Song.FW4"); empty when the name has none. File formats are
 // chosen by this, so "B.FW4" and "b.fw4" are the same kind of file.
-std::string ExtensionFichier(std::string_view chemin);
+std::string FileExtension(std::string_view chemin);
 
 // Splits a text at "\r\n", "\n" or "\r"; a final line break adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -14,7 +14,7 @@
 namespace fw::cli {
 namespace {
 
-constexpr const char* kAide =
+constexpr const char* kHelp =
     "  chord name --tuning T --frets F [--flats] [--banjo] [--always-add-bass]\n"
     "      the names of a fingering; T is MIDI notes, lowest string first (40,45,50,55,59,64),\n"
     "      F one fret per string in the same order, x for a string not played (x,3,2,0,1,0)\n"
@@ -116,7 +116,7 @@ std::optional<std::string> Valeur(const Options& o, const std::string& cle) {
 }
 
 // A chord type as musicians write it, read into the fields of a description.
-struct Orthographe {
+struct ChordSpelling {
   const char* texte;
   int type;
   int extension = 0;   // 0, 1 "9", 2 "11", 3 "13"
@@ -127,7 +127,7 @@ struct Orthographe {
 
 // The usual spellings beside the program's own (TexteType). Spellings differ
 // in case only where musicians' do ("M7" is major, "m7" minor).
-const Orthographe kOrthographes[] = {
+const ChordSpelling kChordSpellings[] = {
     {"maj", TYPE_M},          {"major", TYPE_M},        {"min", TYPE_m},           {"mi", TYPE_m},
     {"-", TYPE_m},            {"minor", TYPE_m},        {"maj7", TYPE_7M},         {"M7", TYPE_7M},
     {"Maj7", TYPE_7M},        {"ma7", TYPE_7M},         {"\u0394", TYPE_7M},      {"\u03947", TYPE_7M},
@@ -149,11 +149,11 @@ const Orthographe kOrthographes[] = {
     {"13", TYPE_M, 3},        {"m13", TYPE_m, 3},       {"maj13", TYPE_7M, 3},     {"M13", TYPE_7M, 3},
 };
 
-std::optional<Orthographe> LireType(const std::string& texte) {
+std::optional<ChordSpelling> ReadChordType(const std::string& texte) {
   const int type = TypeDepuisTexte(texte);
-  if (type >= 0) return Orthographe{"", type};
-  if (texte.empty()) return Orthographe{"", TYPE_M};
-  for (const Orthographe& o : kOrthographes) {
+  if (type >= 0) return ChordSpelling{"", type};
+  if (texte.empty()) return ChordSpelling{"", TYPE_M};
+  for (const ChordSpelling& o : kChordSpellings) {
     if (texte == o.texte) return o;
   }
   return std::nullopt;
@@ -210,7 +210,7 @@ int Chercher(const std::vector<std::string>& args) {
   d.Diese = !Drapeau(*o, "--flats");
   d.Tonique = NoteDepuisNom(*racine);
   if (d.Tonique < 0) return Usage("unknown root '" + *racine + "'");
-  const std::optional<Orthographe> lu = LireType(*type);
+  const std::optional<ChordSpelling> lu = ReadChordType(*type);
   if (!lu) {
     return Usage("unknown chord type '" + *type +
                  "' (M 7 7M 6 m m7 m7M m6 sus2 sus4 7sus2 7sus4 dim aug 5, or maj7 m7b5 dim7 add9 ...)");
@@ -292,7 +292,7 @@ int Run(const std::vector<std::string>& args) {
 
 Command ChordCommand() {
   return {"chord", "chord name|search --tuning T ...", "name a fingering, or list the diagrams of a chord", Run,
-          kAide};
+          kHelp};
 }
 
 }  // namespace fw::cli

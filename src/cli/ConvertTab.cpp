@@ -91,7 +91,7 @@ bool ReadTab(const std::string& in, const std::vector<int>& tuning, const Option
 
 bool IsTabConversion(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(),
-                     [](const std::string& a) { return !a.starts_with("--") && ExtensionFichier(a) == ".tab"; });
+                     [](const std::string& a) { return !a.starts_with("--") && FileExtension(a) == ".tab"; });
 }
 
 int RunConvert(const std::vector<std::string>& args, const ScoreFileAccess& access) {
@@ -115,8 +115,8 @@ int RunConvert(const std::vector<std::string>& args, const ScoreFileAccess& acce
   if (files.size() != 2) return Usage("expected an input and an output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
-  std::string inExt = ExtensionFichier(in);
-  std::string outExt = ExtensionFichier(out);
+  std::string inExt = FileExtension(in);
+  std::string outExt = FileExtension(out);
 
   static const char* const kKnownIn[] = {".tab", ".fw4", ".fw3", ".fwt", ".mid"};
   static const char* const kKnownOut[] = {".tab", ".fw4", ".fw3", ".mid", ".png", ".bmp", ".pdf", ".wav"};

@@ -44,7 +44,7 @@ bool ConversionMidi(const std::vector<std::string>& args) {
       continue;
     }
     ++n;
-    if (ExtensionFichier(args[i]) == ".mid") return true;
+    if (FileExtension(args[i]) == ".mid") return true;
   }
   return false;
 }
@@ -75,7 +75,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   if (fichiers.size() != 2) return Usage("needs IN and OUT");
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];
-  const std::string ei = ExtensionFichier(in), eo = ExtensionFichier(out);
+  const std::string ei = FileExtension(in), eo = FileExtension(out);
   if (optionImport && ei != ".mid") return Usage("the import options apply to a .mid input only");
 
   cPartition score;

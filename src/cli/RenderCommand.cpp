@@ -19,14 +19,14 @@ bool Entier(const std::string& s, int& v) {
 
 std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur) {
   DemandeRendu d;
-  d.Options.Propre = true;
+  d.Options.Clean = true;
   std::vector<std::string> positionnels;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--multitrack") {
       d.Options.Multipiste = true;
     } else if (a == "--screen") {
-      d.Options.Propre = false;
+      d.Options.Clean = false;
     } else if (a == "--no-notation") {
       d.Options.Notation = false;
     } else if (a == "--width" || a == "--track") {
@@ -62,7 +62,7 @@ std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& a
   }
   d.Entree = positionnels[0];
   d.Sortie = positionnels[1];
-  const std::string e = ExtensionFichier(d.Sortie);
+  const std::string e = FileExtension(d.Sortie);
   if (e != ".png" && e != ".bmp") {
     erreur = d.Sortie + ": the image must be a .png or .bmp file";
     return std::nullopt;

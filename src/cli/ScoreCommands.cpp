@@ -47,7 +47,7 @@ bool Lire(const std::string& chemin, cPartition& score, files::LoadResult& res, 
     case files::LoadStatus::Incorrect:
       break;
   }
-  raison = res.Produit ? "the score file is damaged or truncated" : "not a Fretwright score file";
+  raison = res.LooksLikeScoreFile ? "the score file is damaged or truncated" : "not a Fretwright score file";
   return false;
 }
 
@@ -60,7 +60,7 @@ std::optional<int> Charger(const std::string& chemin, cPartition& score, files::
 
 // Writes .fw4 or .fw3 by extension; false with the reason.
 bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
-  std::string e = ExtensionFichier(chemin);
+  std::string e = FileExtension(chemin);
   if (e != ".fw3" && e != ".fw4") {
     raison = "scores are written as .fw4 or .fw3";
     return false;
@@ -195,8 +195,8 @@ int Convert(const std::vector<std::string>& args) {
   if (fichiers.size() != 2) return Usage("convert IN OUT");
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];
-  std::string ei = ExtensionFichier(in);
-  std::string eo = ExtensionFichier(out);
+  std::string ei = FileExtension(in);
+  std::string eo = FileExtension(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
     return Erreur(in, "converting from '" + ei + "' is not available yet (.fwt, .fw3 and .fw4 are)");
   bool image = eo == ".png" || eo == ".bmp";
@@ -213,7 +213,7 @@ int Convert(const std::vector<std::string>& args) {
     // One track, notation shown: a clean score unless the screen's look
     // (bad-measure colouring) is asked for.
     view::OptionsRendu options;
-    options.Propre = !ecran;
+    options.Clean = !ecran;
     std::string raison;
     if (!view::EcrireImage(score, out, options, raison)) {
       std::fprintf(stderr, "fretwright-cli: %s\n", raison.c_str());
@@ -246,7 +246,7 @@ std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score)
 
 namespace {
 
-constexpr const char* kAideConvert =
+constexpr const char* kConvertHelp =
     "The formats follow the extensions (any case):\n"
     "  in:  .fw4 .fw3 .fwt (score files), .mid, .tab\n"
     "  out: .fw4 .fw3 (score files), .mid, .tab, .png .bmp (an image of the score)\n"
@@ -278,7 +278,7 @@ std::vector<Command> ScoreFileCommands() {
        "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--screen]",
        "convert between score versions, MIDI, ASCII tablature and images (.fwt .fw3 .fw4 .mid .tab in; "
        ".fw4 .fw3 .mid .tab .png .bmp out)",
-       Convert, kAideConvert},
+       Convert, kConvertHelp},
   };
 }
 

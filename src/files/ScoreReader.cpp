@@ -362,7 +362,7 @@ namespace {
 
 // "FICHIER FRETWRIGHT v9.99" or "FICHIER FRETWRIGHTE v9" and the like, whole,
 // its padding included.
-bool EnteteVersionInconnue(std::string_view octets) {
+bool IsUnknownVersionHeader(std::string_view octets) {
   if (octets.size() < static_cast<size_t>(TAILLE_ENTETE)) return false;
   const size_t n = static_cast<uint8_t>(octets[0]);
   if (n >= static_cast<size_t>(TAILLE_ENTETE)) return false;
@@ -385,13 +385,13 @@ LoadResult LireScore(std::string_view octets, cPartition& score) {
   std::optional<int> version = VersionDepuisEntete(texte);
   // The product's name after the length byte, or the start of it when the
   // file ends within it.
-  constexpr std::string_view kProduit = "FICHIER FRETWRIGHT";
+  constexpr std::string_view kProductName = "FICHIER FRETWRIGHT";
   const std::string_view apres = octets.substr(std::min<size_t>(1, octets.size()));
-  res.Produit = apres.starts_with(kProduit) || (!apres.empty() && kProduit.starts_with(apres));
+  res.LooksLikeScoreFile = apres.starts_with(kProductName) || (!apres.empty() && kProductName.starts_with(apres));
   if (!version) {
     // Only a whole header with a well-formed version text is a version this
     // program does not know; a cut or garbled one is a damaged file.
-    res.Status = res.Produit && EnteteVersionInconnue(octets) ? LoadStatus::VersionAncienne : LoadStatus::Incorrect;
+    res.Status = res.LooksLikeScoreFile && IsUnknownVersionHeader(octets) ? LoadStatus::VersionAncienne : LoadStatus::Incorrect;
     return res;
   }
   res.Version = *version;

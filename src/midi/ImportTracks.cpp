@@ -89,7 +89,7 @@ struct Place {
 
 // 1. The track's name: the entry's, or the translated "Track" and the entry
 // numbers when several entries go into one track.
-std::string NomPiste(const std::vector<EntreeMidi>& liste, const std::vector<int>& entrees) {
+std::string TrackName(const std::vector<EntreeMidi>& liste, const std::vector<int>& entrees) {
   if (entrees.size() == 1) return liste[static_cast<size_t>(entrees[0])].Nom.substr(0, cPiste::kLongueurNom);
   std::string nom = Traduire("Gene-Piste") + " ";
   for (size_t i = 0; i < entrees.size(); ++i) nom += (i ? "-" : "") + std::to_string(entrees[i] + 1);
@@ -97,7 +97,7 @@ std::string NomPiste(const std::vector<EntreeMidi>& liste, const std::vector<int
 }
 
 // 3. Every event of the chosen entries, in time order (reading order on ties).
-std::vector<EvtImport> EvenementsChoisis(const cImportMidi& imp, const std::vector<int>& entrees) {
+std::vector<EvtImport> ChosenEvents(const cImportMidi& imp, const std::vector<int>& entrees) {
   std::vector<EvtImport> evts;
   for (int i : entrees) {
     if (i < 0 || i >= static_cast<int>(imp.Entrees.size())) continue;
@@ -117,7 +117,7 @@ std::vector<EvtImport> EvenementsChoisis(const cImportMidi& imp, const std::vect
 // instrument and mix values of each kind onto the track's channels, later
 // ones as mix table changes. `compte` receives the number of note ons.
 // X: semitones the octave option lowers every key.
-std::vector<AccordLu> PremierePasse(const std::vector<EvtImport>& evts, cPartition& score, const cPiste& K,
+std::vector<AccordLu> FirstPass(const std::vector<EvtImport>& evts, cPartition& score, const cPiste& K,
                                     int nbCordes, int X, int& compte) {
   std::vector<AccordLu> acc(1);
   double c = 0;
@@ -209,7 +209,7 @@ std::vector<AccordLu> PremierePasse(const std::vector<EvtImport>& evts, cPartiti
 // 6. Grids. G: positions, D: lengths (never coarser than G). Beats closer
 // than G merge; the space a beat's notes leave before the next beat becomes
 // a rest.
-std::vector<AccordLu> Quantifier(std::vector<AccordLu> acc, const OptionsImport& options, int nbCordes) {
+std::vector<AccordLu> Quantise(std::vector<AccordLu> acc, const OptionsImport& options, int nbCordes) {
   const double G = std::max(options.GrillePosition, 15);
   const double D = std::min<double>(std::max(options.GrilleDuree, 15), G);
   std::vector<AccordLu> q;
@@ -271,7 +271,7 @@ std::vector<AccordLu> Quantifier(std::vector<AccordLu> acc, const OptionsImport&
 
 // 7 and 8. Beats into measures (appended as needed), each cut to notated
 // durations.
-std::vector<Place> RepartirEnMesures(std::vector<AccordLu> beats, cPartition& score) {
+std::vector<Place> SplitIntoMeasures(std::vector<AccordLu> beats, cPartition& score) {
   std::vector<Place> places;
   int m = 1;
   double restant = MesureOuNouvelle(score, 1) ? score.Mesure(1)->DureeMesure : 0;
@@ -318,7 +318,7 @@ std::vector<Place> RepartirEnMesures(std::vector<AccordLu> beats, cPartition& sc
 // Into the model. A key whose fret on its slot would be negative or out of
 // the byte a fret is stored in is moved to a free string that can play it
 // (the placement re-places everything afterwards); none: the note is dropped.
-void PoserDansLaPiste(std::vector<Place>& places, cPartition& score, cPiste& K, int nbCordes) {
+void PutIntoTrack(std::vector<Place>& places, cPartition& score, cPiste& K, int nbCordes) {
   for (int m = 1; m <= score.NbMesures(); ++m) K.MesurePiste(m)->Vider();
   for (Place& p : places) {
     cMesurePiste& mp = *K.MesurePiste(p.mesure);
@@ -375,7 +375,7 @@ void PoserDansLaPiste(std::vector<Place>& places, cPartition& score, cPiste& K, 
 }
 
 // 10. Rests after notes that outlast their beat carry tied notes.
-void LierApresLesNotesLongues(cPartition& score, cPiste& K) {
+void TieAfterLongNotes(cPartition& score, cPiste& K) {
   cAccord* prec = nullptr;
   for (int m = 1; m <= score.NbMesures(); ++m) {
     cMesurePiste& mp = *K.MesurePiste(m);
@@ -399,7 +399,7 @@ void LierApresLesNotesLongues(cPartition& score, cPiste& K) {
 }
 
 // 11. Note durations: empty slots follow the beat, longer notes get their own.
-void DureesDesNotes(cPartition& score, cPiste& K) {
+void SetNoteDurations(cPartition& score, cPiste& K) {
   for (int m = 1; m <= score.NbMesures(); ++m) {
     cMesurePiste& mp = *K.MesurePiste(m);
     for (cAccord& a : mp.Accords()) {
@@ -426,7 +426,7 @@ void DureesDesNotes(cPartition& score, cPiste& K) {
 
 // 12. Empty measures at the end go, but only those no track uses: the
 // headers are shared, and another track's content must not be lost.
-void SupprimerMesuresVidesDeFin(cPartition& score) {
+void DropTrailingEmptyMeasures(cPartition& score) {
   while (score.NbMesures() > 1) {
     const int m = score.NbMesures();
     bool vide = true;
@@ -439,7 +439,7 @@ void SupprimerMesuresVidesDeFin(cPartition& score) {
 
 // 13. Tempo changes onto the first beat at or after their time; the ones
 // used are taken off the list.
-void PlacerTempos(cPartition& score, cPiste& K, std::vector<std::pair<double, std::array<uint8_t, 3>>>& tempos) {
+void PlaceTempoChanges(cPartition& score, cPiste& K, std::vector<std::pair<double, std::array<uint8_t, 3>>>& tempos) {
   double debutMesure = 0;
   for (int m = 1; m <= score.NbMesures() && !tempos.empty(); ++m) {
     cMesurePiste& mp = *K.MesurePiste(m);
@@ -458,7 +458,7 @@ void PlacerTempos(cPartition& score, cPiste& K, std::vector<std::pair<double, st
 
 // 14. A quarter-note triplet then an eighth-note triplet: two eighth-note
 // triplets, the second tied to the first, complete the group.
-void CompleterTriolets(cPartition& score, cPiste& K, int nbCordes) {
+void CompleteTriplets(cPartition& score, cPiste& K, int nbCordes) {
   for (int m = 1; m <= score.NbMesures(); ++m) {
     cMesurePiste& mp = *K.MesurePiste(m);
     for (int b = 1; b < mp.NbAccords(); ++b) {
@@ -507,16 +507,16 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   if (!K || entrees.empty()) return 0;
   const int nbCordes = std::clamp<int>(K->NbCordes, 1, MAX_CORDES);
 
-  K->Nom = NomPiste(Entrees, entrees);
+  K->Nom = TrackName(Entrees, entrees);
   // 2. Octave option.
   const int X = options.OctaveInferieure ? 12 : 0;
-  const std::vector<EvtImport> evts = EvenementsChoisis(*this, entrees);
+  const std::vector<EvtImport> evts = ChosenEvents(*this, entrees);
   // 4. The track's measures are emptied.
   for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Reinitialiser();
   int compte = 0;
-  std::vector<AccordLu> acc = PremierePasse(evts, score, *K, nbCordes, X, compte);
-  std::vector<Place> places = RepartirEnMesures(Quantifier(std::move(acc), options, nbCordes), score);
-  PoserDansLaPiste(places, score, *K, nbCordes);
+  std::vector<AccordLu> acc = FirstPass(evts, score, *K, nbCordes, X, compte);
+  std::vector<Place> places = SplitIntoMeasures(Quantise(std::move(acc), options, nbCordes), score);
+  PutIntoTrack(places, score, *K, nbCordes);
 
   // 9. String placement.
   if (!K->Batterie && placement) {
@@ -528,11 +528,11 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     K = score.Piste(k);
   }
 
-  LierApresLesNotesLongues(score, *K);
-  DureesDesNotes(score, *K);
-  SupprimerMesuresVidesDeFin(score);
-  PlacerTempos(score, *K, Tempos);
-  CompleterTriolets(score, *K, nbCordes);
+  TieAfterLongNotes(score, *K);
+  SetNoteDurations(score, *K);
+  DropTrailingEmptyMeasures(score);
+  PlaceTempoChanges(score, *K, Tempos);
+  CompleteTriplets(score, *K, nbCordes);
 
   // 15. Cursor on the track's first beat.
   score.NumPisteEC = k;

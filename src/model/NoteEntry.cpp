@@ -46,7 +46,7 @@ void cEditeur::SaisirChiffre(int d, bool sansDizaine) {
       int f = n->Case;
       if (banjo) {
         fret = (f - 5) * 10 + d;
-        if (fret > CASE_MAX) fret = d;
+        if (fret > MAX_FRET) fret = d;
         if (fret >= 1 && fret <= 5) fret += 5;
       } else if (f == 3 && d != 0 && !piste.Batterie) {
         fret = d;  // there is no fret 31..39
@@ -83,7 +83,7 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
     for (int i = 1; i <= piste.NbCordes && i <= a->NbNotes(); ++i) {
       int f = hauteur - piste.Accordage[i - 1];
       if (EstBanjo5(piste, i) && f >= 1 && f <= 5) f += 5;
-      if (f < 0 || f > CASE_MAX || a->Note(i)->TypeNote == NOTE_NORMALE) continue;
+      if (f < 0 || f > MAX_FRET || a->Note(i)->TypeNote == NOTE_NORMALE) continue;
       if (!choix || f < meilleure) {
         choix = i;
         meilleure = f;
@@ -123,7 +123,7 @@ bool cEditeur::DecalerDemiTon(bool monter) {
   const bool banjo = EstBanjo5(*score_.Piste(score_.NumPisteEC), corde);
   const int avant = banjo && n->Case == 0 ? 5 : n->Case;
   const int apres = avant + (monter ? 1 : -1);
-  if ((!monter && apres < (banjo ? 5 : 0)) || (monter && apres > CASE_MAX)) return false;
+  if ((!monter && apres < (banjo ? 5 : 0)) || (monter && apres > MAX_FRET)) return false;
   bool fait = Modifier([&] {
     cNote& note = *score_.AccordEC()->Note(corde);
     note.Case = static_cast<uint8_t>(banjo && apres == 5 ? 0 : apres);
@@ -301,11 +301,11 @@ bool cEditeur::DeplacerNote(bool versCorde1) {
     int f;
     if (EstBanjo5(piste, t)) {
       f = hauteur - (piste.Accordage[t - 1] - 5);  // fret on the neck
-      if (f < 5 || f > CASE_MAX) continue;
+      if (f < 5 || f > MAX_FRET) continue;
       if (f == 5) f = 0;
     } else {
       f = hauteur - piste.Accordage[t - 1];
-      if (!piste.Batterie && (f < 0 || f > CASE_MAX)) continue;
+      if (!piste.Batterie && (f < 0 || f > MAX_FRET)) continue;
     }
     if (a->Note(t)->TypeNote != NOTE_VIDE) continue;
     cible = t;

@@ -419,10 +419,10 @@ void cEditeur::Reaccorder(int t) {
   // stored fret on string j after it; none when string j cannot write it
   // (the banjo's short string 5 below its open note).
   auto hauteurAvant = [&](const cNote& note, int k) {
-    return p.AccordagePrec[k - 1] + p.CapoPrec + IntervalleCase(p.Banjo5CordesPrec && k == 5, note.Case);
+    return p.AccordagePrec[k - 1] + p.CapoPrec + SemitonesAboveOpen(p.Banjo5CordesPrec && k == 5, note.Case);
   };
   auto caseApres = [&](int hauteur, int j) {
-    return CasePourIntervalle(p.Banjo5Cordes && j == 5, hauteur - p.Accordage[j - 1] - p.Capo);
+    return FretForSemitones(p.Banjo5Cordes && j == 5, hauteur - p.Accordage[j - 1] - p.Capo);
   };
   for (int m = 1; m <= score_.NbMesures(); ++m) {
     for (cAccord& a : score_.MesurePiste(m, t)->Accords()) {

@@ -140,7 +140,7 @@ std::vector<PointGamme> PointsGamme(const TGamme& g, int tonique, const cPiste& 
   const int n = std::clamp(piste.NbCordes, 0, static_cast<int>(piste.Accordage.size()));
   const int degres = std::clamp(g.NbDegres, 0, MAX_DEGRES);
   for (int k = 1; k <= n; ++k) {
-    for (int p = 0; p <= CASE_MAX - piste.Capo; ++p) {
+    for (int p = 0; p <= MAX_FRET - piste.Capo; ++p) {
       // Frets are counted from the capo, as in the tablature, so the capo
       // is part of the sounding pitch.
       const int classe = Classe(p + piste.Accordage[k - 1] + piste.Capo);

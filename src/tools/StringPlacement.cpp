@@ -83,7 +83,7 @@ class Placer {
   // judged on its plain distance to the open string.
   bool Playable(int p, int s) const {
     int f = p - Tuning(s);
-    return f >= 0 && f <= CASE_MAX;
+    return f >= 0 && f <= MAX_FRET;
   }
   int Fret(int p, int s) const {
     int f = p - Tuning(s);
@@ -322,7 +322,7 @@ class Placer {
     int mx = 0;
     for (int x = 0; x < m; ++x) {
       if (frets[x] > 0) mn = std::min(mn, frets[x]);
-      if (frets[x] <= CASE_MAX) mx = std::max(mx, frets[x]);
+      if (frets[x] <= MAX_FRET) mx = std::max(mx, frets[x]);
     }
     if (mn > mx) mn = mx = 0;
     if (mn < mx) {
@@ -332,7 +332,7 @@ class Placer {
     cost += 0.35 * (mn + mx) / 2.0;
     for (int x = 0; x < m; ++x) {
       int f = frets[x];
-      if (f > 0 && f <= CASE_MAX && f > piste_.NbFrets) cost += 1000.0 * (f - piste_.NbFrets);
+      if (f > 0 && f <= MAX_FRET && f > piste_.NbFrets) cost += 1000.0 * (f - piste_.NbFrets);
     }
     double sum = 0;
     int count = 0;

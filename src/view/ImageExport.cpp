@@ -44,28 +44,28 @@ bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRend
     erreur = "the score has no track " + std::to_string(options.Piste);
     return false;
   }
-  const std::string e = ExtensionFichier(chemin);
+  const std::string e = FileExtension(chemin);
   if (e != ".png" && e != ".bmp") {
     erreur = chemin + ": the image must be a .png or .bmp file";
     return false;
   }
   AffichageHorsEcran affichage;
   // Streamed row by row: a score of any length needs one row in memory.
-  std::unique_ptr<EcrivainImage> fichier = e == ".png" ? EcrivainPng(chemin) : EcrivainBmp(chemin);
+  std::unique_ptr<ImageFileWriter> fichier = e == ".png" ? PngFileWriter(chemin) : BmpFileWriter(chemin);
   bool dessine = false;
-  const bool ok = RendreImageParLignes(
+  const bool ok = RenderImageRowByRow(
       score, ParamEcran{}, options,
       [&](int largeur, int hauteur) {
         dessine = true;
-        return fichier->Debut(largeur, hauteur);
+        return fichier->Begin(largeur, hauteur);
       },
-      [&](const QRgb* pixels) { return fichier->Ligne(pixels); });
+      [&](const QRgb* pixels) { return fichier->Row(pixels); });
   if (!dessine) {
     erreur = chemin + ": nothing to draw";
     return false;
   }
-  if (!ok || !fichier->Fin()) {
-    erreur = fichier->Erreur().empty() ? chemin + ": cannot write the image" : fichier->Erreur();
+  if (!ok || !fichier->Finish()) {
+    erreur = fichier->Error().empty() ? chemin + ": cannot write the image" : fichier->Error();
     return false;
   }
   return true;

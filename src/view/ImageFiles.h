@@ -10,22 +10,22 @@
 
 namespace fw::view {
 
-class EcrivainImage {
+class ImageFileWriter {
  public:
-  virtual ~EcrivainImage() = default;
-  // Creates the file for an image of this size; false with Erreur() set.
-  virtual bool Debut(int largeur, int hauteur) = 0;
-  // One row of `largeur` RGB32 pixels, from the top.
-  virtual bool Ligne(const QRgb* pixels) = 0;
+  virtual ~ImageFileWriter() = default;
+  // Creates the file for an image of this size; false with Error() set.
+  virtual bool Begin(int width, int height) = 0;
+  // One row of `width` RGB32 pixels, from the top.
+  virtual bool Row(const QRgb* pixels) = 0;
   // After the last row: puts the file in place.
-  virtual bool Fin() = 0;
-  virtual const std::string& Erreur() const = 0;
+  virtual bool Finish() = 0;
+  virtual const std::string& Error() const = 0;
 };
 
 // PNG with zlib's fastest level: score images are mostly flat white, so the
 // files stay small while a long score encodes several times faster than at
 // the default level.
-std::unique_ptr<EcrivainImage> EcrivainPng(const std::string& chemin);
-std::unique_ptr<EcrivainImage> EcrivainBmp(const std::string& chemin);
+std::unique_ptr<ImageFileWriter> PngFileWriter(const std::string& path);
+std::unique_ptr<ImageFileWriter> BmpFileWriter(const std::string& path);
 
 }  // namespace fw::view

@@ -29,7 +29,7 @@ struct ContexteDessin {
   QPainter& P;
   int LargeurBitmap = 0;
   bool Export = false;  // an exported image: no cursor, no playback marks
-  bool Propre = false;  // a clean score: no bad-measure colouring either
+  bool Clean = false;  // a clean score: no bad-measure colouring either
   EtatLecture Lecture;
 };
 
@@ -53,12 +53,12 @@ void DessinerDiagramme(QPainter& p, const cPartition& score, const ChordRecord& 
 QImage DessinerExport(const cPartition& score, const cAffichage& vue, bool propre = false);
 
 // The same image handed over one pixel row at a time, from the top, so that
-// no more than one row of the score is held in memory: `debut` learns the
-// image size first, then `ligne` receives each row of RGB32 pixels. Stops
-// and returns false when either returns false or there is nothing to draw.
-bool DessinerExportParLignes(const cPartition& score, const cAffichage& vue, bool propre,
-                             const std::function<bool(int largeur, int hauteur)>& debut,
-                             const std::function<bool(const QRgb* pixels)>& ligne);
+// no more than one row of the score is held in memory: `begin` learns the
+// image size first, then `row` receives each row of RGB32 pixels. Stops and
+// returns false when either returns false or there is nothing to draw.
+bool DrawExportRowByRow(const cPartition& score, const cAffichage& vue, bool clean,
+                             const std::function<bool(int width, int height)>& begin,
+                             const std::function<bool(const QRgb* pixels)>& row);
 
 // Paints the visible part of the view into an image the size of the paint
 // box (screen painting; changed lines only unless RedessinerTout).
@@ -74,15 +74,15 @@ struct OptionsRendu {
   bool Notation = true;     // the staff under the tablature
   int Largeur = 1000;       // image width in pixels
   int Piste = 1;            // the track shown in the single-track view
-  bool Propre = false;      // a clean score: no bad-measure colouring
+  bool Clean = false;      // a clean score: no bad-measure colouring
 };
 
 // Lays out `score` in vertical scrolling and draws it as the bitmap export
 // does (cursor on the first beat, no cursor marks). Needs a QGuiApplication.
 QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options);
-// The same, streamed row by row (see DessinerExportParLignes).
-bool RendreImageParLignes(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
-                          const std::function<bool(int largeur, int hauteur)>& debut,
-                          const std::function<bool(const QRgb* pixels)>& ligne);
+// The same, streamed row by row (see DrawExportRowByRow).
+bool RenderImageRowByRow(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
+                          const std::function<bool(int width, int height)>& begin,
+                          const std::function<bool(const QRgb* pixels)>& row);
 
 }  // namespace fw::view

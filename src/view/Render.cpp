@@ -62,44 +62,44 @@ QImage DessinerExport(const cPartition& score, const cAffichage& vue, bool propr
   return image;
 }
 
-bool DessinerExportParLignes(const cPartition& score, const cAffichage& vue, bool propre,
-                             const std::function<bool(int largeur, int hauteur)>& debut,
-                             const std::function<bool(const QRgb* pixels)>& donner) {
-  const int largeur = vue.LargeurZone + 1;
-  if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures() || largeur <= 0) return false;
+bool DrawExportRowByRow(const cPartition& score, const cAffichage& vue, bool clean,
+                             const std::function<bool(int width, int height)>& begin,
+                             const std::function<bool(const QRgb* pixels)>& row) {
+  const int width = vue.LargeurZone + 1;
+  if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures() || width <= 0) return false;
   const int h = vue.HauteurLigne;
-  std::vector<std::pair<int, int>> lignes = Lignes(vue);
-  std::vector<int> pistes;
+  std::vector<std::pair<int, int>> lines = Lignes(vue);
+  std::vector<int> tracks;
   for (int t = 1; t <= score.NbPistes(); ++t) {
-    if (vue.PisteAffichee(score, t)) pistes.push_back(t);
+    if (vue.PisteAffichee(score, t)) tracks.push_back(t);
   }
-  const int rangees = static_cast<int>(lignes.size() * pistes.size());
-  const int hauteur = std::max(1, rangees * (h + 1));
-  if (!debut(largeur, hauteur)) return false;
-  QImage fond(largeur, 1, QImage::Format_RGB32);
-  fond.fill(CouleurWindows(vue.Param.ColBackG));
+  const int rows = static_cast<int>(lines.size() * tracks.size());
+  const int height = std::max(1, rows * (h + 1));
+  if (!begin(width, height)) return false;
+  QImage background(width, 1, QImage::Format_RGB32);
+  background.fill(CouleurWindows(vue.Param.ColBackG));
   // Rows come in score order, each below the one before; what lies between
   // them is background.
   int y = 0;  // the next image row to hand over
-  auto fondJusque = [&](int fin) {
-    for (; y < fin; ++y) {
-      if (!donner(reinterpret_cast<const QRgb*>(fond.constScanLine(0)))) return false;
+  auto backgroundUntil = [&](int end) {
+    for (; y < end; ++y) {
+      if (!row(reinterpret_cast<const QRgb*>(background.constScanLine(0)))) return false;
     }
     return true;
   };
-  QImage ligne(largeur, h + 1, QImage::Format_RGB32);
-  for (const auto& [premier, dernier] : lignes) {
-    for (int t : pistes) {
-      const int haut = vue.Mesure(premier).AffY + vue.Piste(t).AffYRangee;
-      if (haut + h <= y) continue;  // above what was handed over: cannot happen in this layout
-      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0, propre);
-      if (!fondJusque(std::min(haut, hauteur))) return false;
-      for (; y < std::min(haut + h, hauteur); ++y) {
-        if (!donner(reinterpret_cast<const QRgb*>(ligne.constScanLine(y - haut)))) return false;
+  QImage band(width, h + 1, QImage::Format_RGB32);
+  for (const auto& [first, last] : lines) {
+    for (int t : tracks) {
+      const int top = vue.Mesure(first).AffY + vue.Piste(t).AffYRangee;
+      if (top + h <= y) continue;  // above what was handed over: cannot happen in this layout
+      DessinerRangee(score, vue, band, first, last, t, true, {}, false, 0, clean);
+      if (!backgroundUntil(std::min(top, height))) return false;
+      for (; y < std::min(top + h, height); ++y) {
+        if (!row(reinterpret_cast<const QRgb*>(band.constScanLine(y - top)))) return false;
       }
     }
   }
-  return fondJusque(hauteur);
+  return backgroundUntil(height);
 }
 
 void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const EtatLecture& lecture) {
@@ -198,15 +198,15 @@ void PreparerVue(cPartition& score, cAffichage& vue, const ParamEcran& param, co
 QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options) {
   cAffichage vue;
   PreparerVue(score, vue, param, options);
-  return DessinerExport(score, vue, options.Propre);
+  return DessinerExport(score, vue, options.Clean);
 }
 
-bool RendreImageParLignes(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
-                          const std::function<bool(int largeur, int hauteur)>& debut,
-                          const std::function<bool(const QRgb* pixels)>& ligne) {
+bool RenderImageRowByRow(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
+                          const std::function<bool(int width, int height)>& begin,
+                          const std::function<bool(const QRgb* pixels)>& row) {
   cAffichage vue;
   PreparerVue(score, vue, param, options);
-  return DessinerExportParLignes(score, vue, options.Propre, debut, ligne);
+  return DrawExportRowByRow(score, vue, options.Clean, begin, row);
 }
 
 }  // namespace fw::view

@@ -109,7 +109,7 @@ TEST(Headers, UnknownOnesAreRefusedWithTheRightReason) {
     s.NewScore({});
     LoadResult r = LireScore(c.octets, s);
     EXPECT_EQ(r.Status, c.attendu) << c.octets;
-    EXPECT_EQ(r.Produit, c.produit) << c.octets;
+    EXPECT_EQ(r.LooksLikeScoreFile, c.produit) << c.octets;
   }
 }
 

@@ -237,7 +237,7 @@ TEST(FileIo, ExtensionsAreCaseBlind) {
   const std::pair<const char*, const char*> cas[] = {
       {"Song.FW4", ".fw4"}, {"a/b.c/riff.Tab", ".tab"}, {"noext", ""}, {"dir.d/noext", ""}, {"x.tar.GZ", ".gz"},
   };
-  for (const auto& [nom, ext] : cas) EXPECT_EQ(ExtensionFichier(nom), ext) << nom;
+  for (const auto& [nom, ext] : cas) EXPECT_EQ(FileExtension(nom), ext) << nom;
 }
 
 TEST(FileIo, SplitsEveryKindOfLineEnd) {

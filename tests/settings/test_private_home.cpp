@@ -18,7 +18,7 @@ namespace {
 class PrivateHome : public test::TempHome {};
 
 // Runs this test binary again, running no test, with the given TMPDIR.
-int Relancer(const std::string& tmpdir, const std::filesystem::path& home) {
+int RerunSelf(const std::string& tmpdir, const std::filesystem::path& home) {
   pid_t pid = fork();
   if (pid == 0) {
     ::setenv("TMPDIR", tmpdir.c_str(), 1);
@@ -38,11 +38,11 @@ TEST_F(PrivateHome, AFolderThatCannotBeMadeStopsTheRunAndKeepsTheUsersFolder) {
   WriteBytes(Home() / "a-file", "x");
   // A temporary folder that is a plain file, and one where nothing can be made.
   for (const std::string& tmpdir : {(Home() / "a-file").string(), std::string("/proc")}) {
-    EXPECT_NE(Relancer(tmpdir, propre), 0) << tmpdir;
+    EXPECT_NE(RerunSelf(tmpdir, propre), 0) << tmpdir;
     EXPECT_TRUE(std::filesystem::exists(propre / "data" / "Fw400.ini")) << tmpdir;
   }
   // With a usable folder the run goes on and removes only what it made.
-  EXPECT_EQ(Relancer(Home().string(), propre), 0);
+  EXPECT_EQ(RerunSelf(Home().string(), propre), 0);
   EXPECT_TRUE(std::filesystem::exists(propre / "data" / "Fw400.ini"));
   std::vector<std::filesystem::path> restes;
   for (const auto& e : std::filesystem::directory_iterator(Home())) restes.push_back(e.path().filename());

@@ -307,13 +307,13 @@ TEST(ExportImage, RowByRowIsTheWholeImage) {
     for (bool propre : {false, true}) {
       OptionsRendu o;
       o.Multipiste = multi;
-      o.Propre = propre;
+      o.Clean = propre;
       o.Largeur = 640;
       const QImage entiere = RendreImage(s, ParamEcran{}, o);
       ASSERT_FALSE(entiere.isNull());
       QImage parLignes;
       int y = 0;
-      ASSERT_TRUE(RendreImageParLignes(
+      ASSERT_TRUE(RenderImageRowByRow(
           s, ParamEcran{}, o,
           [&](int largeur, int hauteur) {
             parLignes = QImage(largeur, hauteur, QImage::Format_RGB32);
@@ -330,7 +330,7 @@ TEST(ExportImage, RowByRowIsTheWholeImage) {
   }
   // A refusal from the file side stops the drawing.
   int lignes = 0;
-  EXPECT_FALSE(RendreImageParLignes(
+  EXPECT_FALSE(RenderImageRowByRow(
       s, ParamEcran{}, OptionsRendu{}, [](int, int) { return true; }, [&](const QRgb*) { return ++lignes < 10; }));
   EXPECT_EQ(lignes, 10);
 }

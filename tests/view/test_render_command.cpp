@@ -99,7 +99,7 @@ TEST_F(RenderCommand, FilesHoldTheDrawnImage) {
   for (bool propre : {true, false}) {
     OptionsRendu o;
     o.Largeur = 700;
-    o.Propre = propre;
+    o.Clean = propre;
     const QImage attendue = RendreImage(s, ParamEcran{}, o).convertToFormat(QImage::Format_RGB32);
     looks.push_back(attendue);
     for (const char* nom : {"a.png", "a.bmp"}) {

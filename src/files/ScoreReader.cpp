@@ -383,11 +383,11 @@ LoadResult LireScore(std::string_view octets, cPartition& score) {
   LoadResult res;
   std::string_view texte = TexteEntete(octets.substr(0, TAILLE_ENTETE));
   std::optional<int> version = VersionDepuisEntete(texte);
-  // The product's name after the length byte, or the start of it when the
-  // file ends within it.
+  // The product's name after the length byte, or (a file cut within it) a
+  // start of it long enough not to be chance.
   constexpr std::string_view kProductName = "FICHIER FRETWRIGHT";
   const std::string_view apres = octets.substr(std::min<size_t>(1, octets.size()));
-  res.LooksLikeScoreFile = apres.starts_with(kProductName) || (!apres.empty() && kProductName.starts_with(apres));
+  res.LooksLikeScoreFile = apres.starts_with(kProductName) || (apres.size() >= 8 && kProductName.starts_with(apres));
   if (!version) {
     // Only a whole header with a well-formed version text is a version this
     // program does not know; a cut or garbled one is a damaged file.

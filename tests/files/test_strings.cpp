@@ -100,6 +100,7 @@ TEST(Headers, UnknownOnesAreRefusedWithTheRightReason) {
       {v406.substr(0, 24), LoadStatus::Incorrect, true},
       {v406.substr(0, 20), LoadStatus::Incorrect, true},
       {v406.substr(0, 12), LoadStatus::Incorrect, true},
+      {v406.substr(0, 4), LoadStatus::Incorrect, false},  // too little to tell
       {longueurFausse, LoadStatus::Incorrect, true},
       // A known header and a body cut short.
       {v406 + "\x05", LoadStatus::Incorrect, true},

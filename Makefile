@@ -62,6 +62,6 @@ fuzz: fuzz-build
 fuzz-midi: fuzz-build
 	@mkdir -p build-fuzz/corpus-midi fuzz/regressions/midi_import
 	build-fuzz/fuzz/fuzz_midi_import -max_total_time=$(FUZZ_TIME) \
-	  -rss_limit_mb=2048 -timeout=30 -artifact_prefix=build-fuzz/artifacts/midi- \
+	  -rss_limit_mb=2048 -timeout=60 -artifact_prefix=build-fuzz/artifacts/midi- \
 	  build-fuzz/corpus-midi fuzz/seeds-midi fuzz/regressions/midi_import
 

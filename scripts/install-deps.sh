@@ -20,6 +20,14 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # checking exported MIDI files with an independent reader
   midicsv
+  # sound: the built-in synthesizer, its General MIDI SoundFont, ALSA MIDI
+  # ports and audio files (fluidsynth itself is the reference the audio
+  # export is measured against)
+  libfluidsynth-dev fluid-soundfont-gm libasound2-dev libsndfile1-dev fluidsynth
+  # the start-up benchmark runs the editor on a virtual display
+  xvfb xdotool x11-utils
+  # installing the desktop entry and the score file type
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "settings/Config.h"
+#include "settings/IniFile.h"
 #include "tools/ChordNames.h"
 #include "tools/ChordRecognition.h"
 #include "tools/ChordSearch.h"
@@ -37,6 +39,7 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "fretwright-cli chord: %s\n", message.c_str());
   std::fprintf(stderr,
                "usage: fretwright-cli chord name --tuning T --frets F [--flats] [--banjo] [--always-add-bass]\n"
+               "                                 [--simplest-first]\n"
                "       fretwright-cli chord search --tuning T --root R --type K [--ext E] [--add] [--fifth -|+]\n"
                "                                   [--bass B] [--mode simple|medium|all] [--flats]\n");
   return EXIT_USAGE;
@@ -165,7 +168,8 @@ bool Drapeau(const Options& o, const std::string& cle) {
 
 int Nommer(const std::vector<std::string>& args) {
   std::string erreur;
-  auto o = LireOptions(args, {"--tuning", "--frets"}, {"--flats", "--banjo", "--always-add-bass"}, erreur);
+  auto o = LireOptions(args, {"--tuning", "--frets"},
+                       {"--flats", "--banjo", "--always-add-bass", "--simplest-first"}, erreur);
   if (!o) return Usage(erreur);
   auto accordage = Valeur(*o, "--tuning");
   auto frettes = Valeur(*o, "--frets");
@@ -186,8 +190,13 @@ int Nommer(const std::vector<std::string>& args) {
     if (!n) return Usage("a fret is 0 .. 99 or x, not '" + x + "'");
     cases[corde - 1] = *n;
   }
+  // The naming follows the user's settings file (its defaults when there is
+  // none); the options override it.
+  cConfig reglages;
+  reglages.Lire(IniFile(ConfigFilePath()));
   OptionsAccords options;
-  options.AlwaysAddBass = Drapeau(*o, "--always-add-bass");
+  options.AlwaysAddBass = reglages.AlwaysAddBass || Drapeau(*o, "--always-add-bass");
+  options.GuitaristChordNames = reglages.GuitaristChordNames && !Drapeau(*o, "--simplest-first");
   for (const NomCandidat& c : ReconnaitreAccord(cases, manche, !Drapeau(*o, "--flats"), options))
     std::printf("%s\n", c.Nom.c_str());
   return EXIT_OK;

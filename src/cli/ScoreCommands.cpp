@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ConvertTab.h"
+#include "cli/AudioConvert.h"
 #include "cli/MidiConvert.h"
 #include "model/FileIo.h"
 #include "files/ScoreDump.h"
@@ -170,6 +171,14 @@ int Convert(const std::vector<std::string>& args) {
     };
     return RunConvert(args, access);
   }
+  if (ConversionAudio(args)) {
+    ScoreIo io;
+    io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
+      files::LoadResult res;
+      return Lire(chemin, score, res, raison);
+    };
+    return ConvertirAudio(args, io);
+  }
   if (ConversionMidi(args)) {
     ScoreIo io;
     io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
@@ -249,7 +258,8 @@ namespace {
 constexpr const char* kConvertHelp =
     "The formats follow the extensions (any case):\n"
     "  in:  .fw4 .fw3 .fwt (score files), .mid, .tab\n"
-    "  out: .fw4 .fw3 (score files), .mid, .tab, .png .bmp (an image of the score)\n"
+    "  out: .fw4 .fw3 (score files), .mid, .tab, .png .bmp (an image of the score),\n"
+    "       .wav .flac .ogg (the score played by the built-in synthesizer)\n"
     "\nOption when OUT is an image:\n"
     "  --screen            keep the screen's look (incomplete bars in the bad-bar colour)\n"
     "\nOptions when IN is a .mid file:\n"
@@ -263,7 +273,12 @@ constexpr const char* kConvertHelp =
     "\nOptions when IN is a .tab file:\n"
     "  --tuning T          MIDI notes, lowest string first (default 40,45,50,55,59,64)\n"
     "  --mode 0..4         rhythm: 0 variable, 1 halves, 2 quarters, 3 eighths, 4 sixteenths (default 0)\n"
-    "  --dashes N          dashes per quarter note in mode 0, 1..8 (default 4)\n";
+    "  --dashes N          dashes per quarter note in mode 0, 1..8 (default 4)\n"
+    "\nOptions when OUT is an audio file:\n"
+    "  --soundfont SF2     the SoundFont to play with (default: the configured one)\n"
+    "  --rate HZ           sample rate, 8000..192000\n"
+    "  --bits N            16, 24 or 32 (float) bits per sample, .wav only\n"
+    "  --metronome         play the metronome too\n";
 
 }  // namespace
 
@@ -275,9 +290,10 @@ std::vector<Command> ScoreFileCommands() {
        "The fields and their meaning are listed in docs/dump-schema.md.\n"},
       {"convert",
        "convert IN OUT [--position-grid N] [--length-grid N] [--lower-octave] [--two-channels] "
-       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--screen]",
-       "convert between score versions, MIDI, ASCII tablature and images (.fwt .fw3 .fw4 .mid .tab in; "
-       ".fw4 .fw3 .mid .tab .png .bmp out)",
+       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--screen] [--soundfont SF2] [--rate HZ] "
+       "[--bits N] [--metronome]",
+       "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .tab in; "
+       ".fw4 .fw3 .mid .tab .png .bmp .wav .flac .ogg out)",
        Convert, kConvertHelp},
   };
 }

@@ -311,7 +311,7 @@ ResultatImportASCII ImporterASCIIEdition(cEditeur& editeur, EditHooks& hooks, st
   cPartition& score = editeur.Partition();
   // A failed import still changed the track (it is left empty), so it is
   // an edit like any other and undo brings the old content back.
-  editeur.Modifier([&] {
+  editeur.Modifier("Fichier_Import_ASCII", [&] {
     r = ImporterASCII(score, score.NumPisteEC, texte, options);
     return r.Erreur != ErreurImportASCII::PisteInconnue;
   });

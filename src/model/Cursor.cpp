@@ -80,7 +80,7 @@ void cEditeur::AllerPiste(int t, int sens) {
 }
 
 void cEditeur::AjouterMesureALaFin() {
-  Modifier([&] {
+  Modifier("Bar_Add", [&] {
     if (!score_.InsererMesureApres(score_.NbMesures())) return false;
     score_.ReinitialiserMesure(score_.NbMesures());
     return true;
@@ -107,7 +107,7 @@ bool cEditeur::AccordSuivantOuNouveau() {
   }
   if (mp->Complete) return MesureSuivante();
   // The last beat of an incomplete measure: a new empty beat follows it.
-  return Modifier([&] {
+  return Modifier("Beat_Insert", [&] {
     cMesurePiste& m = *MesurePisteEC();
     int n = m.NbAccords() + 1;
     if (!m.InsererAccordApres(n - 1)) return false;

@@ -9,7 +9,7 @@ namespace fw {
 cEditeur::cEditeur(cPartition& score, cUndoRedo& undo, EditHooks& hooks, EditOptions options)
     : score_(score), undo_(undo), hooks_(hooks), options_(options) {}
 
-bool cEditeur::Modifier(const std::function<bool()>& change, bool quitterAccordVide) {
+bool cEditeur::Modifier(std::string_view nom, const std::function<bool()>& change, bool quitterAccordVide) {
   undo_.MemoriserCurseur(score_);
   if (quitterAccordVide) QuitterAccordVide();
   bool fait = change();
@@ -21,7 +21,7 @@ bool cEditeur::Modifier(const std::function<bool()>& change, bool quitterAccordV
   if (cMesurePiste* mp = MesurePisteEC()) mp->CalculerRemplissage();
   hooks_.PartitionModifiee();
   MarquerModifiee(true);
-  undo_.Prendre(score_);
+  undo_.Prendre(score_, false, commande_.empty() ? std::string(nom) : commande_);
   hooks_.UndoRedoChange();
   hooks_.CurseurDeplace();
   return true;
@@ -56,7 +56,7 @@ bool cEditeur::BasculerEffet(int code, EffectDialogs& dialogs, EffectMemory& mem
   hooks_.MesureModifiee(score_.NumMesureEC, score_.NumPisteEC);
   MarquerModifiee(true);
   undo_.MemoriserCurseur(score_);
-  undo_.Prendre(score_);
+  undo_.Prendre(score_, false, commande_.empty() ? std::string("Effet") : commande_);
   hooks_.UndoRedoChange();
   hooks_.CurseurDeplace();
   return true;

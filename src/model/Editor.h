@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/EditHooks.h"
@@ -92,9 +94,14 @@ class cEditeur {
   EditHooks& Hooks() { return hooks_; }
 
   // ---- the frame
-  // Runs `change` as one edit. With `quitterAccordVide` an empty cursor beat is
-  // dropped first. Returns what `change` returned.
-  bool Modifier(const std::function<bool()>& change, bool quitterAccordVide = false);
+  // Runs `change` as one edit named `nom` (the action name of the command;
+  // the undo history shows it). With `quitterAccordVide` an empty cursor
+  // beat is dropped first. Returns what `change` returned.
+  bool Modifier(std::string_view nom, const std::function<bool()>& change, bool quitterAccordVide = false);
+  // The command being run, named by whoever runs it (a menu action, a key):
+  // while set, it names every edit instead of the operation's own name.
+  void DefinirCommande(std::string nom) { commande_ = std::move(nom); }
+  const std::string& Commande() const { return commande_; }
   // Counts an edit, writes the automatic backup when due, sets the modified state.
   void MarquerModifiee(bool sauvegardePermise = true);
   // A new or loaded score: cursor reset, undo store emptied with a first snapshot.
@@ -129,7 +136,8 @@ class cEditeur {
   EtatsActions Etats();
 
   // Toggles an effect on the cursor note or beat (see ToggleEffect); the
-  // cursor is stored after the change, unlike the other edits.
+  // cursor is stored after the change, unlike the other edits. The step is
+  // named after the command being run, else "Effet".
   bool BasculerEffet(int code, EffectDialogs& dialogs, EffectMemory& memoire);
 
   // ---- measures and headers
@@ -178,6 +186,20 @@ class cEditeur {
   EditHooks& hooks_;
   EditOptions options_;
   cPartition clipboard_;
+  std::string commande_;
+};
+
+// Names the edits run while it lives after a command (see DefinirCommande).
+class CommandeEnCours {
+ public:
+  CommandeEnCours(cEditeur& ed, std::string nom) : ed_(ed), avant_(ed.Commande()) { ed.DefinirCommande(std::move(nom)); }
+  ~CommandeEnCours() { ed_.DefinirCommande(std::move(avant_)); }
+  CommandeEnCours(const CommandeEnCours&) = delete;
+  CommandeEnCours& operator=(const CommandeEnCours&) = delete;
+
+ private:
+  cEditeur& ed_;
+  std::string avant_;
 };
 
 }  // namespace fw

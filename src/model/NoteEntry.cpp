@@ -32,7 +32,7 @@ bool ANote(const cAccord& a) {
 
 void cEditeur::SaisirChiffre(int d, bool sansDizaine) {
   if (score_.CordeEC <= 0) return;
-  bool fait = Modifier([&] {
+  bool fait = Modifier("Saisie_Note", [&] {
     cAccord* a = score_.AccordEC();
     cNote* n = a ? a->Note(score_.CordeEC) : nullptr;
     if (!n) return false;
@@ -90,7 +90,7 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
       }
     }
     if (!choix) return false;
-    fait = Modifier([&] {
+    fait = Modifier("Saisie_Note", [&] {
       cAccord& b = *score_.AccordEC();
       b.Statut = ACCORD_NORMAL;
       cNote& n = *b.Note(choix);
@@ -103,7 +103,7 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
     if (!n) return false;
     int corde = n->Corde;
     int cordeEC = score_.CordeEC;
-    fait = Modifier([&] {
+    fait = Modifier("Saisie_Note", [&] {
       score_.CordeEC = corde;
       SupprimerNoteSansCadre();
       score_.CordeEC = cordeEC;
@@ -124,7 +124,7 @@ bool cEditeur::DecalerDemiTon(bool monter) {
   const int avant = banjo && n->Case == 0 ? 5 : n->Case;
   const int apres = avant + (monter ? 1 : -1);
   if ((!monter && apres < (banjo ? 5 : 0)) || (monter && apres > MAX_FRET)) return false;
-  bool fait = Modifier([&] {
+  bool fait = Modifier(monter ? "Note_NSUp" : "Note_NSDown", [&] {
     cNote& note = *score_.AccordEC()->Note(corde);
     note.Case = static_cast<uint8_t>(banjo && apres == 5 ? 0 : apres);
     score_.CordeEC = corde;
@@ -141,7 +141,7 @@ bool cEditeur::NoteMorte() {
   cNote* n = score_.NoteEC();
   if (!n || n == &score_.NoteVide) return false;
   int corde = n->Corde;
-  bool fait = Modifier([&] {
+  bool fait = Modifier("EffetNote_DeadNote", [&] {
     cAccord& a = *score_.AccordEC();
     ViderNote(a, corde);
     a.Note(corde)->TypeNote = NOTE_MORTE;
@@ -158,7 +158,7 @@ bool cEditeur::NoteLiee() {
   if (!n || n == &score_.NoteVide) return false;
   if (n->TypeNote == NOTE_LIEE) return SupprimerNote();
   int corde = n->Corde;
-  return Modifier([&] {
+  return Modifier("Duree_Note_Liee", [&] {
     cAccord& a = *score_.AccordEC();
     cNote& note = *a.Note(corde);
     PositionNote pos{score_.NumMesureEC, score_.NumPisteEC, score_.NumAccordEC, corde};
@@ -173,7 +173,7 @@ bool cEditeur::NoteLiee() {
 }
 
 bool cEditeur::Silence() {
-  return Modifier([&] {
+  return Modifier("Duree_Accord_Silence", [&] {
     cAccord* a = score_.AccordEC();
     if (!a) return false;
     a->ReinitialiserNotes();
@@ -204,7 +204,7 @@ bool cEditeur::SupprimerNote() {
   if (!a) return false;
   if (a->Statut == ACCORD_SILENCE) return SupprimerAccord();
   if (score_.CordeEC <= 0) return SaisirNotePortee(false);
-  bool fait = Modifier([&] {
+  bool fait = Modifier("Saisie_Effacer", [&] {
     SupprimerNoteSansCadre();
     return true;
   });
@@ -213,7 +213,7 @@ bool cEditeur::SupprimerNote() {
 }
 
 bool cEditeur::SupprimerAccord() {
-  return Modifier([&] {
+  return Modifier("Beat_Delete", [&] {
     cMesurePiste* mp = MesurePisteEC();
     if (!mp || !score_.AccordEC()) return false;
     int b = score_.NumAccordEC;
@@ -226,7 +226,7 @@ bool cEditeur::SupprimerAccord() {
 }
 
 bool cEditeur::InsererAccord() {
-  return Modifier([&] {
+  return Modifier("Beat_Insert", [&] {
     cMesurePiste* mp = MesurePisteEC();
     cAccord* a = score_.AccordEC();
     if (!mp || !a) return false;
@@ -251,7 +251,7 @@ bool cEditeur::InsererAccord() {
 bool cEditeur::CopierAccordALaFin() {
   cAccord* a = score_.AccordEC();
   if (!a || a->Statut == ACCORD_VIDE) return false;
-  return Modifier([&] {
+  return Modifier("Beat_CopyBeatToTheEnd", [&] {
     cMesurePiste& mp = *MesurePisteEC();
     cAccord copie = *score_.AccordEC();
     copie.Diagramme.Reset();
@@ -267,7 +267,7 @@ bool cEditeur::CopierAccordALaFin() {
 }
 
 bool cEditeur::LierAccord() {
-  return Modifier([&] {
+  return Modifier("Beat_Link", [&] {
     cAccord* a = score_.AccordEC();
     if (!a) return false;
     bool lie = false;
@@ -313,7 +313,7 @@ bool cEditeur::DeplacerNote(bool versCorde1) {
     break;
   }
   if (!cible) return false;
-  return Modifier([&] {
+  return Modifier(versCorde1 ? "Note_MoveUp" : "Note_MoveDown", [&] {
     cAccord& b = *score_.AccordEC();
     cNote copie = *b.Note(s);
     copie.Corde = static_cast<uint8_t>(cible);
@@ -328,7 +328,7 @@ bool cEditeur::DeplacerNote(bool versCorde1) {
 
 bool cEditeur::Duree(CibleDuree cible, TypeDuree type, int valeur) {
   if (cible == CibleDuree::Accord && score_.MarqueLecture) return false;
-  return Modifier([&] {
+  return Modifier(cible == CibleDuree::Accord ? "Duree_Accord" : "Duree_Note", [&] {
     cAccord* a = score_.AccordEC();
     if (!a) return false;
     if (cible == CibleDuree::Accord) {

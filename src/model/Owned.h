@@ -43,10 +43,14 @@ class Owned {
   }
   void Reset() { p_.reset(); }
 
+  // Constness carries through: a const owner hands out a const record.
   explicit operator bool() const { return p_ != nullptr; }
-  T* get() const { return p_.get(); }
-  T* operator->() const { return p_.get(); }
-  T& operator*() const { return *p_; }
+  T* get() { return p_.get(); }
+  const T* get() const { return p_.get(); }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
 
  private:
   std::unique_ptr<T> p_;

@@ -22,6 +22,24 @@ void cMesure::CalculerDuree() {
   DureeMesure = SignDen == 0 ? 0.0 : static_cast<double>(SignNum) / SignDen * 4.0 * TICKS_PER_QUARTER;
 }
 
+bool cMesure::MemeContenu(const cMesure& o) const {
+  if (SignNum != o.SignNum || SignDen != o.SignDen || RepetDebut != o.RepetDebut || NbRenv != o.NbRenv ||
+      FinAlternative != o.FinAlternative || Tonalite != o.Tonalite || TonaliteMode != o.TonaliteMode ||
+      DoubleBarre != o.DoubleBarre || DureeMesure != o.DureeMesure || !Marker != !o.Marker) {
+    return false;
+  }
+  return !Marker || (Marker->Nom == o.Marker->Nom && Marker->Couleur == o.Marker->Couleur);
+}
+
+bool cPiste::ProprietesEgales(const cPiste& s) const {
+  return Batterie == s.Batterie && Nom == s.Nom && NbCordes == s.NbCordes && NbCordesPrec == s.NbCordesPrec &&
+         Accordage == s.Accordage && AccordagePrec == s.AccordagePrec && Port == s.Port &&
+         Channel == s.Channel && ChannelE == s.ChannelE && NbFrets == s.NbFrets && Capo == s.Capo &&
+         CapoPrec == s.CapoPrec && Solo == s.Solo && Muet == s.Muet && DouzeCordes == s.DouzeCordes &&
+         Banjo5Cordes == s.Banjo5Cordes && Banjo5CordesPrec == s.Banjo5CordesPrec && Couleur == s.Couleur &&
+         Visible == s.Visible && JeuEntier1 == s.JeuEntier1 && JeuEntier2 == s.JeuEntier2;
+}
+
 void cPiste::CopierProprietes(const cPiste& s) {
   Batterie = s.Batterie;
   Nom = s.Nom;
@@ -77,6 +95,7 @@ cMesure* cPartition::InsererMesure(int index0) {
   auto it = mesures_.insert(mesures_.begin() + index0, std::make_unique<cMesure>());
   cMesure* m = it->get();
   for (auto& p : pistes_) {
+    p->ContenuModifie();
     auto mp = p->mesures_.insert(p->mesures_.begin() + index0, cMesurePiste{});
     mp->Mesure = m;
     mp->Piste = p.get();
@@ -109,7 +128,10 @@ cPiste* cPartition::InsererPisteApres(int t) { return InsererPiste(t); }
 void cPartition::SupprimerMesure(int m) {
   if (m < 1 || m > NbMesures()) return;
   if (mesures_[m - 1]->Marker) --nbMarkers_;
-  for (auto& p : pistes_) p->mesures_.erase(p->mesures_.begin() + (m - 1));
+  for (auto& p : pistes_) {
+    p->ContenuModifie();
+    p->mesures_.erase(p->mesures_.begin() + (m - 1));
+  }
   mesures_.erase(mesures_.begin() + (m - 1));
   if (!Bulk) Renumeroter();
 }
@@ -337,6 +359,7 @@ void cPartition::CopierDepuis(const cPartition& s) {
   for (size_t t = 0; t < pistes_.size(); ++t) {
     cPiste& d = *pistes_[t];
     const cPiste& o = *s.pistes_[t];
+    d.ContenuModifie();
     d.mesures_.resize(o.mesures_.size());
     for (size_t i = 0; i < d.mesures_.size(); ++i) d.mesures_[i].CopierDepuis(o.mesures_[i]);
     d.CopierProprietes(o);

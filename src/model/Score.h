@@ -74,6 +74,8 @@ struct cMesure {
   int Numero = 0;
 
   void CalculerDuree();
+  // Same signature, key, repeats, bar lines and marker (name and colour).
+  bool MemeContenu(const cMesure& o) const;
 };
 
 class cPartition;
@@ -118,12 +120,24 @@ class cPiste {
 
   // Copies every property that a score copy carries (not the track measures).
   void CopierProprietes(const cPiste& s);
+  // The properties CopierProprietes copies are equal.
+  bool ProprietesEgales(const cPiste& s) const;
   cPartition* Owner() const { return owner_; }
 
  private:
   friend class cPartition;
+  friend class cMesurePiste;
+  friend class ScoreSnapshot;
+  // The track's content changed since the undo history last took it.
+  void ContenuModifie() { gelee_.reset(); }
+
   cPartition* owner_ = nullptr;
   std::vector<cMesurePiste> mesures_;
+  // The history's copy of this track when the measures are exactly that copy
+  // (same beat lists, same fill states); reset by every change to them. Lets
+  // a snapshot skip unchanged tracks without looking at their measures.
+  // Taking a snapshot of a const score sets it, hence mutable.
+  mutable std::shared_ptr<const void> gelee_;
 };
 
 class cPartition {
@@ -222,6 +236,7 @@ class cPartition {
   void RecalculerRemplissages();
 
  private:
+  friend class ScoreSnapshot;
   cMesure* InsererMesure(int index0);
   cPiste* InsererPiste(int index0);
   void RelierGrille();

@@ -11,7 +11,7 @@
 namespace fw {
 
 bool cEditeur::InsererMesure() {
-  return Modifier(
+  return Modifier("Bar_Insert",
       [&] {
         int m = score_.NumMesureEC;
         if (!score_.InsererMesureAvant(m)) return false;
@@ -26,7 +26,7 @@ bool cEditeur::ViderMesures(int a, int b, bool pisteSeule) {
   a = std::max(a, 1);
   b = std::min(b, score_.NbMesures());
   if (a > b) return false;
-  return Modifier(
+  return Modifier("Bar_Clear",
       [&] {
         for (int m = a; m <= b; ++m) {
           if (pisteSeule) {
@@ -61,7 +61,7 @@ bool cEditeur::CouperMesures(int a, int b) {
   a = std::max(a, 1);
   b = std::min(b, score_.NbMesures());
   if (a > b) return false;
-  return Modifier(
+  return Modifier("Edition_Couper",
       [&] {
         clipboard_.CopierDepuis(score_);
         clipboard_.OrigineClipboard = {a, b, 1, score_.NbPistes()};
@@ -122,7 +122,7 @@ bool cEditeur::CollerMesures() {
   // Refused as a whole rather than pasted in part.
   if (score_.NbMesures() + ajout > MAX_MESURES) return false;
 
-  return Modifier(
+  return Modifier("Edition_Coller",
       [&] {
         int debut = score_.NumMesureEC;
         switch (choix->Mode) {
@@ -174,7 +174,7 @@ bool cEditeur::CollerMesures() {
 }
 
 bool cEditeur::DefinirSignature(int num, int den, bool jusquALaFin) {
-  return Modifier(
+  return Modifier("Mesure_Signature",
       [&] {
         int fin = jusquALaFin ? score_.NbMesures() : score_.NumMesureEC;
         for (int m = score_.NumMesureEC; m <= fin; ++m) {
@@ -190,7 +190,7 @@ bool cEditeur::DefinirSignature(int num, int den, bool jusquALaFin) {
 }
 
 bool cEditeur::DefinirTonalite(int tonalite, int mode, bool jusquALaFin) {
-  return Modifier(
+  return Modifier("Mesure_KeySignature",
       [&] {
         int fin = jusquALaFin ? score_.NbMesures() : score_.NumMesureEC;
         for (int m = score_.NumMesureEC; m <= fin; ++m) {
@@ -203,7 +203,7 @@ bool cEditeur::DefinirTonalite(int tonalite, int mode, bool jusquALaFin) {
 }
 
 bool cEditeur::BasculerRepetDebut() {
-  return Modifier([&] {
+  return Modifier("Mesure_RenvDeb", [&] {
     cMesure& h = *score_.Mesure(score_.NumMesureEC);
     h.RepetDebut = !h.RepetDebut;
     return true;
@@ -211,7 +211,7 @@ bool cEditeur::BasculerRepetDebut() {
 }
 
 bool cEditeur::BasculerDoubleBarre() {
-  return Modifier([&] {
+  return Modifier("Mesure_DoubleBarre", [&] {
     cMesure& h = *score_.Mesure(score_.NumMesureEC);
     h.DoubleBarre = !h.DoubleBarre;
     return true;
@@ -236,7 +236,7 @@ bool cEditeur::Alternative() {
     valeur = hooks_.ChoisirAlternative(ProchaineAlternative(score_.NumMesureEC));
     if (!valeur) return false;
   }
-  return Modifier([&] {
+  return Modifier("Mesure_Repet", [&] {
     score_.Mesure(score_.NumMesureEC)->FinAlternative = static_cast<uint8_t>(std::clamp(*valeur, 0, 255));
     return true;
   });
@@ -254,7 +254,7 @@ bool cEditeur::FinRepetition() {
       if (!valeur) return false;
     }
   }
-  return Modifier([&] {
+  return Modifier("Mesure_RenvFin", [&] {
     score_.Mesure(score_.NumMesureEC)->NbRenv = static_cast<uint8_t>(std::clamp(*valeur, 0, 255));
     return true;
   });
@@ -266,7 +266,7 @@ bool cEditeur::EditerMarker() {
   if (h.Marker) propose = {h.Marker->Nom, h.Marker->Couleur};
   auto choix = hooks_.ChoisirMarker(propose);
   if (!choix) return false;
-  return Modifier([&] {
+  return Modifier("Marker_Ajouter", [&] {
     cMesure& m = *score_.Mesure(score_.NumMesureEC);
     std::string nom = choix->Nom.substr(0, cMarker::kLongueurMax);
     if (m.Marker) {
@@ -316,7 +316,7 @@ bool cEditeur::InsererPiste(PlacePiste place, const ProprietesPiste& props) {
     hooks_.Erreur(Traduire("Gene-MaxPistes") + " " + std::to_string(MAX_PISTES));
     return false;
   }
-  return Modifier(
+  return Modifier("Track_Insert",
       [&] {
         auto [canal, canalE] = AllouerCanaux();
         int port = score_.Piste(score_.NumPisteEC)->Port;
@@ -361,7 +361,7 @@ bool cEditeur::InsererPiste(PlacePiste place, const ProprietesPiste& props) {
 bool cEditeur::SupprimerPiste() {
   if (score_.NbPistes() <= 1) return false;
   if (!hooks_.ConfirmerSuppressionPiste(score_.NumPisteEC)) return false;
-  return Modifier([&] {
+  return Modifier("Track_Remove", [&] {
     int t = score_.NumPisteEC;
     score_.SupprimerPiste(t);
     score_.NumPisteEC = std::min(t, score_.NbPistes());
@@ -371,7 +371,7 @@ bool cEditeur::SupprimerPiste() {
 }
 
 bool cEditeur::ModifierPiste(const ProprietesPiste& props) {
-  return Modifier(
+  return Modifier("Track_Properties",
       [&] {
         const int t = score_.NumPisteEC;
         cPiste& p = *score_.Piste(t);

@@ -1,25 +1,59 @@
 #include "model/TrackMeasure.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/Rounding.h"
 #include "model/Score.h"
 
 namespace fw {
 
+const cMesurePiste::ListeAccords cMesurePiste::kAucunAccord;
+
+void cMesurePiste::Modifiee() {
+  if (Piste) Piste->ContenuModifie();
+}
+
+// A list the history holds is shared, so the first change after a snapshot
+// always lands here and makes a copy; a list this measure owns alone was
+// made since the last snapshot, so the track is already marked.
+cMesurePiste::ListeAccords& cMesurePiste::Ecrire() {
+  if (!accords_) {
+    accords_ = std::make_shared<ListeAccords>();
+    Modifiee();
+  } else if (accords_.use_count() > 1) {
+    accords_ = std::make_shared<ListeAccords>(*accords_);
+    Modifiee();
+  }
+  return *accords_;
+}
+
+void cMesurePiste::AdopterAccords(std::shared_ptr<const ListeAccords> liste) {
+  // Safe: a shared list is copied before any change (Ecrire).
+  accords_ = std::const_pointer_cast<ListeAccords>(std::move(liste));
+  Modifiee();
+}
+
+void cMesurePiste::Vider() {
+  accords_.reset();
+  Modifiee();
+}
+
 cAccord* cMesurePiste::InsererAccordAvant(int b) {
   if (NbAccords() >= MAX_ACCORDS) return nullptr;
   int at = std::clamp(b, 1, NbAccords() + 1) - 1;
-  accords_.insert(accords_.begin() + at, cAccord{});
+  ListeAccords& l = Ecrire();
+  l.insert(l.begin() + at, cAccord{});
   Renumeroter();
-  return &accords_[at];
+  return &l[at];
 }
 
 cAccord* cMesurePiste::InsererAccordApres(int b) { return InsererAccordAvant(b + 1); }
 
 void cMesurePiste::SupprimerAccord(int b) {
   if (b < 1 || b > NbAccords()) return;
-  accords_.erase(accords_.begin() + (b - 1));
+  ListeAccords& l = Ecrire();
+  l.erase(l.begin() + (b - 1));
   Renumeroter();
 }
 
@@ -54,10 +88,13 @@ void cMesurePiste::Reinitialiser() {
 
 void cMesurePiste::CalculerRemplissage() {
   double total = 0;
-  for (const cAccord& a : accords_) total += a.DureeTicks;
-  Total = total;
+  for (const cAccord& a : std::as_const(*this).Accords()) total += a.DureeTicks;
   double duree = Mesure ? Mesure->DureeMesure : 0;
-  Complete = RoundScaled(total / TICKS_PER_QUARTER, 3) == RoundScaled(duree / TICKS_PER_QUARTER, 3);
+  const bool complete = RoundScaled(total / TICKS_PER_QUARTER, 3) == RoundScaled(duree / TICKS_PER_QUARTER, 3);
+  if (total == Total && complete == Complete) return;
+  Total = total;
+  Complete = complete;
+  Modifiee();
 }
 
 Remplissage cMesurePiste::EtatRemplissage() const {
@@ -71,14 +108,15 @@ Remplissage cMesurePiste::EtatRemplissage() const {
 }
 
 void cMesurePiste::Renumeroter() {
-  if (PasDeRenumerotation) return;
+  if (PasDeRenumerotation || !accords_) return;
   int n = 0;
-  for (cAccord& a : accords_) a.Numero = ++n;
+  for (cAccord& a : Ecrire()) a.Numero = ++n;
 }
 
 bool cMesurePiste::ContientAccordNormal() const {
-  if (accords_.empty() || accords_.front().Statut == ACCORD_VIDE) return false;
-  return std::any_of(accords_.begin(), accords_.end(),
+  const ListeAccords& l = Accords();
+  if (l.empty() || l.front().Statut == ACCORD_VIDE) return false;
+  return std::any_of(l.begin(), l.end(),
                      [](const cAccord& a) { return a.Statut == ACCORD_NORMAL; });
 }
 
@@ -86,6 +124,7 @@ void cMesurePiste::CopierDepuis(const cMesurePiste& s) {
   accords_ = s.accords_;  // the numbers come along
   Total = s.Total;
   Complete = s.Complete;
+  Modifiee();
 }
 
 cMesurePiste* cMesurePiste::PrecedenteDansPiste() const {

@@ -1,7 +1,15 @@
 // cMesurePiste: one track's content of one measure, a list of beats.
+//
+// The beat list is shared copy-on-write: copying a track measure, or taking
+// an undo snapshot of the score, shares the list, and the first change made
+// through a non-const accessor gives this measure a list of its own. So a
+// list that a snapshot holds never changes, and untouched measures cost a
+// snapshot nothing. Pointers to beats stay valid until the list changes or
+// is shared and then changed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/Beat.h"
@@ -25,15 +33,18 @@ class cMesurePiste {
   uint32_t Travail2 = 0;
   bool PasDeRenumerotation = false;
 
-  int NbAccords() const { return static_cast<int>(accords_.size()); }
+  using ListeAccords = std::vector<cAccord>;
+
+  int NbAccords() const { return accords_ ? static_cast<int>(accords_->size()) : 0; }
   // Beat b (1-based) or nullptr. Pointers stay valid until the list changes.
-  cAccord* Accord(int b) { return b >= 1 && b <= NbAccords() ? &accords_[b - 1] : nullptr; }
-  const cAccord* Accord(int b) const { return b >= 1 && b <= NbAccords() ? &accords_[b - 1] : nullptr; }
+  cAccord* Accord(int b) { return b >= 1 && b <= NbAccords() ? &Ecrire()[b - 1] : nullptr; }
+  const cAccord* Accord(int b) const { return b >= 1 && b <= NbAccords() ? &(*accords_)[b - 1] : nullptr; }
   cAccord* PremierAccord() { return Accord(1); }
+  const cAccord* PremierAccord() const { return Accord(1); }
   cAccord* DernierAccord() { return Accord(NbAccords()); }
   const cAccord* DernierAccord() const { return Accord(NbAccords()); }
-  std::vector<cAccord>& Accords() { return accords_; }
-  const std::vector<cAccord>& Accords() const { return accords_; }
+  ListeAccords& Accords() { return Ecrire(); }
+  const ListeAccords& Accords() const { return accords_ ? *accords_ : kAucunAccord; }
 
   // Inserts an empty beat (no note slots) before beat b, 1..NbAccords+1, or
   // after beat b, 0..NbAccords (0 makes it the head). Returns nullptr when the
@@ -41,7 +52,7 @@ class cMesurePiste {
   cAccord* InsererAccordAvant(int b);
   cAccord* InsererAccordApres(int b);
   void SupprimerAccord(int b);
-  void Vider() { accords_.clear(); }
+  void Vider();
 
   // Resets beat b to an empty beat with n slots; its duration continues the
   // previous beat (or the last beat of the track's previous measure).
@@ -54,8 +65,14 @@ class cMesurePiste {
   Remplissage EtatRemplissage() const;
   void Renumeroter();
   bool ContientAccordNormal() const;
-  // Beats, Total and Complete of s; the links of this measure are kept.
+  // Beats, Total and Complete of s; the links of this measure are kept. The
+  // beat list is shared until either measure changes it.
   void CopierDepuis(const cMesurePiste& s);
+
+  // The beat list as it is now, for a snapshot: it never changes while
+  // shared. AdopterAccords takes such a list back (undo).
+  std::shared_ptr<const ListeAccords> AccordsPartages() const { return accords_; }
+  void AdopterAccords(std::shared_ptr<const ListeAccords> liste);
 
   cMesurePiste* PrecedenteDansPiste() const;
   cMesurePiste* SuivanteDansPiste() const;
@@ -63,7 +80,13 @@ class cMesurePiste {
   cMesurePiste* SuivanteDansMesure() const;
 
  private:
-  std::vector<cAccord> accords_;
+  // The list, made this measure's own first when it is shared.
+  ListeAccords& Ecrire();
+  // Tells the track that this measure no longer matches the history's copy.
+  void Modifiee();
+
+  static const ListeAccords kAucunAccord;
+  std::shared_ptr<ListeAccords> accords_;  // nullptr: no beat
 };
 
 }  // namespace fw

@@ -4,34 +4,30 @@
 
 namespace fw {
 
-void cUndoRedo::Prendre(const cPartition& score, bool force) {
+cUndoRedo::cUndoRedo(int niveaux) { DefinirNiveaux(niveaux); }
+
+void cUndoRedo::DefinirNiveaux(int niveaux) {
+  niveaux_ = std::clamp(niveaux, kNiveauxMinimum, kNiveauxMaximum);
+  while (NbSnapshots() > niveaux_ + 1 && NbSnapshots() - 1 > nbAnnules_) slots_.pop_back();
+}
+
+void cUndoRedo::Prendre(const cPartition& score, bool force, std::string nom) {
   if (NoUndoRedo && !force) return;
-  if (nbAnnules_ > 0) {
-    // The undone states go; the others move down to start at slot 1.
-    for (int i = 0; i < nbAnnules_; ++i) recycle_ = std::move(slots_[i]);
-    std::rotate(slots_.begin(), slots_.begin() + nbAnnules_, slots_.end());
-    nbSnapshots_ -= nbAnnules_;
-    nbAnnules_ = 0;
-  }
-  std::unique_ptr<cPartition> nouveau;
-  if (nbSnapshots_ == kSlots) {
-    nouveau = std::move(slots_[kSlots - 1]);
-  } else if (recycle_) {
-    nouveau = std::move(recycle_);
-  } else {
-    nouveau = std::make_unique<cPartition>();
-  }
-  for (int i = kSlots - 1; i > 0; --i) slots_[i] = std::move(slots_[i - 1]);
-  nouveau->CopierDepuis(score);
-  slots_[0] = std::move(nouveau);
-  nbSnapshots_ = std::min(nbSnapshots_ + 1, kSlots);
+  // The undone states go; the state the score was in becomes the newest.
+  slots_.erase(slots_.begin(), slots_.begin() + nbAnnules_);
+  nbAnnules_ = 0;
+  const ScoreSnapshot* precedent = slots_.empty() ? nullptr : slots_.front().get();
+  std::shared_ptr<ScoreSnapshot> s = ScoreSnapshot::Prendre(score, precedent);
+  s->Nom = std::move(nom);
+  slots_.push_front(std::move(s));
+  while (NbSnapshots() > niveaux_ + 1) slots_.pop_back();
 }
 
 void cUndoRedo::MemoriserCurseur(const cPartition& score) {
-  if (NoUndoRedo || nbSnapshots_ <= nbAnnules_) return;
+  if (NoUndoRedo || NbSnapshots() <= nbAnnules_) return;
   // The slot of the state the score is in: the newest one unless undo steps
   // were taken (those states are discarded by the next snapshot anyway).
-  cPartition& s = *slots_[nbAnnules_];
+  ScoreSnapshot& s = *slots_[nbAnnules_];
   s.NumPisteEC = score.NumPisteEC;
   s.NumMesureEC = score.NumMesureEC;
   s.NumAccordEC = score.NumAccordEC;
@@ -40,24 +36,27 @@ void cUndoRedo::MemoriserCurseur(const cPartition& score) {
 
 bool cUndoRedo::Annuler(cPartition& score) {
   if (!PeutAnnuler()) return false;
-  score.CopierDepuis(*slots_[nbAnnules_ + 1]);
+  slots_[nbAnnules_ + 1]->Restaurer(score);
   ++nbAnnules_;
   return true;
 }
 
 bool cUndoRedo::Retablir(cPartition& score) {
   if (!PeutRetablir()) return false;
-  score.CopierDepuis(*slots_[nbAnnules_ - 1]);
+  slots_[nbAnnules_ - 1]->Restaurer(score);
   --nbAnnules_;
   return true;
 }
 
 void cUndoRedo::Vider() {
-  for (auto& s : slots_) {
-    if (s) recycle_ = std::move(s);
-  }
-  nbSnapshots_ = 0;
+  slots_.clear();
   nbAnnules_ = 0;
+}
+
+std::string cUndoRedo::NomAnnuler() const { return PeutAnnuler() ? slots_[nbAnnules_]->Nom : std::string(); }
+
+std::string cUndoRedo::NomRetablir() const {
+  return PeutRetablir() ? slots_[nbAnnules_ - 1]->Nom : std::string();
 }
 
 }  // namespace fw

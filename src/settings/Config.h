@@ -71,10 +71,15 @@ class cConfig {
   bool ExportRepeats = true;
   bool UseRMTF = true;
   bool AlwaysAddBass = false;
+  // "Name chords as guitarists do": the order of recognised chord names.
+  bool GuitaristChordNames = true;
   bool NoteFollowingRectangle = true;
   bool NoteFollowingTriangle = true;
   bool NoteFollowingColor = true;
   bool NoUndoRedo = false;
+  int32_t UndoLevels = 100;  // steps the undo history keeps (at least 4)
+  std::string SoundFont;     // the built-in synthesizer's SoundFont; empty: the system's General MIDI one
+  std::string AudioDriver;   // "pulseaudio", "alsa", "jack"...; empty: the first that works
   bool PremMidiSetup = true;
   int32_t DiagSimpleMoyenTout = 1;
   bool AutoBackup = true;

@@ -21,6 +21,12 @@ inline constexpr int NB_DEGRES = 7;
 // Settings that change how names are written.
 struct OptionsAccords {
   bool AlwaysAddBass = false;
+  // Recognised names in the order guitarists name chords: a chord over its
+  // own root before a simpler chord over a foreign bass, the fifth left out
+  // as freely as on the fretboard, the half-diminished seventh as common as
+  // any seventh, and the bass written on the first name when it is not the
+  // root. Off: the simplest spelling first.
+  bool GuitaristChordNames = true;
 };
 
 // A chord as the user describes it.

@@ -158,6 +158,42 @@ bool NommerParRoles(Intervalles m, NomCandidat& c) {
   return true;
 }
 
+// The guitarist's ranking: the written complexity, made cheaper for what
+// the hand does all the time and dearer for a root away from the bass.
+int CoutGuitariste(const NomCandidat& c) {
+  int points = Complexite(c);
+  // Open and barre shapes drop the fifth freely: 1 instead of 4.
+  if (c.Omissions[DEG_5]) points -= 3;
+  // The half-diminished seventh is a chord of its own: its flat fifth costs
+  // 1 instead of 3, which puts Bm7/5- before Dm/B.
+  const bool septiemeMineure = c.Type == TYPE_m7 || (c.Type == TYPE_m && !c.TonsAbsents[DEG_7]);
+  if (septiemeMineure && c.AlterationQuinte == 1) points -= 2;
+  // A chord is heard over its bass: Cmaj7 before Em over C, Am7 before C
+  // over A, C6 before Am with C in the bass.
+  if (c.Tonique != c.Basse) points += 3;
+  return points;
+}
+
+DescriptionAccord Description(const NomCandidat& c, int renversement, bool diese) {
+  DescriptionAccord d;
+  d.Tonique = c.Tonique;
+  d.Type = c.Type;
+  d.Extension = c.Extension;
+  d.AlterationExtension = c.AlterationExtension;
+  d.Add = c.Add;
+  d.AlterationQuinte = c.AlterationQuinte;
+  d.AlterationNeuvieme = c.AlterationNeuvieme;
+  d.AlterationOnzieme = c.AlterationOnzieme;
+  d.Basse = c.Basse;
+  d.Renversement = renversement;
+  d.Diese = diese;
+  return d;
+}
+
+std::string Nom(const NomCandidat& c, int renversement, bool diese, const OptionsAccords& options) {
+  return NommerAccord(Description(c, renversement, diese), options, &c.Omissions).substr(0, NomCandidat::kLongueurNom);
+}
+
 bool MemeAccord(const NomCandidat& a, const NomCandidat& b) {
   return a.Tonique == b.Tonique && a.Type == b.Type && a.Extension == b.Extension &&
          a.AlterationExtension == b.AlterationExtension && a.AlterationQuinte == b.AlterationQuinte &&
@@ -199,19 +235,9 @@ std::vector<NomCandidat> ReconnaitreAccord(const Frettes& cases, const Manche& m
                                      [&](const NomCandidat& p) { return MemeAccord(p, c); })) {
         continue;
       }
-      DescriptionAccord d;
-      d.Tonique = c.Tonique;
-      d.Type = c.Type;
-      d.Extension = c.Extension;
-      d.AlterationExtension = c.AlterationExtension;
-      d.Add = c.Add;
-      d.AlterationQuinte = c.AlterationQuinte;
-      d.AlterationNeuvieme = c.AlterationNeuvieme;
-      d.AlterationOnzieme = c.AlterationOnzieme;
-      d.Basse = basse;
-      d.Renversement = numero == 1 ? 0 : -1;
-      d.Diese = diese;
-      c.Nom = NommerAccord(d, options, &c.Omissions).substr(0, NomCandidat::kLongueurNom);
+      // In pass 1 the bass is one of the chord's tones (written only under
+      // AlwaysAddBass); in pass 2 it is foreign and always written.
+      c.Nom = Nom(c, numero == 1 ? 0 : -1, diese, options);
       c.Complexite = Complexite(c);
       dejaNommee[racine] = true;
       liste.push_back(std::move(c));
@@ -229,10 +255,16 @@ std::vector<NomCandidat> ReconnaitreAccord(const Frettes& cases, const Manche& m
       std::any_of(sansBasse.begin(), sansBasse.end(), [&](const Note& x) { return Classe(x.hauteur) == basse; });
   if (!sansBasse.empty() && !basseDoublee) passe(sansBasse, 2, liste.size());
 
-  std::stable_sort(liste.begin(), liste.end(), [](const NomCandidat& a, const NomCandidat& b) {
-    if (a.Complexite != b.Complexite) return a.Complexite < b.Complexite;
+  int (*const rang)(const NomCandidat&) = options.GuitaristChordNames ? CoutGuitariste : Complexite;
+  std::stable_sort(liste.begin(), liste.end(), [&](const NomCandidat& a, const NomCandidat& b) {
+    const int ca = rang(a), cb = rang(b);
+    if (ca != cb) return ca < cb;
     return a.Nom.size() < b.Nom.size();
   });
+  // The first name is the one the dialog offers: an inverted chord says
+  // which note is in the bass (D/F#, G/B).
+  if (options.GuitaristChordNames && !liste.empty() && liste.front().Tonique != liste.front().Basse)
+    liste.front().Nom = Nom(liste.front(), -1, diese, options);
   return liste;
 }
 

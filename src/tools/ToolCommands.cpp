@@ -17,9 +17,10 @@ std::string Remplacer(std::string texte, const std::string& marque, const std::s
 }
 
 template <class Lignes, class Fonction>
-std::optional<ErreurAssistant> Assistant(cEditeur& ed, int mesDeb, int mesFin, const Lignes& lignes, Fonction f) {
+std::optional<ErreurAssistant> Assistant(cEditeur& ed, const char* nom, int mesDeb, int mesFin, const Lignes& lignes,
+                                         Fonction f) {
   std::optional<ErreurAssistant> erreur;
-  ed.Modifier([&] {
+  ed.Modifier(nom, [&] {
     cPartition& p = ed.Partition();
     erreur = f(p, p.NumPisteEC, mesDeb, mesFin, lignes);
     return !erreur.has_value();
@@ -34,7 +35,7 @@ void InstallerPlacement(cEditeur& ed) {
 }
 
 bool PlacementAuto(cEditeur& ed, int mesDeb, int mesFin, const PlacementProgress& progress) {
-  return ed.Modifier([&] {
+  return ed.Modifier("Tools_PlacementAuto", [&] {
     cPartition& p = ed.Partition();
     if (mesDeb < 1 || mesFin > p.NbMesures() || mesFin < mesDeb) return false;
     PlaceStrings(p, p.NumPisteEC, mesDeb, mesFin, progress);
@@ -63,7 +64,7 @@ bool VerifierDureeMesures(cEditeur& ed) {
 }
 
 bool CompleterReduire(cEditeur& ed) {
-  return ed.Modifier(
+  return ed.Modifier("Tools_CompleterReduire",
       [&] {
         cPartition& p = ed.Partition();
         CompleteOrReduceTrack(p, p.NumPisteEC);
@@ -74,7 +75,7 @@ bool CompleterReduire(cEditeur& ed) {
 }
 
 bool Redecouper(cEditeur& ed) {
-  return ed.Modifier([&] {
+  return ed.Modifier("Tools_Redecouper", [&] {
     cPartition& p = ed.Partition();
     ResplitTrack(p, p.NumPisteEC);
     p.NumMesureEC = 1;
@@ -84,7 +85,7 @@ bool Redecouper(cEditeur& ed) {
 }
 
 bool Transposer(cEditeur& ed, int demitons, bool toutesPistes, const PlacementProgress& progress) {
-  return ed.Modifier([&] {
+  return ed.Modifier("Tools_Transposer", [&] {
     cPartition& p = ed.Partition();
     TransposeTracks(p, p.NumPisteEC, demitons, toutesPistes, progress);
     return true;
@@ -93,17 +94,17 @@ bool Transposer(cEditeur& ed, int demitons, bool toutesPistes, const PlacementPr
 
 std::optional<ErreurAssistant> LetRing(cEditeur& ed, int mesDeb, int mesFin,
                                        const std::array<LigneOuiNon, NB_LIGNES_ASSISTANT>& lignes) {
-  return Assistant(ed, mesDeb, mesFin, lignes, AssistantLetRing);
+  return Assistant(ed, "Tools_AssistantLetRing", mesDeb, mesFin, lignes, AssistantLetRing);
 }
 
 std::optional<ErreurAssistant> PalmMute(cEditeur& ed, int mesDeb, int mesFin,
                                         const std::array<LigneOuiNon, NB_LIGNES_ASSISTANT>& lignes) {
-  return Assistant(ed, mesDeb, mesFin, lignes, AssistantPalmMute);
+  return Assistant(ed, "Tools_AssistantPalmMute", mesDeb, mesFin, lignes, AssistantPalmMute);
 }
 
 std::optional<ErreurAssistant> Nuances(cEditeur& ed, int mesDeb, int mesFin,
                                        const std::array<LigneNuance, NB_LIGNES_ASSISTANT>& lignes) {
-  return Assistant(ed, mesDeb, mesFin, lignes, AssistantDynamic);
+  return Assistant(ed, "Tools_AssistantDynamic", mesDeb, mesFin, lignes, AssistantDynamic);
 }
 
 }  // namespace fw

@@ -1,33 +1,201 @@
-// TMainForm: the editor's main window. It owns the current score.
+// TMainForm: the editor's main window. It holds the open Document, shows the
+// command table as menus, toolbars and the score's right-click menu, runs the
+// file commands with their questions, and keeps the status bar, the caption
+// and the command states in step with the cursor.
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
-#include "model/Score.h"
+#include "files/FileUi.h"
+#include "files/ScoreFiles.h"
+#include "model/Document.h"
+#include "model/EditHooks.h"
+#include "settings/MessageBox.h"
+#include "ui/CommandTable.h"
 
 class QLabel;
+class QLockFile;
+class QMenu;
+class QSplitter;
+class QToolBar;
 
 namespace fw {
 
-class TMainForm : public QMainWindow {
+class ActionSet;
+class PlaybackController;
+class UiDialogs;
+
+class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // `dialogs` answers every question the window asks (the desktop's
+  // dialogs when null); it must outlive the window.
+  explicit TMainForm(UiDialogs* dialogs = nullptr, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  cPartition& Partition() { return *partition_; }
+  Document& Doc() { return *doc_; }
+  cPartition& Partition() { return doc_->Partition(); }
+  QAction* Action(std::string_view name) const;
+  ActionSet& Actions() { return *actions_; }
+  PlaybackController* Lecture() const { return lecture_; }
 
-  // Rebuilds the window caption from the score's name.
-  void MajTitre();
-  // Refreshes the status bar texts for the cursor position.
+  // The score area: the view widget takes the place of the placeholder.
+  QWidget* ScoreArea() const { return scoreArea_; }
+  void SetScoreView(QWidget* view);
+  // The right-click menu of the score.
+  QMenu* ScoreMenu() const { return scoreMenu_; }
+
+  // What the window does once it is on screen: the score named on the
+  // command line, the recovery question after an unclean exit, the running flag.
+  void PremiereActivation(const QStringList& arguments);
+  bool Demarree() const { return !premiereActivation_; }
+
+  // ---- file commands (also run by the actions)
+  bool DemanderEnregistrer();
+  void Nouveau();
+  void Ouvrir();
+  // Opens `chemin` after the save-changes question (recent files, drag and drop).
+  bool OuvrirFichier(const QString& chemin);
+  bool Enregistrer();
+  bool EnregistrerSous();
+  void ExporterMidi();
+  void ExporterFw3();
+  void ExporterAscii();
+  void ExporterImage();
+
+  // Language: loads `name`, makes it current and translates the window.
+  void ChoisirLangue(const std::string& name);
+  // Captions of menus, actions, toolbars and status bar from the current language.
+  void TraduireFenetre();
+
+  // Command states, status bar and caption for the cursor and the score.
+  void MajActions();
   void MajBarreEtat();
+  void MajTitre();
+  // The caption of Undo / Redo for the step they would undo or redo.
+  QString LibelleAnnuler() const;
+  QString LibelleRetablir() const;
+
+  // Writes the toolbar layout to the settings file (section "ToolBars").
+  void EnregistrerBarres();
+  // Height of the track area for `nbPistes` tracks (at most 12 unless `toutes`).
+  static int HauteurPistes(int nbPistes, bool toutes = false);
+
+  // ---- EditHooks
+  void Erreur(const std::string& texte) override;
+  void Information(const std::string& texte) override;
+  void Attention(const std::string& texte) override;
+  bool ConfirmerSuppressionPiste(int numero) override;
+  bool EcrireClipboard(const cPartition& clipboard) override;
+  bool LireClipboard(cPartition& clipboard) override;
+  void Sauvegarder(const cPartition& score) override;
+  void MesureModifiee(int mesure, int piste) override;
+  void PartitionModifiee() override;
+  void CurseurDeplace() override;
+  void EnregistrementPossible() override;
+  void UndoRedoChange() override;
+  void JouerAccordCurseur() override;
+
+  // ---- files::FileUi
+  void AfficherMessage(const files::MessageFichier& message) override;
+  void AjouterFichierRecent(const std::string& chemin) override;
+  void DefinirDossierOuverture(const std::string& dossier) override;
+
+ signals:
+  // The score was replaced or changed as a whole; the view lays it out again.
+  void ScoreReplaced();
+  void ScoreChanged();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
-  std::unique_ptr<cPartition> partition_;
-  QLabel* infoLabel_ = nullptr;
-  QLabel* mesureLabel_ = nullptr;
+  void CreerActions();
+  void CreerMenus();
+  void CreerBarres();
+  void CreerZones();
+  void CreerBarreEtat();
+  void PositionsParDefaut();
+  void RestaurerBarres();
+  void ExecuterCommande(const CommandDef& def, QAction* action);
+  void ExecuterEdition(const CommandDef& def, QAction* action);
+  void Permuter();
+  // Gives the track area its height for the score's tracks.
+  void AjusterZonePistes(bool toutes);
+  void SynchroniserBascules();
+  void MajMenuRecents();
+  void MajMenuLangues();
+  void MajMenuMarkers();
+  void MajSelecteurPistes();
+  void NouvellePartitionChargee();
+  void MarquerEnregistree();
+  void MarquerModifiee();
+  bool ChargerFichier(const std::filesystem::path& chemin);
+  bool EcrireVers(const std::filesystem::path& chemin, int version);
+  bool DemanderRemplacement(const QString& chemin);
+  std::optional<QString> DialogueEnregistrer(const QString& depart, const QString& filtre);
+  void EnregistrerSousChoix(bool titree);
+  void Recuperation();
+  MessageResult Message(const std::string& cleTitre, const std::string& texte, MessageKind kind, int boutons,
+                        DefaultButton defaut);
+  files::FileOptions OptionsFichiers() const;
+  std::string TexteFenetre(int offset, std::string_view builtIn) const;
+  QString NomParDefaut(const char* extension) const;
+
+  std::unique_ptr<UiDialogs> ownDialogs_;
+  UiDialogs* dialogs_ = nullptr;
+  std::unique_ptr<Document> doc_;
+  ActionSet* actions_ = nullptr;
+  PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
+
+  QSplitter* splitterH_ = nullptr;   // score area / bottom area
+  QSplitter* splitterV_ = nullptr;   // mixer / track grid
+  QWidget* scoreArea_ = nullptr;
+  QWidget* scorePlaceholder_ = nullptr;
+  QMainWindow* bottomArea_ = nullptr;  // its toolbar area is the middle dock
+  bool basEnHaut_ = false;             // the bottom area sits above the score
+
+  struct Menu {
+    QMenu* menu;
+    int offset;  // caption in the window texts
+    const char* builtIn;
+  };
+  std::vector<Menu> menus_;
+  QMenu* scoreMenu_ = nullptr;
+  QMenu* notesMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QMenu* goToMarkerMenu_ = nullptr;
+  QMenu* playFromMarkerMenu_ = nullptr;
+  QMenu* tempoMenu_ = nullptr;
+
+  struct Barre {
+    QToolBar* bar;
+    int offset;
+    const char* builtIn;
+    int tag;  // the toggle command's tag (0: none)
+  };
+  std::vector<Barre> barres_;
+  bool reinitialiserBarres_ = false;
+
+  QLabel* statusPos_ = nullptr;
+  QLabel* statusTime_ = nullptr;
+  QLabel* statusBarIsIcon_ = nullptr;
+  QLabel* statusBarIs_ = nullptr;
+  QLabel* statusTrack_ = nullptr;
+  QLabel* statusTitle_ = nullptr;
+
+  std::unique_ptr<QLockFile> instanceLock_;
+  bool autreInstance_ = false;
+  bool premiereActivation_ = true;
 };
 
 }  // namespace fw

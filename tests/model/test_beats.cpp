@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "Fixtures.h"
 #include "model/Navigation.h"
 #include "model/Score.h"
 
 namespace fw {
 namespace {
+
+// A const beat or note hands out its records read-only: nobody can change a
+// beat shared with the undo history through a const path.
+static_assert(std::is_same_v<decltype(std::declval<const cNote&>().EffetsNote.get()), const cEffets_Note*>);
+static_assert(std::is_same_v<decltype(std::declval<const cNote&>().EffetsNote.operator->()), const cEffets_Note*>);
+static_assert(std::is_same_v<decltype(*std::declval<const cAccord&>().EffetsAccord), const cEffets_Accord&>);
+static_assert(std::is_same_v<decltype(std::declval<cNote&>().EffetsNote.get()), cEffets_Note*>);
 
 using test::BeatSpec;
 using test::NouvellePartition;

@@ -31,6 +31,7 @@ class EditorOpsTest : public ::testing::Test {
 };
 
 TEST_F(EditorOpsTest, UndoKeepsFourStepsAndRedoIsDiscardedByANewEdit) {
+  undo.DefinirNiveaux(cUndoRedo::kNiveauxMinimum);  // the smallest history: four steps back
   Init(1);
   for (int fret = 1; fret <= 5; ++fret) ed.SaisirChiffre(fret + 3);  // five edits
   EXPECT_EQ(undo.NbSnapshots(), 5);
@@ -248,25 +249,26 @@ TEST_F(EditorOpsTest, RetuningKeepsThePitchOfTheBanjoShortString) {
   props.Banjo5Cordes = true;
   ASSERT_TRUE(ed.ModifierPiste(props));  // no notes yet: only the slots change
   PoserNote(p, 1, 1, 1, 5, NOTE_NORMALE, 7);  // A4, 69
-  const cNote& n = *p.MesurePiste(1, 1)->Accord(1)->Note(5);
+  // Looked up after each edit: an edit may replace the objects it changed.
+  auto fret = [&] { return p.MesurePiste(1, 1)->Accord(1)->Note(5)->Case; };
 
   props.Banjo5Cordes = false;  // a plain fifth string tuned 67: fret 2
   ASSERT_TRUE(ed.ModifierPiste(props));
-  EXPECT_EQ(n.Case, 2);
+  EXPECT_EQ(fret(), 2);
   props.Banjo5Cordes = true;
   ASSERT_TRUE(ed.ModifierPiste(props));
-  EXPECT_EQ(n.Case, 7);
+  EXPECT_EQ(fret(), 7);
   props.Capo = 1;  // one above the open note at the capo: fret 6 of the neck
   ASSERT_TRUE(ed.ModifierPiste(props));
-  EXPECT_EQ(n.Case, 6);
+  EXPECT_EQ(fret(), 6);
   props.Capo = 0;
   props.Accordage[4] = 69;  // the short string tuned up to A4: open
   ASSERT_TRUE(ed.ModifierPiste(props));
-  EXPECT_EQ(n.Case, 0);
+  EXPECT_EQ(fret(), 0);
   props.Accordage[4] = 64;  // tuned down to E4: 5 above, fret 10 of the neck
   ASSERT_TRUE(ed.ModifierPiste(props));
-  EXPECT_EQ(n.Case, 10);
-  EXPECT_EQ(n.TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(fret(), 10);
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(5)->TypeNote, NOTE_NORMALE);
 }
 
 TEST_F(EditorOpsTest, HeadersRepeatsAndAlternateEndings) {

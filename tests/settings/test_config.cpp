@@ -42,7 +42,11 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(c.ParamImp.FontTitle_Prt, (FontSetting{"Arial", 20, true, false, 0}));
   EXPECT_EQ(ParamEcranKeys().size(), 60u);
   EXPECT_EQ(ParamImpKeys(false).size(), ParamImpKeys(true).size() + 1);
-  EXPECT_EQ(ConfigKeys().size(), 55u);
+  EXPECT_EQ(c.UndoLevels, 100);
+  EXPECT_TRUE(c.GuitaristChordNames);
+  EXPECT_EQ(c.SoundFont, "");
+  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and AudioDriver.
+  EXPECT_EQ(ConfigKeys().size(), 59u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

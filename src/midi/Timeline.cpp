@@ -1,0 +1,73 @@
+#include "midi/Timeline.h"
+
+#include <algorithm>
+
+namespace fw {
+
+TempoMap::TempoMap(int tempoInitial) { segments_.push_back({0, 0, std::max(1, tempoInitial)}); }
+
+void TempoMap::Ajouter(double ticks, int tempo) {
+  const Segment& d = segments_.back();
+  ticks = std::max(ticks, d.Ticks);
+  const double s = d.Secondes + (ticks - d.Ticks) / TICKS_PER_QUARTER * 60.0 / d.Tempo;
+  segments_.push_back({ticks, s, std::max(1, tempo)});
+}
+
+double TempoMap::Secondes(double ticks) const {
+  auto it = std::upper_bound(segments_.begin(), segments_.end(), ticks,
+                             [](double t, const Segment& s) { return t < s.Ticks; });
+  const Segment& s = it == segments_.begin() ? segments_.front() : *(it - 1);
+  return s.Secondes + (ticks - s.Ticks) / TICKS_PER_QUARTER * 60.0 / s.Tempo;
+}
+
+Chronologie ConstruireChronologie(const cPartition& score, const MidiOptions& options, bool metronome) {
+  Chronologie c;
+  cMidi midi(options);
+  midi.DefinirPartition(&score);
+  midi.ConstruireOrdre(options.PlayRepeats);
+  midi.PreparerGeneration();
+  midi.PisteMetronome.Muet = !metronome;
+
+  // The channel setup the player sends before it starts the clock.
+  midi.EnvoiImmediat = [&](const cPiste& piste, const MidiEvtRecord& e) {
+    c.Evenements.push_back({0, 0, piste.Port, e.Status, e.Data1, e.Data2});
+  };
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    const cPiste& piste = *score.Piste(t);
+    if (piste.Port < 1 || piste.Port > NB_PORTS) continue;
+    midi.EnvoyerConfigPiste(piste);
+    midi.EnvoyerReglagesPiste(piste);
+  }
+  midi.EnvoiImmediat = nullptr;
+  const size_t reglages = c.Evenements.size();
+
+  midi.GenererTout();
+  for (int m : midi.OrdreMesures) c.DureeTicks += score.Mesure(m)->DureeMesure;
+
+  bool soloPresent = false;
+  for (int t = 1; t <= score.NbPistes(); ++t) soloPresent = soloPresent || score.Piste(t)->Solo;
+  for (int p = 1; p <= NB_PORTS; ++p) {
+    if (midi.Port(p).NbPistesPort == 0) continue;
+    midi.FusionnerPiles(p);
+    for (const cMyEvtMidiOut& e : midi.Port(p).Sortie.File) {
+      const uint8_t type = e.Status & 0xF0;
+      const bool note = type == MIDI_NOTE_ON || type == MIDI_NOTE_OFF || type == MIDI_ROUE;
+      const bool metro = e.Piste == &midi.PisteMetronome;
+      const bool muet = e.Piste && (e.Piste->Muet || (soloPresent && !metro && !e.Piste->Solo));
+      if (note && muet) continue;
+      // Events that lead the first beat (a slide into it) go out at the start.
+      c.Evenements.push_back({std::max(0.0, e.Temps), 0, p, e.Status, e.Data1, e.Data2});
+    }
+    midi.Port(p).Sortie.File.clear();
+  }
+  std::stable_sort(c.Evenements.begin() + static_cast<std::ptrdiff_t>(reglages), c.Evenements.end(),
+                   [](const EvenementDate& a, const EvenementDate& b) { return a.Ticks < b.Ticks; });
+
+  TempoMap carte(score.Tempo);
+  for (const cEvtPile& e : midi.PileTempo.Evenements) carte.Ajouter(e.Temps, OctetsVersTempo(e.Data1, e.Data2, e.Data3));
+  for (EvenementDate& e : c.Evenements) e.Secondes = carte.Secondes(e.Ticks);
+  c.DureeSecondes = carte.Secondes(c.DureeTicks);
+  return c;
+}
+
+}  // namespace fw

@@ -1,0 +1,26 @@
+#include "model/Document.h"
+
+namespace fw {
+
+Document::Document(EditHooks& hooks, EditOptions options, int niveaux)
+    : undo_(niveaux), editeur_(score_, undo_, hooks, options) {}
+
+void Document::Nouveau(const cInformations& defauts) {
+  score_.NewScore(defauts);
+  Charge();
+}
+
+void Document::Charge() {
+  score_.RecalculerRemplissages();
+  editeur_.NouvelEtat();
+}
+
+std::shared_ptr<const ScoreSnapshot> Document::Instantane() {
+  std::shared_ptr<const ScoreSnapshot> s = undo_.EtatCourant();
+  if (s && !undo_.NoUndoRedo) return s;
+  // With undo switched off the history holds only the state at load time;
+  // a new state still shares what did not change since.
+  return ScoreSnapshot::Prendre(score_, s.get());
+}
+
+}  // namespace fw

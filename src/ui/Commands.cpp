@@ -1,0 +1,440 @@
+// What the commands of the table do in the main window: the dispatch from a
+// command's handler kind to the editor or the window, the editor's hooks,
+// the Undo / Redo captions, the language and marker menus.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolBar>
+
+#include "files/Clipboard.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/DataRoot.h"
+#include "settings/Language.h"
+#include "ui/ActionSet.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+
+namespace fw {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Undo steps named by something other than a command, with their texts in
+// the window section of the language file.
+struct StepName {
+  std::string_view name;
+  int offset;
+  std::string_view builtIn;
+};
+constexpr StepName kStepNames[] = {
+    {"Saisie_Note", 45, "Note Entry"},     {"Saisie_Effacer", 46, "Delete Note"},
+    {"Bar_Add", 47, "Add Bar"},            {"Duree_Accord", 48, "Beat Duration"},
+    {"Duree_Note", 49, "Note Duration"},   {"Effet", 50, "Effect"},
+};
+constexpr int kUndoCaption = 43, kRedoCaption = 44, kAboutText = 51, kAboutTranslation = 52,
+              kNoVolumeControl = 53, kAboutTitle = 54;
+
+// The text that names an undo step: the command's caption, or the step's own text.
+std::string NomEtape(const std::string& nom) {
+  if (const CommandDef* d = FindCommand(nom)) return PlainCaption(ActionSet::CaptionOf(*d));
+  for (const StepName& s : kStepNames)
+    if (s.name == nom) return Caption(kWindowSection, s.offset, s.builtIn);
+  return nom;
+}
+
+QString Libelle(int offset, std::string_view builtIn, const std::string& etape) {
+  std::string letters;
+  std::string texte = Caption(kWindowSection, offset, builtIn);
+  texte = etape.empty() ? PlainCaption(Substitute(texte, "")) : Substitute(texte, NomEtape(etape));
+  while (!texte.empty() && texte.back() == ' ') texte.pop_back();
+  return Q(MenuCaption(texte, letters));
+}
+
+// The desktop's volume control, when one is installed.
+QString VolumeControl() {
+  for (const char* p : {"pavucontrol", "pavucontrol-qt", "gnome-control-center", "mate-volume-control",
+                        "xfce4-mixer", "alsamixergui"}) {
+    const QString found = QStandardPaths::findExecutable(p);
+    if (!found.isEmpty()) return found;
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString TMainForm::LibelleAnnuler() const {
+  const cUndoRedo& h = doc_->Historique();
+  return Libelle(kUndoCaption, "Undo #1", h.PeutAnnuler() ? h.NomAnnuler() : std::string());
+}
+
+QString TMainForm::LibelleRetablir() const {
+  const cUndoRedo& h = doc_->Historique();
+  return Libelle(kRedoCaption, "Redo #1", h.PeutRetablir() ? h.NomRetablir() : std::string());
+}
+
+void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
+  cEditeur& ed = doc_->Editeur();
+  switch (def.handler) {
+    case Handler::None:
+      return;
+    case Handler::Lecture:
+      lecture_->Executer(def, action);
+      return;
+    case Handler::ExportAudio:
+      lecture_->ExporterAudio();
+      return;
+    case Handler::Nouveau:
+      Nouveau();
+      return;
+    case Handler::Ouvrir:
+      Ouvrir();
+      return;
+    case Handler::Enregistrer:
+      Enregistrer();
+      return;
+    case Handler::EnregistrerSous:
+      EnregistrerSous();
+      return;
+    case Handler::ExportMidi:
+      ExporterMidi();
+      return;
+    case Handler::ExportFw3:
+      ExporterFw3();
+      return;
+    case Handler::ExportAscii:
+      ExporterAscii();
+      return;
+    case Handler::ExportImage:
+      ExporterImage();
+      return;
+    case Handler::Quitter:
+      close();
+      return;
+    case Handler::AideLangue:
+      for (const char* n : {"Options_LangueAide_US", "Options_LangueAide_FR", "Options_LangueAide_DE"})
+        Action(n)->setChecked(Action(n) == action);
+      Config().HelpFile = def.tag;
+      return;
+    case Handler::APropos: {
+      std::string texte = Substitute(Caption(kWindowSection, kAboutText, "Fretwright #1"), "4.06");
+      if (!CurrentLanguage().Credit().empty())
+        texte += "\n\n" + Substitute(Caption(kWindowSection, kAboutTranslation, "#1"), CurrentLanguage().Credit());
+      Message("Dlg-Information", texte, MessageKind::Information, kBoutonOK, DefaultButton::OK);
+      (void)kAboutTitle;
+      return;
+    }
+    case Handler::ControleVolume: {
+      const QString programme = VolumeControl();
+      if (programme.isEmpty() || !QProcess::startDetached(programme, {}))
+        Message("Dlg-Information", Caption(kWindowSection, kNoVolumeControl, "No volume control was found."),
+                MessageKind::Information, kBoutonOK, DefaultButton::OK);
+      return;
+    }
+    case Handler::JouerPendantSaisie:
+      Config().JouerPendantSaisie = action->isChecked();
+      return;
+    case Handler::PermuterVue:
+      Permuter();
+      return;
+    case Handler::BarreOutils:
+      for (const Barre& b : barres_)
+        if (b.tag == def.tag) b.bar->setVisible(action->isChecked());
+      SynchroniserBascules();
+      return;
+    case Handler::BarresOutilsToutes:
+    case Handler::BarresOutilsAucune:
+      for (const Barre& b : barres_) b.bar->setVisible(def.handler == Handler::BarresOutilsToutes);
+      SynchroniserBascules();
+      return;
+    case Handler::BarresOutilsDefaut:
+      PositionsParDefaut();
+      return;
+    case Handler::ReinitialiserBarres:
+      reinitialiserBarres_ = true;
+      Message("Dlg-Information", Traduire("Gene-ResetToolBars"), MessageKind::Information, kBoutonOK,
+              DefaultButton::OK);
+      return;
+    case Handler::Annuler:
+      ed.Annuler();
+      break;
+    case Handler::Retablir:
+      ed.Retablir();
+      break;
+    case Handler::DeplacerPiste:
+      ed.DeplacerCurseur(Groupe::Piste, static_cast<Sens>(def.arg));
+      break;
+    case Handler::DeplacerMesure:
+      ed.DeplacerCurseur(Groupe::Mesure, static_cast<Sens>(def.arg));
+      break;
+    case Handler::DeplacerAccord:
+      ed.DeplacerCurseur(Groupe::Accord, static_cast<Sens>(def.arg));
+      break;
+    case Handler::DeplacerMarker:
+      ed.DeplacerCurseur(Groupe::Marker, static_cast<Sens>(def.arg));
+      break;
+    case Handler::AllerPiste:
+      ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, def.tag);
+      break;
+    default:
+      ExecuterEdition(def, action);
+      break;
+  }
+  MajActions();
+}
+
+void TMainForm::ExecuterEdition(const CommandDef& def, QAction* action) {
+  cEditeur& ed = doc_->Editeur();
+  // The undo history names the step after the command.
+  CommandeEnCours commande(ed, std::string(def.name));
+  switch (def.handler) {
+    case Handler::InsererMesure:
+      ed.InsererMesure();
+      break;
+    case Handler::SupprimerPiste:
+      ed.SupprimerPiste();
+      break;
+    case Handler::InsererAccord:
+      ed.InsererAccord();
+      break;
+    case Handler::SupprimerAccord:
+      ed.SupprimerAccord();
+      break;
+    case Handler::CopierAccordALaFin:
+      ed.CopierAccordALaFin();
+      break;
+    case Handler::LierAccord:
+      ed.LierAccord();
+      break;
+    case Handler::DeplacerNoteHaut:
+      ed.DeplacerNote(true);
+      break;
+    case Handler::DeplacerNoteBas:
+      ed.DeplacerNote(false);
+      break;
+    case Handler::DemiTonHaut:
+      ed.DecalerDemiTon(true);
+      break;
+    case Handler::DemiTonBas:
+      ed.DecalerDemiTon(false);
+      break;
+    case Handler::NoteLiee:
+      ed.NoteLiee();
+      break;
+    case Handler::Silence:
+      ed.Silence();
+      break;
+    case Handler::NoteMorte:
+      ed.NoteMorte();
+      break;
+    case Handler::DureeAccord:
+    case Handler::DureeNote: {
+      const CibleDuree cible = def.handler == Handler::DureeAccord ? CibleDuree::Accord : CibleDuree::Note;
+      const auto type = static_cast<TypeDuree>(def.arg);
+      int valeur = def.tag;
+      // Choosing the tuplet the beat already has takes it away.
+      if (type == TypeDuree::Tolet && cible == CibleDuree::Accord)
+        if (const cAccord* a = Partition().AccordEC(); a && a->NTolet == def.tag) valeur = 1;
+      ed.Duree(cible, type, valeur);
+      break;
+    }
+    case Handler::Effet: {
+      // Only the effects without a dialog have a handler: the dialogs answer "cancel".
+      struct SansDialogue : EffectDialogs {
+        std::optional<CurveDialogResult> EditBend(const cEffet_Bend*, double) override { return std::nullopt; }
+        std::optional<CurveDialogResult> EditTremoloBar(const cEffet_Bend*, double) override { return std::nullopt; }
+        GraceNoteAnswer EditGraceNote(cEffet_Appogiature&, int, bool) override { return GraceNoteAnswer::Cancel; }
+        std::optional<TrillAnswer> EditTrill(int, int) override { return std::nullopt; }
+        std::optional<BrushAnswer> EditBrush(int, bool) override { return std::nullopt; }
+      } dialogues;
+      static EffectMemory memoire;
+      ed.BasculerEffet(def.arg, dialogues, memoire);
+      break;
+    }
+    case Handler::RepetDebut:
+      ed.BasculerRepetDebut();
+      break;
+    case Handler::DoubleBarre:
+      ed.BasculerDoubleBarre();
+      break;
+    default:
+      break;
+  }
+  (void)action;
+}
+
+void TMainForm::Permuter() {
+  basEnHaut_ = !basEnHaut_;
+  const QList<int> sizes = splitterH_->sizes();
+  splitterH_->insertWidget(0, basEnHaut_ ? static_cast<QWidget*>(bottomArea_) : scoreArea_);
+  splitterH_->setStretchFactor(splitterH_->indexOf(scoreArea_), 1);
+  splitterH_->setStretchFactor(splitterH_->indexOf(bottomArea_), 0);
+  splitterH_->setSizes({sizes.value(1), sizes.value(0)});
+  // The middle dock stays between the score and the bottom area.
+  for (const Barre& b : barres_)
+    if (bottomArea_->toolBarArea(b.bar) != Qt::NoToolBarArea && b.bar->parentWidget() == bottomArea_)
+      bottomArea_->addToolBar(basEnHaut_ ? Qt::BottomToolBarArea : Qt::TopToolBarArea, b.bar);
+}
+
+void TMainForm::ChoisirLangue(const std::string& name) {
+  const std::filesystem::path file = LanguageFile(name);
+  if (file.empty() || !CurrentLanguage().Load(file)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Config().PatcheLangue = name;
+  InstallCurrentLanguageAsTranslator();
+  // With the help language following the interface, the help follows it too.
+  const char* aide = name == "Français" ? "Options_LangueAide_FR"
+                     : name == "English" ? "Options_LangueAide_US"
+                     : name == "Deutsch" ? "Options_LangueAide_DE"
+                                         : nullptr;
+  if (aide && Action(aide)->isVisible()) {
+    for (const char* n : {"Options_LangueAide_US", "Options_LangueAide_FR", "Options_LangueAide_DE"})
+      Action(n)->setChecked(std::string_view(n) == aide);
+    Config().HelpFile = Action(aide)->data().toInt();
+  }
+  TraduireFenetre();
+  QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::MajMenuLangues() {
+  if (!languageMenu_) return;
+  languageMenu_->clear();
+  const std::vector<std::string> langues = LanguageList();
+  for (std::size_t i = 0; i < langues.size(); ++i) {
+    if (i == 4) languageMenu_->addSeparator();
+    const std::string nom = langues[i];
+    QAction* a = languageMenu_->addAction(Q(nom));
+    a->setCheckable(true);
+    a->setData(static_cast<int>(i));
+    a->setChecked(nom == Config().PatcheLangue);
+    if (i < 4) a->setEnabled(!LanguageFile(nom).empty());
+    connect(a, &QAction::triggered, this, [this, nom] {
+      // Rebuilding the menu from inside its own action is left to the event loop.
+      QMetaObject::invokeMethod(this, [this, nom] { ChoisirLangue(nom); }, Qt::QueuedConnection);
+    });
+  }
+}
+
+void TMainForm::MajMenuMarkers() {
+  if (!goToMarkerMenu_) return;
+  goToMarkerMenu_->clear();
+  playFromMarkerMenu_->clear();
+  cPartition& p = Partition();
+  for (int m = 1; m <= p.NbMesures(); ++m) {
+    const cMesure* h = p.Mesure(m);
+    if (!h->Marker) continue;
+    QAction* a = goToMarkerMenu_->addAction(Q(h->Marker->Nom));
+    connect(a, &QAction::triggered, this, [this, m] {
+      doc_->Editeur().PlacerMesure(m);
+      MajActions();
+    });
+    // Playing belongs to the player.
+    playFromMarkerMenu_->addAction(Q(h->Marker->Nom))->setEnabled(false);
+  }
+  for (QMenu* menu : {goToMarkerMenu_, playFromMarkerMenu_})
+    if (menu->isEmpty()) menu->addAction(Q("(" + Traduire("Gene-NoMarker") + ")"))->setEnabled(false);
+}
+
+// ---- the editor's hooks
+
+void TMainForm::Erreur(const std::string& texte) {
+  Message("Dlg-Erreur", texte, MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+}
+
+void TMainForm::Information(const std::string& texte) {
+  Message("Dlg-Information", texte, MessageKind::Information, kBoutonOK, DefaultButton::OK);
+}
+
+void TMainForm::Attention(const std::string& texte) {
+  Message("Dlg-Attention", texte, MessageKind::Avertissement, kBoutonOK, DefaultButton::OK);
+}
+
+bool TMainForm::ConfirmerSuppressionPiste(int numero) {
+  const cPiste* t = Partition().Piste(numero);
+  const std::string texte = ReplaceMarker(Traduire("Gene-ConfSupPiste"), "%s", t ? t->Nom : std::to_string(numero));
+  return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon, DefaultButton::Non) ==
+         MessageResult::Oui;
+}
+
+bool TMainForm::EcrireClipboard(const cPartition& clipboard) {
+  return files::EcrireClipboard(clipboard, DataRoot::UserFile("tmp"));
+}
+
+bool TMainForm::LireClipboard(cPartition& clipboard) {
+  return files::LireClipboard(clipboard, DataRoot::UserFile("tmp"), Config().InfosDefaut);
+}
+
+void TMainForm::Sauvegarder(const cPartition& score) {
+  // The automatic backup never interrupts the user: its failures are ignored.
+  struct Silencieux : files::FileUi {
+    void AfficherMessage(const files::MessageFichier&) override {}
+    void AjouterFichierRecent(const std::string&) override {}
+    void DefinirDossierOuverture(const std::string&) override {}
+  } silencieux;
+  files::EcrireBackup(const_cast<cPartition&>(score), OptionsFichiers(), silencieux);
+}
+
+void TMainForm::MesureModifiee(int, int) { emit ScoreChanged(); }
+void TMainForm::PartitionModifiee() {
+  MajMenuMarkers();
+  emit ScoreChanged();
+}
+// The hooks also run while the window is being built, before its actions exist.
+void TMainForm::CurseurDeplace() {
+  if (statusPos_) MajBarreEtat();
+}
+void TMainForm::EnregistrementPossible() {
+  if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);
+}
+void TMainForm::JouerAccordCurseur() {
+  if (lecture_) lecture_->JouerAccordCurseur();
+}
+
+void TMainForm::UndoRedoChange() {
+  if (!actions_) return;
+  Action("Edition_Annuler")->setText(LibelleAnnuler());
+  Action("Edition_Retablir")->setText(LibelleRetablir());
+}
+
+void TMainForm::AfficherMessage(const files::MessageFichier& m) {
+  MessageKind kind = MessageKind::Erreur;
+  int boutons = kBoutonOK;
+  switch (m.Icone) {
+    case files::IconeMessage::Erreur:
+      kind = MessageKind::Erreur;
+      break;
+    case files::IconeMessage::Avertissement:
+      kind = MessageKind::Avertissement;
+      break;
+    case files::IconeMessage::Information:
+      kind = MessageKind::Information;
+      break;
+    case files::IconeMessage::Question:
+      kind = MessageKind::Confirmation;
+      break;
+  }
+  switch (m.Boutons) {
+    case files::BoutonsMessage::Ok:
+      boutons = kBoutonOK;
+      break;
+    case files::BoutonsMessage::OuiNon:
+      boutons = kBoutonOui | kBoutonNon;
+      break;
+    case files::BoutonsMessage::OuiNonAnnuler:
+      boutons = kBoutonOui | kBoutonNon | kBoutonAnnuler;
+      break;
+  }
+  MessageBoxRequest r;
+  r.titre = m.Titre.empty() ? Traduire(m.CleTitre) : m.Titre;
+  r.texte = m.Texte.empty() ? Traduire(m.CleTexte) : m.Texte;
+  r.kind = kind;
+  r.boutons = boutons;
+  r.defaut = boutons == kBoutonOK ? DefaultButton::OK : DefaultButton::Oui;
+  dialogs_->Message(this, r);
+}
+
+}  // namespace fw

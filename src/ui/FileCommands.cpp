@@ -1,0 +1,418 @@
+// The file commands of the main window: the save-changes question, New,
+// Open, the recent files, Save and Save As, the exports, closing, drag and
+// drop, and what happens once the window is on screen (command line,
+// recovery after an unclean exit, running flag).
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <filesystem>
+
+#include "files/AsciiTabExport.h"
+#include "files/Clipboard.h"
+#include "midi/Export.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/DataRoot.h"
+#include "settings/IniFile.h"
+#include "settings/Language.h"
+#include "ui/ActionSet.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "view/ImageExport.h"
+
+namespace fw {
+namespace fs = std::filesystem;
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+fs::path P(const QString& s) { return fs::path(s.toStdString()); }
+
+// A file filter in Qt's form from a language text and the patterns.
+QString Filtre(const char* cle, const char* motifs) { return Q(Traduire(cle)) + " (" + motifs + ")"; }
+
+QString FiltreTous() { return Filtre("Fichier-TousLesFichiers", "*"); }
+
+// Score file names the window opens (drag and drop, command line).
+bool EstPartition(const QString& chemin) {
+  const QString ext = QFileInfo(chemin).suffix().toLower();
+  return ext == "fw4" || ext == "fw3" || ext == "fwt";
+}
+
+}  // namespace
+
+files::FileOptions TMainForm::OptionsFichiers() const {
+  files::FileOptions o;
+  o.DossierTmp = DataRoot::UserFile("tmp");
+  o.AutoBackup = Config().AutoBackup;
+  o.AutoBackupEvery = Config().AutoBackupEvery;
+  o.InfoDefaut = Config().InfosDefaut;
+  return o;
+}
+
+MessageResult TMainForm::Message(const std::string& cleTitre, const std::string& texte, MessageKind kind,
+                                 int boutons, DefaultButton defaut) {
+  MessageBoxRequest r;
+  r.titre = Traduire(cleTitre);
+  r.texte = texte;
+  r.kind = kind;
+  r.boutons = boutons;
+  r.defaut = defaut;
+  return dialogs_->Message(this, r);
+}
+
+// ---- the save-changes question
+
+bool TMainForm::DemanderEnregistrer() {
+  cPartition& p = Partition();
+  std::string nom = p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt;
+  if (nom.size() > 50) nom = Q(nom).left(50).toStdString();
+  MessageResult r = MessageResult::Non;
+  if (p.Modifiee && !p.Fraiche)
+    r = Message("Dlg-Confirmation", Substitute(Traduire("Fichier-EnregistrerModif"), nom),
+                MessageKind::Confirmation, kBoutonOui | kBoutonNon | kBoutonAnnuler, DefaultButton::Oui);
+  if (r == MessageResult::Annuler || r == MessageResult::Aucun) return false;
+  if (r == MessageResult::Oui) {
+    if (!p.NomFichier.empty()) {
+      if (!EcrireVers(p.NomFichier, 406)) return false;
+      MarquerEnregistree();
+    } else if (!Enregistrer()) {
+      return false;
+    }
+  }
+  if (!p.NomFichier.empty() && fs::exists(p.NomFichier)) AjouterFichierRecent(p.NomFichier);
+  return true;
+}
+
+// ---- new, open, recent files
+
+void TMainForm::Nouveau() {
+  if (!DemanderEnregistrer()) return;
+  doc_->Nouveau(Config().InfosDefaut);
+  doc_->Vue() = ViewState{};
+  doc_->Vue().NotationVisible = Config().StandardNotation;
+  // A new score is modified and fresh: it counts as unchanged until the first edit.
+  NouvellePartitionChargee();
+}
+
+void TMainForm::Ouvrir() {
+  if (!DemanderEnregistrer()) return;
+  const QString chemin = dialogs_->OpenFileName(this, Q(Config().RepertoireTravail().string()),
+                                                Filtre("Fichier-Fretwright", "*.fw4 *.fw3 *.fwt"));
+  if (chemin.isEmpty()) return;
+  ChargerFichier(P(chemin));
+  // Older formats are saved in the current one: closing asks to save.
+  const QString ext = chemin.right(4);
+  if (ext == ".fwt" || ext == ".fw3") MarquerModifiee();
+}
+
+bool TMainForm::OuvrirFichier(const QString& chemin) {
+  if (!QFileInfo::exists(chemin)) {
+    Message("Dlg-Erreur", Substitute(Traduire("Fichier-Introuvable"), S(QFileInfo(chemin).fileName())),
+            MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+    return false;
+  }
+  if (!DemanderEnregistrer()) return false;
+  return ChargerFichier(P(chemin));
+}
+
+bool TMainForm::ChargerFichier(const fs::path& chemin) {
+  const bool ok = files::LoadScore(Partition(), chemin, OptionsFichiers(), *this);
+  // Whether it worked or not, the window shows the score it now holds (a
+  // new score when the file could not be read).
+  doc_->Charge();
+  if (ok) MarquerEnregistree();
+  NouvellePartitionChargee();
+  return ok;
+}
+
+void TMainForm::NouvellePartitionChargee() {
+  Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
+  AjusterZonePistes(false);
+  MajMenuMarkers();
+  MajTitre();
+  MajActions();
+  emit ScoreReplaced();
+}
+
+void TMainForm::MarquerEnregistree() {
+  Partition().Modifiee = false;
+  Partition().Fraiche = false;
+  Action("Fichier_Enregistrer")->setEnabled(false);
+  MajTitre();
+}
+
+void TMainForm::MarquerModifiee() {
+  Partition().Modifiee = true;
+  Partition().Fraiche = false;
+  Action("Fichier_Enregistrer")->setEnabled(true);
+}
+
+// ---- saving
+
+bool TMainForm::EcrireVers(const fs::path& chemin, int version) {
+  return files::SaveScore(Partition(), chemin, version, false, OptionsFichiers(), *this);
+}
+
+bool TMainForm::DemanderRemplacement(const QString& chemin) {
+  if (!QFileInfo::exists(chemin)) return true;
+  const std::string texte =
+      Substitute(Traduire("Fichier-ExisteDeja"), S(QDir::toNativeSeparators(chemin))) + "\n\n" + Traduire("Fichier-Remplacer");
+  return Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
+                 DefaultButton::Oui) == MessageResult::Oui;
+}
+
+QString TMainForm::NomParDefaut(const char* extension) const {
+  std::string titre = doc_->Partition().Informations.Titre;
+  if (titre.empty()) return QString();
+  for (char& c : titre)
+    if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) c = '_';
+  return Q(titre) + extension;
+}
+
+std::optional<QString> TMainForm::DialogueEnregistrer(const QString& depart, const QString& filtre) {
+  QString chemin = dialogs_->SaveFileName(this, depart, filtre);
+  if (chemin.isEmpty()) return std::nullopt;
+  // The dialog's filter names one extension; a name typed without one gets it.
+  if (QFileInfo(chemin).suffix().isEmpty()) {
+    const int a = filtre.indexOf("(*"), b = filtre.indexOf(')', a);
+    if (a >= 0 && b > a) chemin += filtre.mid(a + 2, b - a - 2).section(' ', 0, 0);
+  }
+  return chemin;
+}
+
+bool TMainForm::Enregistrer() {
+  cPartition& p = Partition();
+  if (!p.NomFichier.empty()) {
+    if (!EcrireVers(p.NomFichier, 406)) return false;
+    MarquerEnregistree();
+    return true;
+  }
+  return EnregistrerSous();
+}
+
+bool TMainForm::EnregistrerSous() {
+  cPartition& p = Partition();
+  const bool titree = !p.NomFichier.empty();
+  const QString depart = titree ? Q(p.NomFichier)
+                                : QDir(Q(Config().RepertoireTravail().string())).filePath(NomParDefaut(".fw4"));
+  std::optional<QString> chemin = DialogueEnregistrer(depart, Filtre("Fichier-Fretwright", "*.fw4"));
+  if (!chemin) return false;
+  const bool memeFichier = titree && QFileInfo(*chemin).absoluteFilePath() == QFileInfo(Q(p.NomFichier)).absoluteFilePath();
+  if (!memeFichier && !DemanderRemplacement(*chemin)) return false;
+  const std::string ancienChemin = p.NomFichier, ancienNom = p.NomCourt;
+  p.NomFichier = S(*chemin);
+  p.NomCourt = S(QFileInfo(*chemin).fileName());
+  if (!EcrireVers(p.NomFichier, 406)) {
+    p.NomFichier = ancienChemin;
+    p.NomCourt = ancienNom;
+    return false;
+  }
+  DefinirDossierOuverture(S(QFileInfo(*chemin).absolutePath()));
+  MarquerEnregistree();
+  return true;
+}
+
+// ---- exports
+
+namespace {
+// The name an export proposes: the score's file with another extension, or
+// the title for an untitled score.
+QString NomExport(const cPartition& p, const QString& parDefaut, const char* extension) {
+  if (p.NomFichier.empty()) return parDefaut;
+  QString nom = Q(p.NomFichier);
+  if (nom.size() > 4) nom.chop(4);
+  return nom + extension;
+}
+}  // namespace
+
+void TMainForm::ExporterMidi() {
+  const QString depart = NomExport(Partition(), NomParDefaut(".mid"), ".mid");
+  std::optional<QString> chemin = DialogueEnregistrer(depart, Filtre("Fichier-MIDI", "*.mid"));
+  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  const cConfig& c = Config();
+  MidiOptions o;
+  o.PlayEffects = c.PlayEffects;
+  o.ExportEffects = c.ExportEffects;
+  o.PlayRepeats = c.PlayRepeats;
+  o.ExportRepeats = c.ExportRepeats;
+  if (!fw::ExporterMidi(Partition(), S(*chemin), o))
+    Message("Dlg-Erreur", Traduire("MidiExp-EcritureFichierImpossibleEnregAb"), MessageKind::Erreur, kBoutonOK,
+            DefaultButton::OK);
+}
+
+void TMainForm::ExporterFw3() {
+  const QString depart = NomExport(Partition(), NomParDefaut(".fw3"), ".fw3");
+  std::optional<QString> chemin = DialogueEnregistrer(depart, Filtre("Fichier-Fretwright300", "*.fw3"));
+  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  // The score keeps its own path and state: this is a copy in the older format.
+  const bool modifiee = Partition().Modifiee, fraiche = Partition().Fraiche;
+  files::SaveScore(Partition(), P(*chemin), 300, true, OptionsFichiers(), *this, false);
+  Partition().Modifiee = modifiee;
+  Partition().Fraiche = fraiche;
+}
+
+void TMainForm::ExporterAscii() {
+  const QString depart = Q(NomFichierASCIIPropose(Partition()));
+  std::optional<QString> chemin =
+      DialogueEnregistrer(depart, Filtre("Fichier-ASCII", "*.tab") + ";;" + FiltreTous());
+  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  const auto lignes = ExporterASCII(Partition(), Partition().NumPisteEC, Config().NbColASCII);
+  std::string cle;
+  if (!EnregistrerASCII(P(*chemin), lignes, &cle))
+    Message("Dlg-Erreur", Traduire(cle), MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+}
+
+void TMainForm::ExporterImage() {
+  QString depart = Q(view::NomExportPropose(Partition()));
+  std::optional<QString> chemin = DialogueEnregistrer(depart, "BMP (*.bmp);;PNG (*.png)");
+  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  view::OptionsRendu o;
+  o.Multipiste = doc_->Vue().Multipiste;
+  o.Notation = doc_->Vue().NotationVisible;
+  o.Piste = Partition().NumPisteEC;
+  std::string erreur;
+  if (!view::EcrireImage(Partition(), S(*chemin), o, erreur))
+    Message("Dlg-Erreur", erreur, MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+}
+
+// ---- closing, drag and drop
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!DemanderEnregistrer()) {
+    event->ignore();
+    return;
+  }
+  EnregistrerBarres();
+  WriteRunningFlag(false);
+  Config().Repertoire = QDir::currentPath().toStdString();
+  event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls[0].isLocalFile() && EstPartition(urls[0].toLocalFile())) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls[0].isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString chemin = urls[0].toLocalFile();
+  // Opened once the drop has finished, so the questions are not asked inside it.
+  QTimer::singleShot(0, this, [this, chemin] { OuvrirFichier(chemin); });
+}
+
+// ---- recent files
+
+void TMainForm::AjouterFichierRecent(const std::string& chemin) {
+  std::vector<std::string>& r = Config().RecentFiles;
+  std::erase(r, chemin);
+  r.insert(r.begin(), chemin);
+  if (r.size() > cConfig::kMaxRecentFiles) r.resize(cConfig::kMaxRecentFiles);
+  MajMenuRecents();
+}
+
+void TMainForm::DefinirDossierOuverture(const std::string& dossier) {
+  Config().Repertoire = dossier;
+  QDir::setCurrent(Q(dossier));
+}
+
+void TMainForm::MajMenuRecents() {
+  if (!recentMenu_) return;
+  recentMenu_->clear();
+  int n = 0;
+  for (const std::string& chemin : Config().RecentFiles) {
+    const QString c = Q(chemin);
+    QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(++n).arg(QDir::toNativeSeparators(c)));
+    connect(a, &QAction::triggered, this, [this, c] { OuvrirFichier(c); });
+  }
+  recentMenu_->setEnabled(n > 0);
+}
+
+// ---- once on screen
+
+void TMainForm::PremiereActivation(const QStringList& arguments) {
+  if (!premiereActivation_) return;
+  // Another copy of the program runs when it holds the lock; a copy that
+  // crashed leaves a stale lock that is taken over.
+  instanceLock_ = std::make_unique<QLockFile>(Q(DataRoot::UserFile("tmp/fretwright.lock").string()));
+  autreInstance_ = !instanceLock_->tryLock(0);
+
+  // A path containing blanks may arrive split into several arguments.
+  if (!arguments.isEmpty()) {
+    QString chemin = arguments.join(' ');
+    if (!QFileInfo::exists(chemin) && QFileInfo::exists(arguments.first())) chemin = arguments.first();
+    if (QFileInfo::exists(chemin)) {
+      ChargerFichier(P(chemin));
+    } else {
+      Message("Dlg-Erreur", Substitute(Traduire("Fichier-Introuvable"), S(QFileInfo(chemin).fileName())),
+              MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+    }
+  }
+  QDir::setCurrent(Q(Config().RepertoireTravail().string()));
+  AjusterZonePistes(false);
+  Recuperation();
+  WriteRunningFlag(true);
+  premiereActivation_ = false;
+}
+
+void TMainForm::Recuperation() {
+  if (!ReadRunningFlag() || !Config().AutoBackup || autreInstance_) return;
+  const std::string texte = Traduire("Gene-NotWellCloseda") + "\n\n" + Traduire("Gene-NotWellClosedb");
+  if (Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
+              DefaultButton::Oui) != MessageResult::Oui)
+    return;
+  const fs::path backup = DataRoot::UserFile("tmp") / files::NOM_BACKUP;
+  if (!files::LoadScore(Partition(), backup, OptionsFichiers(), *this)) {
+    doc_->Charge();
+    NouvellePartitionChargee();
+    return;
+  }
+  // The restored score has no file: saving asks where to put it.
+  Partition().NomFichier.clear();
+  Partition().NomCourt.clear();
+  doc_->Charge();
+  NouvellePartitionChargee();
+  MarquerModifiee();
+  MajActions();
+}
+
+// ---- toolbar layout
+
+void TMainForm::EnregistrerBarres() {
+  const bool reset = reinitialiserBarres_;
+  const QByteArray haut = saveState().toBase64(), milieu = bottomArea_->saveState().toBase64();
+  UpdateConfigFile([&](IniFile& ini) {
+    if (reset) {
+      ini.EraseSection("ToolBars");
+      return;
+    }
+    ini.WriteString("ToolBars", "Main", haut.toStdString());
+    ini.WriteString("ToolBars", "Middle", milieu.toStdString());
+    ini.WriteBool("ToolBars", "Permuted", basEnHaut_);
+  });
+}
+
+void TMainForm::RestaurerBarres() {
+  IniFile ini;
+  if (!ini.Load(ConfigFilePath())) return;
+  const std::string haut = ini.ReadString("ToolBars", "Main", "");
+  const std::string milieu = ini.ReadString("ToolBars", "Middle", "");
+  if (ini.ReadBool("ToolBars", "Permuted", false)) Permuter();
+  if (!haut.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(haut)));
+  if (!milieu.empty()) bottomArea_->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(milieu)));
+  SynchroniserBascules();
+}
+
+}  // namespace fw

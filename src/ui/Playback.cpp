@@ -1,0 +1,347 @@
+#include "ui/Playback.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QProgressDialog>
+
+#include "midi/AudioExport.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/Language.h"
+#include "settings/Patches.h"
+#include "ui/ActionSet.h"
+#include "ui/MainWindow.h"
+
+namespace fw {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Commands that change the score: off while it plays.
+bool Edite(const CommandDef& d) {
+  switch (d.list) {
+    case ActionList::Duree:
+    case ActionList::Effets:
+    case ActionList::Mesure:
+    case ActionList::Note:
+    case ActionList::Edition:
+      return d.name.rfind("Track_", 0) != 0 && d.name.rfind("Bar_", 0) != 0;
+    case ActionList::Marker:
+      return d.name == "Marker_Ajouter";
+    case ActionList::Tools:
+      return true;
+    case ActionList::Fichier:
+    case ActionList::Lecture:
+    case ActionList::Affichage:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+PlaybackController::PlaybackController(TMainForm& fenetre)
+    : QObject(&fenetre), fenetre_(fenetre), lecteur_(horlogeAttente_) {
+  const cConfig& c = Config();
+  lecteur_.Metronome = c.Metronome;
+  lecteur_.DecompteDemande = c.CountDown;
+  MidiOptions& o = lecteur_.Options();
+  o.PlayEffects = c.PlayEffects;
+  o.PlayRepeats = c.PlayRepeats;
+  o.DifferentMetronomeFirstSound = c.DifferentMetronomeFirstSound;
+  o.MetronomeVolume = c.MetronomeVolume;
+  tic_.setInterval(20);
+  tic_.setTimerType(Qt::PreciseTimer);
+  connect(&tic_, &QTimer::timeout, this, [this] { lecteur_.Tic(); });
+  affichage_.setInterval(25);
+  connect(&affichage_, &QTimer::timeout, this, &PlaybackController::Suivre);
+  fenetre_.Action("Tempo_Coef")->setChecked(false);
+  // These run after the window's own handling of the commands (the cursor
+  // has moved): a step sounds its beat; a fast move while playing plays on
+  // from the new bar.
+  for (const char* pas : {"Lecture_PasAPas_Ar", "Lecture_PasAPas_Av"})
+    connect(fenetre_.Action(pas), &QAction::triggered, this, [this] { JouerAccordCurseur(); });
+  for (const char* saut : {"Lecture_RetourRapide", "Lecture_AvanceRapide"})
+    connect(fenetre_.Action(saut), &QAction::triggered, this, [this] {
+      if (joue_) Jouer(lecteur_.JouerMesureSeule);
+    });
+}
+
+PlaybackController::~PlaybackController() { lecteur_.Arreter(); }
+
+// Opens the devices of the four ports once (again after the MIDI setup).
+bool PlaybackController::PreparerSorties() {
+  if (sortiesPretes_) return true;
+  const cConfig& c = Config();
+  std::array<std::string, 4> noms;
+  bool aucun = true;
+  for (size_t i = 0; i < 4; ++i) {
+    noms[i] = c.Ports[i].MidiOut;
+    aucun = aucun && noms[i].empty();
+  }
+  // A first start with no device chosen: port 1 on the built-in synthesizer.
+  if (aucun) noms[0] = kSynthInterne;
+  // Without a screen (the offscreen platform of scripted runs) nobody
+  // listens: every port plays silently on the system clock.
+  if (QGuiApplication::platformName() == "offscreen") noms.fill(std::string());
+  SynthOptions synth;
+  synth.SoundFont = c.SoundFont;
+  const std::vector<std::string> messages = sorties_.Configurer(noms, synth, c.AudioDriver);
+  for (int p = 1; p <= 4; ++p) {
+    lecteur_.DefinirSortie(p, sorties_.Sortie(p));
+    lecteur_.DefinirLimiterPitch(p, c.LimitBend[static_cast<size_t>(p - 1)]);
+  }
+  lecteur_.DefinirHorloge(sorties_.HorlogeCourante());
+  sortiesPretes_ = true;
+  if (!messages.empty() && !messageDonne_) {
+    // Said once: the score still plays, silently, with the cursor following.
+    messageDonne_ = true;
+    std::string texte;
+    for (const std::string& m : messages) texte += m + "\n";
+    texte += "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.");
+    fenetre_.Attention(texte);
+  }
+  return true;
+}
+
+void PlaybackController::Executer(const CommandDef& def, QAction* action) {
+  const std::string_view n = def.name;
+  cConfig& c = Config();
+  if (n == "Lecture_JouerPosEC") {
+    Jouer(false);
+  } else if (n == "Lecture_JouerDebut") {
+    fenetre_.Partition().NumMesureEC = 1;
+    fenetre_.Partition().NumAccordEC = 1;
+    Jouer(false);
+  } else if (n == "Lecture_JouerMesureEC") {
+    Jouer(true);
+  } else if (n == "Options_MIDISetup") {
+    ConfigurerMidi();
+  } else if (n == "Tools_SpeedTrainer") {
+    Entrainer();
+  } else if (n == "Lecture_Stop") {
+    Arreter();
+  } else if (n == "Lecture_EnBoucle") {
+    lecteur_.EnBoucle = action->isChecked();
+  } else if (n == "Lecture_Metronome") {
+    c.Metronome = action->isChecked();
+    lecteur_.DefinirMetronome(c.Metronome);
+  } else if (n == "Lecture_CountDown") {
+    lecteur_.DecompteDemande = c.CountDown = action->isChecked();
+  } else if (n == "Tempo_Coef") {
+    lecteur_.CoefTempoActif = action->isChecked();
+    lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
+  } else if (n.rfind("Tempo_Coef", 0) == 0) {
+    lecteur_.CoefTempo = def.tag / 100.0;
+    lecteur_.CoefTempoActif = true;
+    for (const CommandDef& d : CommandTable())
+      if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(&d == &def);
+    fenetre_.Action("Tempo_Coef")->setChecked(true);
+    fenetre_.Action("Tempo_Coef")->setText(action->text());
+    lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
+  }
+  MajEtat();
+}
+
+void PlaybackController::Jouer(bool mesureSeule, bool entraineur) {
+  Arreter();
+  if (!PreparerSorties()) return;
+  cPartition& p = fenetre_.Partition();
+  lecteur_.JouerMesureSeule = mesureSeule;
+  lecteur_.BoucleMarker = false;
+  lecteur_.TrainerActif = entraineur;
+  restaurerCurseur_ = mesureSeule;
+  mesureSauvee_ = p.NumMesureEC;
+  accordSauve_ = p.NumAccordEC;
+  // An empty beat left under the cursor goes before playing.
+  fenetre_.Doc().Editeur().QuitterAccordVide();
+  std::shared_ptr<const ScoreSnapshot> etat = fenetre_.Doc().Instantane();
+  lecteur_.Jouer(*etat, p.NumMesureEC, mesureSeule ? 1 : p.NumAccordEC);
+  if (!lecteur_.EnLecture()) return;
+  if (mesureSeule) p.NumAccordEC = 1;
+  if (entraineur) lecteur_.AppliquerTempo(lecteur_.TrainerTempo);
+  joue_ = true;
+  tic_.start();
+  affichage_.start();
+  MajEtat();
+}
+
+void PlaybackController::Arreter() {
+  // The player may have stopped on its own at the end of the piece.
+  const bool jouait = joue_;
+  joue_ = false;
+  tic_.stop();
+  affichage_.stop();
+  lecteur_.Arreter();
+  if (jouait && restaurerCurseur_) {
+    fenetre_.Partition().NumMesureEC = mesureSauvee_;
+    fenetre_.Partition().NumAccordEC = accordSauve_;
+  }
+  restaurerCurseur_ = false;
+  if (jouait) {
+    fenetre_.CurseurDeplace();
+    MajEtat();
+  }
+}
+
+void PlaybackController::Suivre() {
+  const std::optional<PositionLecture> pos = lecteur_.Suivre();
+  if (!lecteur_.EnLecture()) {
+    Arreter();
+    return;
+  }
+  if (!pos) return;
+  cPartition& p = fenetre_.Partition();
+  p.NumMesureEC = std::clamp(pos->Mesure, 1, p.NbMesures());
+  p.NumAccordEC = pos->Accord;
+  fenetre_.CurseurDeplace();
+}
+
+void PlaybackController::JouerAccordCurseur() {
+  if (!Config().JouerPendantSaisie || lecteur_.EnLecture() || !PreparerSorties()) return;
+  const cPartition& p = fenetre_.Partition();
+  lecteur_.JouerAccord(*fenetre_.Doc().Instantane(), p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
+}
+
+void PlaybackController::DesactiverEdition() {
+  if (!lecteur_.EnLecture()) return;
+  for (QAction* a : fenetre_.Actions().All()) {
+    if (Edite(fenetre_.Actions().Def(a))) a->setEnabled(false);
+  }
+}
+
+void PlaybackController::MajEtat() {
+  const bool joue = lecteur_.EnLecture();
+  fenetre_.Action("Lecture_Stop")->setEnabled(joue);
+  fenetre_.MajActions();
+  fenetre_.MajTitre();
+}
+
+void PlaybackController::ExporterAudio() {
+  if (lecteur_.EnLecture()) return;
+  const cPartition& p = fenetre_.Partition();
+  QString depart = Q(p.NomFichier);
+  if (!depart.isEmpty()) {
+    depart = depart.left(depart.lastIndexOf('.')) + ".wav";
+  } else if (!p.Informations.Titre.empty()) {
+    depart = Q(p.Informations.Titre) + ".wav";
+  }
+  const QString chemin = QFileDialog::getSaveFileName(
+      &fenetre_, fenetre_.Action("Fichier_Export_WAVE")->text().remove('&').remove("..."), depart,
+      "Wave File (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg);;All Files (*)");
+  if (chemin.isEmpty()) return;
+  OptionsExportAudio o;
+  o.Synth.SoundFont = Config().SoundFont;
+  o.Midi = lecteur_.Options();
+  o.Metronome = false;
+  std::string nom = chemin.toStdString();
+  if (!FormatDepuisNom(nom, o.Format)) nom += ".wav";
+  QProgressDialog progres(fenetre_.Action("Fichier_Export_WAVE")->text().remove('&').remove("..."), QString(), 0,
+                          1000, &fenetre_);
+  progres.setWindowModality(Qt::WindowModal);
+  progres.setMinimumDuration(300);
+  std::string erreur;
+  const bool ok = fw::ExporterAudio(
+      p, nom, o,
+      [&](double f) {
+        progres.setValue(static_cast<int>(f * 1000));
+        QApplication::processEvents();
+      },
+      &erreur);
+  progres.setValue(1000);
+  if (!ok) {
+    fenetre_.Erreur(erreur);
+    return;
+  }
+  fenetre_.Information(ReplaceMarker(Traduire("Gene-WAVEExportOK"), "%s", nom));
+}
+
+}  // namespace fw
+
+namespace fw {
+
+void PlaybackController::ConfigurerMidi() {
+  Arreter();
+  cConfig& c = Config();
+  ReglagesMidi courant;
+  for (size_t i = 0; i < 4; ++i) {
+    courant.Peripheriques[i] = c.Ports[i].MidiOut;
+    courant.Patchs[i] = c.Ports[i].PatchInstr;
+    courant.LimiterPitch[i] = c.LimitBend[i];
+  }
+  // A first start: what playing uses, port 1 on the built-in synthesizer.
+  if (std::all_of(courant.Peripheriques.begin(), courant.Peripheriques.end(), [](const std::string& n) { return n.empty(); })) {
+    courant.Peripheriques[0] = kSynthInterne;
+    if (courant.Patchs[0].empty()) courant.Patchs[0] = "General MIDI";
+  }
+  TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
+  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };
+  const bool ok = dialogue.exec() == QDialog::Accepted;
+  Arreter();
+  sortiesPretes_ = false;  // the next play opens the devices chosen
+  messageDonne_ = false;
+  if (!ok) return;
+  const ReglagesMidi r = dialogue.Reglages();
+  for (size_t i = 0; i < 4; ++i) {
+    c.Ports[i].MidiOut = r.Peripheriques[i];
+    c.Ports[i].PatchInstr = r.Patchs[i];
+    c.LimitBend[i] = r.LimiterPitch[i];
+  }
+}
+
+void PlaybackController::EcouterPeripherique(const std::string& nom) {
+  Arreter();
+  sortiesPretes_ = false;
+  if (nom.empty()) return;
+  SynthOptions synth;
+  synth.SoundFont = Config().SoundFont;
+  const std::vector<std::string> messages = sorties_.Configurer({nom, "", "", ""}, synth, Config().AudioDriver);
+  if (!messages.empty()) {
+    fenetre_.Erreur(messages.front());
+    return;
+  }
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  SortieMidi* s = sorties_.Sortie(1);
+  if (!piste || !s) return;
+  // The open strings, highest number first, at a brisk 300.
+  const int us = 60000000 / 300;
+  Horloge& h = sorties_.HorlogeCourante();
+  h.DefinirTempo(us);
+  s->Demarrer(us);
+  h.Demarrer();
+  int i = 0;
+  for (int k = std::min(piste->NbCordes, MAX_CORDES); k >= 1; --k, ++i) {
+    const int cle = std::clamp(piste->Accordage[static_cast<size_t>(k - 1)] + piste->Capo, 0, 127);
+    s->Envoyer(480.0 * i, StatusCanal(MIDI_NOTE_ON, piste->Channel), static_cast<uint8_t>(cle), 127);
+    s->Envoyer(480.0 * i + 1920, StatusCanal(MIDI_NOTE_OFF, piste->Channel), static_cast<uint8_t>(cle), 50);
+  }
+}
+
+void PlaybackController::Entrainer() {
+  Arreter();
+  fenetre_.Doc().Editeur().QuitterAccordVide();
+  cPartition& p = fenetre_.Partition();
+  ReglagesTrainer depart = trainer_;
+  if (!trainerMemorise_) depart = {p.NumMesureEC, p.NbMesures(), p.Tempo, p.Tempo, 0};
+  TFSpeedTrainer dialogue(depart, p.NbMesures(), &fenetre_);
+  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  if (dialogue.exec() != QDialog::Accepted) return;
+  trainer_ = dialogue.Reglages();
+  trainerMemorise_ = true;
+  lecteur_.TrainerDebut = trainer_.MesDeb;
+  lecteur_.TrainerFin = trainer_.MesFin;
+  lecteur_.TrainerTempoDepart = lecteur_.TrainerTempo = trainer_.TempoDeb;
+  lecteur_.TrainerTempoCible = trainer_.TempoFin;
+  lecteur_.TrainerIncrement = trainer_.TempoFin < trainer_.TempoDeb ? -trainer_.Variation : trainer_.Variation;
+  p.NumMesureEC = trainer_.MesDeb;
+  p.NumAccordEC = 1;
+  fenetre_.CurseurDeplace();
+  Jouer(false, true);
+}
+
+}  // namespace fw

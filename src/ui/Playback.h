@@ -1,0 +1,69 @@
+// Playback in the window: the play, stop, loop, metronome, count-in and
+// tempo-factor commands, the two timers that feed the player and follow it,
+// the cursor moving with the music, play while entering, and the audio
+// export. The player itself (midi/Player.h) knows nothing of Qt.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "midi/Outputs.h"
+#include "midi/Player.h"
+#include "ui/CommandTable.h"
+#include "ui/SoundDialogs.h"
+
+class QAction;
+
+namespace fw {
+
+class TMainForm;
+
+class PlaybackController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PlaybackController(TMainForm& fenetre);
+  ~PlaybackController() override;
+
+  bool EnLecture() const { return lecteur_.EnLecture(); }
+  // Runs a command of the playback list.
+  void Executer(const CommandDef& def, QAction* action);
+  void Arreter();
+  // Play while entering: the beat under the cursor.
+  void JouerAccordCurseur();
+  // The editing commands are off while the score plays.
+  void DesactiverEdition();
+  // Renders the score to an audio file chosen by the user.
+  void ExporterAudio();
+  // The MIDI setup dialog; the speed trainer dialog, then playing its loop.
+  void ConfigurerMidi();
+  void Entrainer();
+  // A sample of the cursor track's open strings on one device (MIDI setup).
+  void EcouterPeripherique(const std::string& nom);
+  cLecteur& Lecteur() { return lecteur_; }
+
+ private:
+  bool PreparerSorties();
+  void Jouer(bool mesureSeule, bool entraineur = false);
+  void Suivre();
+  void MajEtat();
+
+  TMainForm& fenetre_;
+  SortiesLecture sorties_;
+  HorlogeSysteme horlogeAttente_;
+  cLecteur lecteur_;
+  QTimer tic_;
+  QTimer affichage_;
+  bool sortiesPretes_ = false;
+  bool messageDonne_ = false;
+  // The cursor before playing the bar alone, put back at the end.
+  int mesureSauvee_ = 1, accordSauve_ = 1;
+  bool restaurerCurseur_ = false;
+  bool joue_ = false;  // started by Play and not yet wound up
+  ReglagesTrainer trainer_;
+  bool trainerMemorise_ = false;
+};
+
+}  // namespace fw

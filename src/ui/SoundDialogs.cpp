@@ -1,0 +1,161 @@
+#include "ui/SoundDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "model/Texts.h"
+#include "settings/Language.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::string_view kMidiSetup = "DLG300_MIDISETUP_000";
+constexpr std::string_view kTrainer = "DLG400_SPEEDTRAINER_000";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Aucun() { return Q("-" + Traduire("Gene-AucunPort") + "-"); }
+
+void Remplir(QComboBox* c, const std::vector<std::string>& valeurs, const std::string& choisi) {
+  c->addItem(Aucun());
+  for (const std::string& v : valeurs) c->addItem(Q(v));
+  const int i = choisi.empty() ? 0 : c->findText(Q(choisi));
+  c->setCurrentIndex(std::max(0, i));
+}
+
+std::string Valeur(const QComboBox* c) { return c->currentIndex() <= 0 ? std::string() : c->currentText().toStdString(); }
+
+}  // namespace
+
+TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const std::vector<std::string>& patchs,
+                         const ReglagesMidi& courant, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName("TFMIDISetup");
+  setWindowTitle(Q(Caption(kMidiSetup, 1, "MIDI Setup")));
+  auto* grille = new QGridLayout;
+  grille->addWidget(new QLabel(Q(Caption(kMidiSetup, 3, "Output device")), this), 0, 1);
+  grille->addWidget(new QLabel(Q(Caption(kMidiSetup, 4, "Instrument patch")), this), 0, 2);
+  for (int p = 1; p <= 4; ++p) {
+    const size_t i = static_cast<size_t>(p - 1);
+    grille->addWidget(new QLabel(Q(Substitute(Caption(kMidiSetup, 2, "Port #1"), std::to_string(p))), this), p, 0);
+    auto* dev = new QComboBox(this);
+    dev->setObjectName(QString("MIDIOutputDevice%1").arg(p));
+    Remplir(dev, peripheriques, courant.Peripheriques[i]);
+    auto* patch = new QComboBox(this);
+    patch->setObjectName(QString("MIDIOutputPatch%1").arg(p));
+    Remplir(patch, patchs, courant.Patchs[i]);
+    auto* ecouter = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QString(), this);
+    ecouter->setObjectName(QString("Ecouter%1").arg(p));
+    ecouter->setToolTip(Q(Caption(kMidiSetup, 5, "Play a sample with this output")));
+    connect(ecouter, &QPushButton::clicked, this, [this, dev] {
+      if (DeuxFoisLeMeme()) return;
+      if (Ecouter) Ecouter(Valeur(dev));
+    });
+    auto* limite = new QCheckBox(Q(Caption(kMidiSetup, 6, "Limit pitch variations")), this);
+    limite->setObjectName(QString("LimiterPitch1Ton%1").arg(p));
+    limite->setChecked(courant.LimiterPitch[i]);
+    grille->addWidget(dev, p, 1);
+    grille->addWidget(patch, p, 2);
+    grille->addWidget(ecouter, p, 3);
+    grille->addWidget(limite, p, 4);
+    peripheriques_[i] = dev;
+    patchs_[i] = patch;
+    limites_[i] = limite;
+  }
+  auto* note = new QLabel(Q(Caption(kMidiSetup, 7,
+                                    "Use the option 'Limit pitch variations' if the bend or slide effects sound "
+                                    "wrong. Basic sound cards don't support pitch variations higher than 1 tone.")),
+                          this);
+  note->setWordWrap(true);
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(boutons, &QDialogButtonBox::accepted, this, &TFMIDISetup::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &TFMIDISetup::reject);
+  auto* v = new QVBoxLayout(this);
+  v->addLayout(grille);
+  v->addWidget(note);
+  v->addWidget(boutons);
+}
+
+bool TFMIDISetup::DeuxFoisLeMeme() const {
+  for (int a = 0; a < 4; ++a) {
+    for (int b = a + 1; b < 4; ++b) {
+      const std::string x = Valeur(peripheriques_[static_cast<size_t>(a)]);
+      if (!x.empty() && x == Valeur(peripheriques_[static_cast<size_t>(b)])) {
+        if (Erreur) Erreur(Caption(kMidiSetup, 8, "The same device is chosen for two ports. Choose another device, or none."));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void TFMIDISetup::accept() {
+  if (DeuxFoisLeMeme()) return;
+  QDialog::accept();
+}
+
+ReglagesMidi TFMIDISetup::Reglages() const {
+  ReglagesMidi r;
+  for (size_t i = 0; i < 4; ++i) {
+    r.Peripheriques[i] = Valeur(peripheriques_[i]);
+    r.Patchs[i] = Valeur(patchs_[i]);
+    r.LimiterPitch[i] = limites_[i]->isChecked();
+  }
+  return r;
+}
+
+TFSpeedTrainer::TFSpeedTrainer(const ReglagesTrainer& d, int nbMesures, QWidget* parent) : QDialog(parent) {
+  setObjectName("TFSpeedTrainer");
+  setWindowTitle(Q(Caption(kTrainer, 1, "Speed Trainer")));
+  const int valeurs[5] = {d.MesDeb, d.MesFin, d.TempoDeb, d.TempoFin, d.Variation};
+  const int maxima[5] = {std::max(1, nbMesures), std::max(1, nbMesures), 999, 999, 999};
+  for (size_t i = 0; i < 5; ++i) {
+    auto* s = new QSpinBox(this);
+    s->setRange(i == 4 ? 0 : 1, maxima[i]);
+    s->setValue(valeurs[i]);
+    s->setAccelerated(true);  // held arrows speed up
+    champs_[i] = s;
+  }
+  auto* grille = new QGridLayout;
+  grille->addWidget(new QLabel(Q(Caption(kTrainer, 2, "Bars :")), this), 0, 0);
+  grille->addWidget(champs_[0], 0, 1);
+  grille->addWidget(new QLabel(Q(Caption(kTrainer, 3, "to")), this), 0, 2);
+  grille->addWidget(champs_[1], 0, 3);
+  grille->addWidget(new QLabel(Q(Caption(kTrainer, 4, "Tempos :")), this), 1, 0);
+  grille->addWidget(champs_[2], 1, 1);
+  grille->addWidget(new QLabel(Q(Caption(kTrainer, 3, "to")), this), 1, 2);
+  grille->addWidget(champs_[3], 1, 3);
+  grille->addWidget(new QLabel(Q(Caption(kTrainer, 5, "Each pass tempo variation :")), this), 2, 0, 1, 3);
+  grille->addWidget(champs_[4], 2, 3);
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(boutons, &QDialogButtonBox::accepted, this, &TFSpeedTrainer::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &TFSpeedTrainer::reject);
+  auto* v = new QVBoxLayout(this);
+  v->addLayout(grille);
+  v->addWidget(boutons);
+}
+
+ReglagesTrainer TFSpeedTrainer::Reglages() const {
+  return {champs_[0]->value(), champs_[1]->value(), champs_[2]->value(), champs_[3]->value(), champs_[4]->value()};
+}
+
+void TFSpeedTrainer::accept() {
+  // The last bar cannot come before the first.
+  if (champs_[1]->value() < champs_[0]->value()) {
+    if (Erreur) Erreur(Traduire("Dlg-SaisieIncorrecte"));
+    champs_[1]->setFocus();
+    champs_[1]->selectAll();
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace fw

@@ -52,3 +52,16 @@ fuzz: fuzz-build
 	build-fuzz/tests/files/fuzz/fuzz_score_reader -max_total_time=$(FUZZ_TIME) \
 	  -rss_limit_mb=2048 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
 	  build-fuzz/corpus build-fuzz/seeds tests/files/fuzz/regressions
+
+# The MIDI import fuzzer (bytes, SMF, quick import with the string placement,
+# export), in the same build folder. Seeds (fuzz/seeds-midi) are small
+# Standard MIDI Files followed by the byte that chooses the import options;
+# regressions are kept in fuzz/regressions/midi_import.
+#   make fuzz-midi FUZZ_TIME=1800
+.PHONY: fuzz-midi
+fuzz-midi: fuzz-build
+	@mkdir -p build-fuzz/corpus-midi fuzz/regressions/midi_import
+	build-fuzz/fuzz/fuzz_midi_import -max_total_time=$(FUZZ_TIME) \
+	  -rss_limit_mb=2048 -timeout=60 -artifact_prefix=build-fuzz/artifacts/midi- \
+	  build-fuzz/corpus-midi fuzz/seeds-midi fuzz/regressions/midi_import
+

@@ -28,7 +28,14 @@ void Compter(size_t n) {
 
 }  // namespace
 
-// Each block carries its size in front so that delete can count it.
+// Each block carries its size in front so that delete can count it. These
+// replace the global allocation functions, so malloc and free are their own
+// pair here; GCC, seeing delete inlined where new allocated, takes the free
+// for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t n) {
   void* p = std::malloc(n + 16);
   if (!p) throw std::bad_alloc();
@@ -43,6 +50,9 @@ void operator delete(void* p) noexcept {
   std::free(base);
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -2,9 +2,11 @@
 // drawing a 200-bar track to a PNG image.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <QGuiApplication>
 
 #include "ScoreGenerator.h"
 #include "view/Layout.h"
@@ -54,14 +56,14 @@ BENCHMARK(BM_RelayoutAfterEdit)->Unit(benchmark::kMicrosecond);
 void BM_Render200BarsToPng(benchmark::State& state) {
   fw::cPartition s;
   fw::bench::GenerateScore(s, {1, 200}, 3);
+  // Drawn and encoded row by row into a file, as the command-line tool does.
+  const std::string chemin = (std::filesystem::temp_directory_path() / "fw_bench_render.png").string();
   for (auto _ : state) {
-    QImage img = fw::view::RendreImage(s, fw::view::ParamEcran{}, fw::view::OptionsRendu{});
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    img.save(&tampon, "PNG", fw::view::kQualitePng);
-    benchmark::DoNotOptimize(octets.size());
+    std::string erreur;
+    if (!fw::view::EcrireImage(s, chemin, fw::view::OptionsRendu{}, erreur)) state.SkipWithError(erreur.c_str());
   }
+  std::error_code ec;
+  std::filesystem::remove(chemin, ec);
 }
 BENCHMARK(BM_Render200BarsToPng)->Unit(benchmark::kMillisecond);
 

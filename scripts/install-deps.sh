@@ -10,6 +10,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # user interface
   qt6-base-dev qt6-svg-dev libgl-dev
+  # image files written row by row
+  libpng-dev
   # fonts the views draw with
   fonts-liberation2 fonts-dejavu-core
   # the music font of the notation (Emmentaler, OpenType)

@@ -20,6 +20,7 @@ struct Command {
   std::string Usage;    // "convert IN OUT [options]"
   std::string Summary;  // one line for --help
   std::function<int(const std::vector<std::string>& args)> Run;
+  std::string Help;  // what "COMMAND --help" adds under the usage: options, one per line
 };
 
 const std::vector<Command>& Commands();

@@ -14,6 +14,7 @@
 #include "cli/Commands.h"
 #include "files/AsciiTabExport.h"
 #include "files/AsciiTabImport.h"
+#include "model/FileIo.h"
 #include "model/Score.h"
 
 namespace fw::cli {
@@ -39,12 +40,6 @@ int Usage(const std::string& message) {
 int UserError(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "fretwright-cli: %s: %s\n", file.c_str(), message.c_str());
   return EXIT_USER_ERROR;
-}
-
-std::string Extension(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return e;
 }
 
 std::optional<int> Integer(const std::string& s) {
@@ -124,7 +119,7 @@ bool ReadTab(const std::string& in, const std::vector<int>& tuning, const Option
 
 bool IsTabConversion(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(),
-                     [](const std::string& a) { return !a.starts_with("--") && IsTabExtension(Extension(a)); });
+                     [](const std::string& a) { return !a.starts_with("--") && IsTabExtension(FileExtension(a)); });
 }
 
 int RunConvert(const std::vector<std::string>& args, const ScoreFileAccess& access) {
@@ -151,8 +146,8 @@ int RunConvert(const std::vector<std::string>& args, const ScoreFileAccess& acce
   if (files.size() != 2) return Usage("expected an input and an output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
-  std::string inExt = Extension(in);
-  std::string outExt = Extension(out);
+  std::string inExt = FileExtension(in);
+  std::string outExt = FileExtension(out);
 
   static const char* const kKnownIn[] = {".tab", ".txt", ".fw4", ".fw3", ".fwt", ".mid", ".midi", ".kar"};
   static const char* const kKnownOut[] = {".tab", ".txt", ".fw4", ".fw3", ".mid", ".png", ".bmp", ".pdf", ".wav"};

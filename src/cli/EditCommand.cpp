@@ -86,7 +86,15 @@ int Edit(const std::vector<std::string>& args) {
 }  // namespace
 
 Command EditCommand() {
-  return {"edit", kUsage, "transpose, place strings, complete or re-split a score's tracks", Edit};
+  return {"edit", kUsage, "transpose, place strings, complete or re-split a score's tracks", Edit,
+          "Options (run in this order: transpose, place, re-split, complete):\n"
+          "  --track N       the track to edit (default 1)\n"
+          "  --all-tracks    edit every track (drum tracks are never transposed or placed)\n"
+          "  --transpose N   shift the notes by N semitones, then place them on strings\n"
+          "  --place         choose strings and frets so the hand moves little\n"
+          "  --resplit       pour the notes into the bars again, tying notes cut at a bar line\n"
+          "  --complete      fill short bars with rests; drop trailing rests of bars that run over\n"
+          "\nOUT is written as .fw4 or .fw3 by its extension.\n"};
 }
 
 }  // namespace fw::cli

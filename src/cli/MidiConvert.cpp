@@ -8,24 +8,16 @@
 #include "cli/Commands.h"
 #include "midi/Export.h"
 #include "midi/Import.h"
+#include "model/FileIo.h"
 #include "model/Texts.h"
 #include "settings/DataRoot.h"
-#include "tools/IniText.h"
+#include "base/FileIo.h"
 #include "tools/StringPlacement.h"
 #include "tools/TuningLibrary.h"
 
 namespace fw::cli {
 
 namespace {
-
-std::string Extension(const std::string& chemin) {
-  auto point = chemin.find_last_of('.');
-  auto barre = chemin.find_last_of('/');
-  if (point == std::string::npos || (barre != std::string::npos && point < barre)) return {};
-  std::string e = chemin.substr(point);
-  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
 
 int Erreur(const std::string& fichier, const std::string& message) {
   std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), message.c_str());
@@ -77,7 +69,7 @@ int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>&
 // The shipped tuning library (or the user's copy), every string count.
 std::vector<AccordageCandidat> BibliothequeAccordages() {
   std::vector<AccordageCandidat> r;
-  auto contenu = LireFichierTexte(DataRoot::ReadableFile("data/Tunings.dat"));
+  auto contenu = ReadWholeFile(DataRoot::ReadableFile("data/Tunings.dat"));
   if (!contenu) return r;
   for (int n = 1; n <= MAX_CORDES; ++n)
     for (AccordageNomme& a : AccordagesDeLaBibliotheque(*contenu, n)) r.push_back({a.Nom, std::move(a.Notes)});
@@ -104,7 +96,7 @@ bool ConversionMidi(const std::vector<std::string>& args) {
       continue;
     }
     ++n;
-    if (EstMidi(Extension(args[i]))) return true;
+    if (EstMidi(FileExtension(args[i]))) return true;
   }
   return false;
 }
@@ -151,7 +143,7 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
   if (fichiers.size() != 2) return Usage("needs IN and OUT");
   const std::string& in = fichiers[0];
   const std::string& out = fichiers[1];
-  const std::string ei = Extension(in), eo = Extension(out);
+  const std::string ei = FileExtension(in), eo = FileExtension(out);
   if (optionImport && !EstMidi(ei)) return Usage("the import options apply to a .mid input only");
 
   cPartition score;

@@ -49,7 +49,7 @@ bool Lire(const std::string& chemin, cPartition& score, files::LoadResult& res, 
     case files::LoadStatus::Incorrect:
       break;
   }
-  raison = res.Version ? "the score file is damaged or truncated" : "not a Fretwright score file";
+  raison = res.LooksLikeScoreFile ? "the score file is damaged or truncated" : "not a Fretwright score file";
   return false;
 }
 
@@ -60,11 +60,9 @@ std::optional<int> Charger(const std::string& chemin, cPartition& score, files::
   return Erreur(chemin, raison);
 }
 
-std::string Extension(const std::string& chemin);
-
 // Writes .fw4 or .fw3 by extension; false with the reason.
 bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
-  std::string e = Extension(chemin);
+  std::string e = FileExtension(chemin);
   if (e != ".fw3" && e != ".fw4") {
     raison = "scores are written as .fw4 or .fw3";
     return false;
@@ -76,13 +74,6 @@ bool Ecrire(cPartition& score, const std::string& chemin, std::string& raison) {
     return false;
   }
   return true;
-}
-
-// Lower case: "SONG.FW4" is a score file like "song.fw4".
-std::string Extension(const std::string& chemin) {
-  std::string e = std::filesystem::path(chemin).extension().string();
-  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e;
 }
 
 std::string VersionTexte(int v) {
@@ -198,33 +189,45 @@ int Convert(const std::vector<std::string>& args) {
     io.Enregistrer = Ecrire;
     return ConvertirMidi(args, io);
   }
-  if (args.size() != 2) {
-    for (const std::string& a : args) {
-      if (a.starts_with("--")) {
-        std::fprintf(stderr, "fretwright-cli: convert: option %s is not available for score files\n", a.c_str());
-        return EXIT_USAGE;
-      }
+  // Score files and images: only an image takes an option, --screen.
+  std::vector<std::string> fichiers;
+  bool ecran = false;
+  for (const std::string& a : args) {
+    if (a == "--screen") {
+      ecran = true;
+    } else if (a.starts_with("--")) {
+      std::fprintf(stderr, "fretwright-cli: convert: option %s is not available for score files\n", a.c_str());
+      return EXIT_USAGE;
+    } else {
+      fichiers.push_back(a);
     }
-    return Usage("convert IN OUT");
   }
-  const std::string& in = args[0];
-  const std::string& out = args[1];
-  std::string ei = Extension(in);
-  std::string eo = Extension(out);
+  if (fichiers.size() != 2) return Usage("convert IN OUT");
+  const std::string& in = fichiers[0];
+  const std::string& out = fichiers[1];
+  std::string ei = FileExtension(in);
+  std::string eo = FileExtension(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
     return Erreur(in, "converting from '" + ei +
                           "' is not available yet (.fwt, .fw3, .fw4, .mid, .midi, .kar, .tab and .txt are)");
   bool image = eo == ".png" || eo == ".bmp";
   if (eo != ".fw3" && eo != ".fw4" && !image)
     return Erreur(out, "converting to '" + eo +
-                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .png and .bmp are)");
+                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .png, .bmp, .wav, .flac and .ogg are)");
+  if (ecran && !image) {
+    std::fprintf(stderr, "fretwright-cli: convert: option --screen is only for .png and .bmp images\n");
+    return EXIT_USAGE;
+  }
   cPartition score;
   files::LoadResult res;
   if (auto e = Charger(in, score, res)) return *e;
   if (image) {
-    // The score as the bitmap export shows it: one track, notation shown.
+    // One track, notation shown: a clean score unless the screen's look
+    // (bad-measure colouring) is asked for.
+    view::OptionsRendu options;
+    options.Clean = !ecran;
     std::string raison;
-    if (!view::EcrireImage(score, out, view::OptionsRendu{}, raison)) {
+    if (!view::EcrireImage(score, out, options, raison)) {
       std::fprintf(stderr, "fretwright-cli: %s\n", raison.c_str());
       return EXIT_USER_ERROR;
     }
@@ -253,17 +256,53 @@ std::optional<int> EcrirePartition(const std::string& chemin, cPartition& score)
   return Erreur(chemin, raison);
 }
 
+namespace {
+
+constexpr const char* kConvertHelp =
+    "The formats follow the extensions (any case):\n"
+    "  in:  .fw4 .fw3 .fwt (score files), .mid .midi .kar, .tab .txt\n"
+    "  out: .fw4 .fw3 (score files), .mid, .tab .txt, .png .bmp (an image of the score),\n"
+    "       .wav .flac .ogg (the score played by the built-in synthesizer)\n"
+    "\nOption when OUT is an image:\n"
+    "  --screen            keep the screen's look (incomplete bars in the bad-bar colour)\n"
+    "\nOptions when IN is a .mid file:\n"
+    "  --position-grid N   smallest step of note starts, in ticks: 240, 120, 60 or 30, or auto (default)\n"
+    "  --length-grid N     smallest step of note lengths, in ticks: 240, 120, 60 or 30\n"
+    "  --lower-octave      import the notes an octave lower\n"
+    "  --two-channels      give each track a second channel for its effects\n"
+    "  --no-fold           leave out notes outside the instrument instead of moving them by octaves\n"
+    "  --keep-tuning       never retune a track to fit its lowest notes\n"
+    "  --strict            refuse a file that loses notes\n"
+    "\nOptions when OUT is a .tab file:\n"
+    "  --track N           the track to export (default 1)\n"
+    "  --width N           line width, 40..999 (default 80)\n"
+    "\nOptions when IN is a .tab file:\n"
+    "  --tuning T          MIDI notes, lowest string first (default 40,45,50,55,59,64)\n"
+    "  --mode 0..4         rhythm: 0 variable, 1 halves, 2 quarters, 3 eighths, 4 sixteenths (default 0)\n"
+    "  --dashes N          dashes per quarter note in mode 0, 1..8 (default 4)\n"
+    "  --time N/D          measures for staves without bar lines (default 4/4)\n"
+    "  --strict            refuse a text with a group of tab lines that is not a staff of the tuning\n"
+    "\nOptions when OUT is an audio file:\n"
+    "  --soundfont SF2     the SoundFont to play with (default: the configured one)\n"
+    "  --rate HZ           sample rate, 8000..192000\n"
+    "  --bits N            16, 24 or 32 (float) bits per sample, .wav only\n"
+    "  --metronome         play the metronome too\n";
+
+}  // namespace
+
 std::vector<Command> ScoreFileCommands() {
   return {
-      {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info},
-      {"dump", "dump FILE", "every stored field of a score file as JSON", Dump},
+      {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info,
+       "Options:\n  --json   print the summary as JSON\n"},
+      {"dump", "dump FILE", "every stored field of a score file as JSON", Dump,
+       "The fields and their meaning are listed in docs/dump-schema.md.\n"},
       {"convert",
        "convert IN OUT [--position-grid N|auto] [--length-grid N] [--lower-octave] [--two-channels] [--no-fold] "
-       "[--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--time N/D] [--strict] "
-       "[--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
+       "[--keep-tuning] [--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--time N/D] [--strict] "
+       "[--screen] [--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
        "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .midi "
        ".kar .tab .txt in; .fw4 .fw3 .mid .tab .txt .png .bmp .wav .flac .ogg out)",
-       Convert},
+       Convert, kConvertHelp},
   };
 }
 

@@ -18,6 +18,11 @@ void PrintHelp() {
   std::printf("\nExit status: 0 success, 1 a problem with an input or output file, 2 bad usage.\n");
 }
 
+void PrintCommandHelp(const fw::cli::Command& c) {
+  std::printf("Usage: fretwright-cli %s\n\n%s\n", c.Usage.c_str(), c.Summary.c_str());
+  if (!c.Help.empty()) std::printf("\n%s", c.Help.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +43,16 @@ int main(int argc, char** argv) {
     return fw::cli::EXIT_OK;
   }
   for (const auto& c : fw::cli::Commands()) {
-    if (c.Name == args[0]) return c.Run(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (c.Name != args[0]) continue;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    // "COMMAND --help" (anywhere after the command) shows that command's usage.
+    for (const std::string& a : rest) {
+      if (a == "--help" || a == "-h") {
+        PrintCommandHelp(c);
+        return fw::cli::EXIT_OK;
+      }
+    }
+    return c.Run(rest);
   }
   std::fprintf(stderr, "fretwright-cli: unknown command '%s' (see --help)\n", args[0].c_str());
   return fw::cli::EXIT_USAGE;

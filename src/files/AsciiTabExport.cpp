@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
+#include <filesystem>
 
+#include "base/FileIo.h"
 #include "model/Rounding.h"
 
 namespace fw {
@@ -271,29 +270,12 @@ bool EnregistrerASCII(const std::filesystem::path& fichier, const std::vector<st
     if (cleErreur) *cleErreur = CLE_ECRITURE_ASCII_IMPOSSIBLE;
     return false;
   };
-  std::filesystem::path temp = fichier;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return echec();
-    for (const std::string& l : lignes) {
-      f.write(l.data(), static_cast<std::streamsize>(l.size()));
-      f.put('\n');
-    }
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return echec();
-    }
+  std::string texte;
+  for (const std::string& l : lignes) {
+    texte += l;
+    texte += '\n';
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, fichier, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return echec();
-  }
+  if (!WriteFileAtomically(fichier, texte)) return echec();
   return true;
 }
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
+#include "base/FileIo.h"
 #include "model/Editor.h"
 #include "tools/Resplit.h"
 
@@ -686,17 +685,7 @@ ResultatImportASCII ImporterASCIIEdition(cEditeur& editeur, EditHooks& hooks, st
 }
 
 std::optional<std::string> LireFichierASCII(const std::filesystem::path& fichier) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fichier, ec)) return std::nullopt;
-  auto taille = std::filesystem::file_size(fichier, ec);
-  if (ec || taille > TAILLE_MAX_FICHIER_ASCII) return std::nullopt;
-  std::ifstream f(fichier, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string texte(static_cast<size_t>(taille), '\0');
-  f.read(texte.data(), static_cast<std::streamsize>(taille));
-  texte.resize(static_cast<size_t>(f.gcount()));
-  if (f.bad()) return std::nullopt;
-  return texte;
+  return ReadWholeFile(fichier, TAILLE_MAX_FICHIER_ASCII);
 }
 
 }  // namespace fw

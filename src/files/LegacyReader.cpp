@@ -180,10 +180,10 @@ class LegacyReader {
     if (Bit(g, 1)) a.MixEvent = Owned<cTableMixEvent>(LireMix());
     if (Bit(g, 0)) LireBrush(a);
     const bool suite = Bit(f, 6);
-    if (Bit(f, 5)) {
-      a.NTolet = 3;
-      r_.Sauter(1);
-    }
+    // Every beat stores its own tuplet and dot: a clear bit means none, even
+    // when the reset copied them from a triplet or dotted beat before.
+    a.NTolet = Bit(f, 5) ? 3 : 1;
+    if (Bit(f, 5)) r_.Sauter(1);
     a.Pointe = Bit(f, 4);
     if (Bit(f, 3)) a.Statut = ACCORD_SILENCE;
     if (Bit(f, 2)) LireEffetAccord(a);

@@ -97,8 +97,8 @@ class Json {
 void Courbe(Json& j, std::string_view cle, const Owned<cEffet_Bend>& b) {
   if (!b) return j.Null(cle);
   j.Objet(cle);
-  j.Nombre("typeBend", b->TypeBend);
-  j.Nombre("valeur", b->Valeur);
+  j.Nombre("type", b->TypeBend);
+  j.Nombre("amount", b->Valeur);
   j.Tableau("points");
   for (const cEffet_Forme& p : b->Points) j.Nombres({}, std::array<long long, 3>{p.Position, p.Valeur, p.Vibrato});
   j.FinTableau();
@@ -107,47 +107,47 @@ void Courbe(Json& j, std::string_view cle, const Owned<cEffet_Bend>& b) {
 
 void Accord(Json& j, std::string_view cle, const ChordRecord& c) {
   j.Objet(cle);
-  j.Nombre("diese", c.Diese);
-  j.Nombres("inutilise1", c.Inutilise1);
-  j.Nombre("tonique", c.Tonique);
-  j.Nombre("typeAccord", c.TypeAccord);
+  j.Nombre("sharp", c.Diese);
+  j.Nombres("unused1", c.Inutilise1);
+  j.Nombre("root", c.Tonique);
+  j.Nombre("type", c.TypeAccord);
   j.Nombre("extension", c.Extension);
-  j.Nombre("basse", c.Basse);
-  j.Nombre("alterationExtension", c.AlterationExtension);
+  j.Nombre("bass", c.Basse);
+  j.Nombre("extensionAlteration", c.AlterationExtension);
   j.Nombre("add", c.Add);
-  j.Texte("nom", c.Nom);
-  j.Nombres("inutilise2", c.Inutilise2);
-  j.Nombre("alterationQuinte", c.AlterationQuinte);
-  j.Nombre("alterationNeuvieme", c.AlterationNeuvieme);
-  j.Nombre("alterationOnzieme", c.AlterationOnzieme);
-  j.Nombre("frette", c.Frette);
-  j.Nombres("cases", c.Cases);
-  j.Nombre("nbBarres", c.NbBarres);
-  j.Nombres("barreCase", c.BarreCase);
-  j.Nombres("barreDebut", c.BarreDebut);
-  j.Nombres("barreFin", c.BarreFin);
-  j.Nombres("tonsAbsents", c.TonsAbsents);
-  j.Nombre("inutilise3", c.Inutilise3);
-  j.Nombres("doigte", c.Doigte);
-  j.Nombre("afficherDoigte", c.AfficherDoigte);
+  j.Texte("name", c.Nom);
+  j.Nombres("unused2", c.Inutilise2);
+  j.Nombre("fifthAlteration", c.AlterationQuinte);
+  j.Nombre("ninthAlteration", c.AlterationNeuvieme);
+  j.Nombre("eleventhAlteration", c.AlterationOnzieme);
+  j.Nombre("baseFret", c.Frette);
+  j.Nombres("frets", c.Cases);
+  j.Nombre("barreCount", c.NbBarres);
+  j.Nombres("barreFrets", c.BarreCase);
+  j.Nombres("barreFirstStrings", c.BarreDebut);
+  j.Nombres("barreLastStrings", c.BarreFin);
+  j.Nombres("omittedTones", c.TonsAbsents);
+  j.Nombre("unused3", c.Inutilise3);
+  j.Nombres("fingering", c.Doigte);
+  j.Nombre("showFingering", c.AfficherDoigte);
   j.FinObjet();
 }
 
 void EffetsNote(Json& j, const Owned<cEffets_Note>& e) {
-  if (!e) return j.Null("effets");
-  j.Objet("effets");
+  if (!e) return j.Null("effects");
+  j.Objet("effects");
   Courbe(j, "bend", e->Bend);
   if (e->GraceNote) {
     j.Objet("graceNote");
-    j.Nombre("case", e->GraceNote->Case);
-    j.Nombre("nuance", e->GraceNote->Nuance);
+    j.Nombre("fret", e->GraceNote->Case);
+    j.Nombre("dynamic", e->GraceNote->Nuance);
     j.Nombre("transition", e->GraceNote->Transition);
-    j.Nombre("duree", e->GraceNote->Duree);
+    j.Nombre("duration", e->GraceNote->Duree);
     j.FinObjet();
   } else {
     j.Null("graceNote");
   }
-  j.Booleen("hopo", e->HOPO);
+  j.Booleen("hammerPull", e->HOPO);
   j.Nombre("slide", e->Slide);
   j.Booleen("letRing", e->LetRing);
   j.Booleen("staccato", e->Staccato);
@@ -167,23 +167,23 @@ void Note(Json& j, const cNote& n) {
   // Slots a file does not store read back as empty slots.
   if (n.TypeNote == NOTE_VIDE && !(n.EffetsNote && n.EffetsNote->GraceNote)) return j.Null();
   j.Objet();
-  j.Nombre("typeNote", n.TypeNote);
-  j.Booleen("dureeIndep", n.DureeIndep);
+  j.Nombre("type", n.TypeNote);
+  j.Booleen("ownDuration", n.DureeIndep);
   if (n.DureeIndep) {
-    j.Nombre("duree", n.Duree);
-    j.Nombre("nTolet", n.NTolet);
+    j.Nombre("duration", n.Duree);
+    j.Nombre("tuplet", n.NTolet);
   }
-  j.Booleen("pointe", n.Pointe);
-  j.Booleen("sugeree", n.Sugeree);
-  j.Booleen("accentuee", n.Accentuee);
-  j.Nombre("nuance", n.Nuance);
+  j.Booleen("dotted", n.Pointe);
+  j.Booleen("ghost", n.Sugeree);
+  j.Booleen("accent", n.Accentuee);
+  j.Nombre("dynamic", n.Nuance);
   bool doigte = n.DoigteMG >= 0 || n.DoigteMD >= 0;
-  j.Nombre("doigteMG", doigte ? n.DoigteMG : -1);
-  j.Nombre("doigteMD", doigte ? n.DoigteMD : -1);
+  j.Nombre("leftFinger", doigte ? n.DoigteMG : -1);
+  j.Nombre("rightFinger", doigte ? n.DoigteMD : -1);
   if (n.TypeNote != NOTE_VIDE) {
-    j.Nombre("case", n.Case);
+    j.Nombre("fret", n.Case);
   } else {
-    j.Null("case");
+    j.Null("fret");
   }
   EffetsNote(j, n.EffetsNote);
   j.FinObjet();
@@ -191,23 +191,23 @@ void Note(Json& j, const cNote& n) {
 
 void Beat(Json& j, const cAccord& a) {
   j.Objet();
-  j.Nombre("statut", a.Statut);
-  j.Nombre("duree", a.Duree);
-  j.Booleen("pointe", a.Pointe);
-  j.Nombre("nTolet", a.NTolet);
+  j.Nombre("status", a.Statut);
+  j.Nombre("duration", a.Duree);
+  j.Booleen("dotted", a.Pointe);
+  j.Nombre("tuplet", a.NTolet);
   if (a.Diagramme) {
-    Accord(j, "diagramme", a.Diagramme->Accord);
+    Accord(j, "chord", a.Diagramme->Accord);
   } else {
-    j.Null("diagramme");
+    j.Null("chord");
   }
   if (a.Texte) {
-    j.Texte("texte", a.Texte->Texte);
+    j.Texte("text", a.Texte->Texte);
   } else {
-    j.Null("texte");
+    j.Null("text");
   }
   if (a.EffetsAccord) {
     const cEffets_Accord& e = *a.EffetsAccord;
-    j.Objet("effets");
+    j.Objet("effects");
     Courbe(j, "tremoloBar", e.TremoloBar);
     j.Booleen("wideVibrato", e.WideVibrato);
     j.Booleen("fadeIn", e.FadeIn);
@@ -216,18 +216,18 @@ void Beat(Json& j, const cAccord& a) {
     j.Nombre("brushUp", e.BrushUp);
     j.Booleen("rasgueado", e.Rasgueado);
     j.Nombre("pickStroke", e.PickStroke);
-    j.Booleen("harmN", e.HarmN);
-    j.Booleen("harmA", e.HarmA);
+    j.Booleen("naturalHarmonic", e.HarmN);
+    j.Booleen("artificialHarmonic", e.HarmA);
     j.Booleen("vibrato", e.Vibrato);
     j.FinObjet();
   } else {
-    j.Null("effets");
+    j.Null("effects");
   }
   if (a.MixEvent) {
     const cTableMixEvent& x = *a.MixEvent;
     j.Objet("mix");
     j.Nombre("instrument", x.MixInstrument);
-    j.Nombres("valeurs", x.MixValues);
+    j.Nombres("values", x.MixValues);
     j.Nombre("tempo", x.MixTempo);
     // A transition is stored only for a value that changes.
     std::array<long long, 7> durees{};
@@ -235,8 +235,8 @@ void Beat(Json& j, const cAccord& a) {
       bool change = i < 6 ? x.MixValues[i] >= 0 : x.MixTempo >= 0;
       durees[i] = change ? x.MixDuree[i] : -1;
     }
-    j.Nombres("durees", durees);
-    j.Nombres("tousLesPistes", x.MixAllTracks);
+    j.Nombres("transitions", durees);
+    j.Nombres("allTracks", x.MixAllTracks);
     j.FinObjet();
   } else {
     j.Null("mix");
@@ -252,15 +252,18 @@ void Beat(Json& j, const cAccord& a) {
 std::string DumpJson(const cPartition& s) {
   Json j;
   j.Objet();
+  // Bumped whenever a key is renamed or removed or its meaning changes
+  // (docs/dump-schema.md); new keys may appear without a bump.
+  j.Nombre("schema", kSchemaDump);
   const cInformations& i = s.Informations;
-  j.Objet("informations");
-  j.Texte("titre", i.Titre);
-  j.Texte("sousTitre", i.SousTitre);
-  j.Texte("artiste", i.Artiste);
+  j.Objet("information");
+  j.Texte("title", i.Titre);
+  j.Texte("subtitle", i.SousTitre);
+  j.Texte("artist", i.Artiste);
   j.Texte("album", i.Album);
-  j.Texte("auteur", i.Auteur);
+  j.Texte("author", i.Auteur);
   j.Texte("copyright", i.Copyright);
-  j.Texte("tab", i.Tab);
+  j.Texte("tabber", i.Tab);
   j.Texte("instructions", i.Instructions);
   j.Tableau("notice");
   for (const std::string& l : i.Notice) j.Texte({}, l);
@@ -273,8 +276,8 @@ std::string DumpJson(const cPartition& s) {
   j.FinTableau();
   j.FinObjet();
   j.Nombre("tempo", s.Tempo);
-  j.Nombre("tonalite", s.Tonalite);
-  j.Nombre("reserve", s.Reserve);
+  j.Nombre("key", s.Tonalite);
+  j.Nombre("reserved", s.Reserve);
   j.Tableau("midiChannels");
   for (const auto& port : s.MidiChannels) {
     for (const MidiChannel& c : port) {
@@ -283,49 +286,49 @@ std::string DumpJson(const cPartition& s) {
     }
   }
   j.FinTableau();
-  j.Nombre("nbMesures", s.NbMesures());
-  j.Nombre("nbPistes", s.NbPistes());
-  j.Tableau("pistes");
+  j.Nombre("measureCount", s.NbMesures());
+  j.Nombre("trackCount", s.NbPistes());
+  j.Tableau("tracks");
   for (int t = 1; t <= s.NbPistes(); ++t) {
     const cPiste& p = *s.Piste(t);
     j.Objet();
-    j.Booleen("batterie", p.Batterie);
-    j.Booleen("douzeCordes", p.DouzeCordes);
-    j.Booleen("banjo5Cordes", p.Banjo5Cordes);
-    j.Texte("nom", p.Nom);
-    j.Nombre("nbCordes", p.NbCordes);
-    j.Nombres("accordage", p.Accordage);
+    j.Booleen("drums", p.Batterie);
+    j.Booleen("twelveString", p.DouzeCordes);
+    j.Booleen("banjoFifthString", p.Banjo5Cordes);
+    j.Texte("name", p.Nom);
+    j.Nombre("strings", p.NbCordes);
+    j.Nombres("tuning", p.Accordage);
     j.Nombre("port", p.Port);
     j.Nombre("channel", p.Channel);
-    j.Nombre("channelE", p.ChannelE);
-    j.Nombre("nbFrets", p.NbFrets);
+    j.Nombre("effectChannel", p.ChannelE);
+    j.Nombre("frets", p.NbFrets);
     j.Nombre("capo", p.Capo);
-    j.Nombre("couleur", p.Couleur);
+    j.Nombre("colour", p.Couleur);
     j.FinObjet();
   }
   j.FinTableau();
-  j.Tableau("mesures");
+  j.Tableau("measures");
   for (int m = 1; m <= s.NbMesures(); ++m) {
     const cMesure& h = *s.Mesure(m);
     j.Objet();
-    j.Nombre("numero", m);
-    j.Nombre("signNum", h.SignNum);
-    j.Nombre("signDen", h.SignDen);
-    j.Booleen("repetDebut", h.RepetDebut);
-    j.Nombre("nbRenv", h.NbRenv);
-    j.Nombre("finAlternative", h.FinAlternative);
-    j.Nombre("tonalite", h.Tonalite);
-    j.Nombre("tonaliteMode", h.TonaliteMode);
-    j.Booleen("doubleBarre", h.DoubleBarre);
+    j.Nombre("number", m);
+    j.Nombre("numerator", h.SignNum);
+    j.Nombre("denominator", h.SignDen);
+    j.Booleen("repeatStart", h.RepetDebut);
+    j.Nombre("repeatCount", h.NbRenv);
+    j.Nombre("alternateEndings", h.FinAlternative);
+    j.Nombre("key", h.Tonalite);
+    j.Nombre("keyMode", h.TonaliteMode);
+    j.Booleen("doubleBar", h.DoubleBarre);
     if (h.Marker) {
       j.Objet("marker");
-      j.Texte("nom", h.Marker->Nom);
-      j.Nombre("couleur", h.Marker->Couleur);
+      j.Texte("name", h.Marker->Nom);
+      j.Nombre("colour", h.Marker->Couleur);
       j.FinObjet();
     } else {
       j.Null("marker");
     }
-    j.Tableau("pistes");
+    j.Tableau("tracks");
     for (int t = 1; t <= s.NbPistes(); ++t) {
       j.Tableau();
       for (const cAccord& a : s.MesurePiste(m, t)->Accords()) Beat(j, a);
@@ -354,7 +357,7 @@ std::string PremiereDifference(const std::string& a, const std::string& b) {
     std::string_view lb = std::string_view(b).substr(debut, fb == std::string::npos ? std::string::npos : fb - debut);
     if (la != lb) {
       // Context: the nearest numbered measure above the line.
-      size_t n = a.rfind("\"numero\"", debut);
+      size_t n = a.rfind("\"number\"", debut);
       std::string ou = n == std::string::npos ? "" : " (" + a.substr(n, a.find('\n', n) - n) + ")";
       return "line " + std::to_string(ligne) + ou + ": " + std::string(la) + "  <>  " + std::string(lb);
     }

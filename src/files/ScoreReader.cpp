@@ -1,6 +1,7 @@
 #include "files/ScoreReader.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "files/ChordFormat.h"
 #include "files/LegacyReader.h"
@@ -357,13 +358,40 @@ void DeplacerDrapeauxAccord(cAccord& a, bool versLesNotes) {
 
 void LireCorps(ByteReader& r, cPartition& score, int version) { BodyReader(r, score, version).Lire(); }
 
+namespace {
+
+// "FICHIER FRETWRIGHT v9.99" or "FICHIER FRETWRIGHTE v9" and the like, whole,
+// its padding included.
+bool IsUnknownVersionHeader(std::string_view octets) {
+  if (octets.size() < static_cast<size_t>(TAILLE_ENTETE)) return false;
+  const size_t n = static_cast<uint8_t>(octets[0]);
+  if (n >= static_cast<size_t>(TAILLE_ENTETE)) return false;
+  std::string_view texte = octets.substr(1, n);
+  for (std::string_view debut : {"FICHIER FRETWRIGHT v", "FICHIER FRETWRIGHT L", "FICHIER FRETWRIGHTE v"}) {
+    if (!texte.starts_with(debut)) continue;
+    std::string_view numero = texte.substr(debut.size());
+    return !numero.empty() && std::isdigit(static_cast<unsigned char>(numero[0])) &&
+           std::all_of(numero.begin(), numero.end(),
+                       [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+  }
+  return false;
+}
+
+}  // namespace
+
 LoadResult LireScore(std::string_view octets, cPartition& score) {
   LoadResult res;
   std::string_view texte = TexteEntete(octets.substr(0, TAILLE_ENTETE));
   std::optional<int> version = VersionDepuisEntete(texte);
+  // The product's name after the length byte, or (a file cut within it) a
+  // start of it long enough not to be chance.
+  constexpr std::string_view kProductName = "FICHIER FRETWRIGHT";
+  const std::string_view apres = octets.substr(std::min<size_t>(1, octets.size()));
+  res.LooksLikeScoreFile = apres.starts_with(kProductName) || (apres.size() >= 8 && kProductName.starts_with(apres));
   if (!version) {
-    bool produit = texte.starts_with("FICHIER FRETWRIGHTE") || texte.starts_with("FICHIER FRETWRIGHT");
-    res.Status = produit ? LoadStatus::VersionAncienne : LoadStatus::Incorrect;
+    // Only a whole header with a well-formed version text is a version this
+    // program does not know; a cut or garbled one is a damaged file.
+    res.Status = res.LooksLikeScoreFile && IsUnknownVersionHeader(octets) ? LoadStatus::VersionAncienne : LoadStatus::Incorrect;
     return res;
   }
   res.Version = *version;

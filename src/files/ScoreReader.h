@@ -20,6 +20,7 @@ enum class LoadStatus {
 struct LoadResult {
   LoadStatus Status = LoadStatus::Ok;
   int Version = 0;
+  bool LooksLikeScoreFile = false;  // the file starts as a score file does, whatever follows
 };
 
 // Reads a whole score file held in memory into `score`, which must be a new

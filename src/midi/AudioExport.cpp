@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/FileIo.h"
+
 namespace fw {
 
 namespace {
@@ -32,8 +34,7 @@ int FormatSndfile(FormatAudio f) {
 }  // namespace
 
 bool FormatDepuisNom(const std::string& chemin, FormatAudio& format) {
-  std::string ext = std::filesystem::path(chemin).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string ext = FileExtension(chemin);
   if (ext == ".wav") {
     format = FormatAudio::Wav16;
   } else if (ext == ".flac") {

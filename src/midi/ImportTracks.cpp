@@ -6,6 +6,7 @@
 #include "midi/Generator.h"
 #include "midi/Import.h"
 #include "model/Durations.h"
+#include "model/Frets.h"
 #include "model/Rounding.h"
 #include "model/Texts.h"
 
@@ -164,7 +165,7 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   for (int s = 0; s < nbCordes; ++s) {
     const int t = K->Accordage[static_cast<size_t>(s)] + K->Capo;
     bas = std::min(bas, t);
-    haut = std::max(haut, t + std::clamp(K->NbFrets, 0, 30));
+    haut = std::max(haut, t + std::clamp(K->NbFrets, 0, MAX_FRET));
   }
   const bool replier = options.ReplierOctaves && !K->Batterie;
 

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
-#include <unistd.h>
+
+#include "base/FileIo.h"
 
 namespace fw {
 
@@ -186,16 +188,14 @@ SmfLecture LireSmf(std::span<const uint8_t> octets) {
 }
 
 SmfLecture LireSmfFichier(const std::string& chemin) {
-  std::error_code ec;
-  auto taille = std::filesystem::file_size(chemin, ec);
-  if (ec) return Refus(kSmfFichierNonReconnu, "cannot read the file");
-  if (taille > kSmfTailleMax) return Refus(kSmfFichierNonReconnu, "file too large for a MIDI file");
-  std::ifstream in(chemin, std::ios::binary);
-  if (!in) return Refus(kSmfFichierNonReconnu, "cannot open the file");
-  std::vector<uint8_t> octets(static_cast<size_t>(taille));
-  in.read(reinterpret_cast<char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
-  if (static_cast<size_t>(in.gcount()) != octets.size()) return Refus(kSmfFichierNonReconnu, "cannot read the file");
-  return LireSmf(octets);
+  // One byte over the limit is enough for the reader to refuse the size.
+  std::optional<std::string> octets = ReadWholeFile(chemin, kSmfTailleMax + 1);
+  if (!octets) {
+    std::error_code ec;
+    const bool grand = std::filesystem::file_size(chemin, ec) > kSmfTailleMax && !ec;
+    return Refus(kSmfFichierNonReconnu, grand ? "file too large for a MIDI file" : "cannot read the file");
+  }
+  return LireSmf(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(octets->data()), octets->size()));
 }
 
 // ---- writer
@@ -263,31 +263,9 @@ std::vector<uint8_t> cEcritureSmf::Octets() const {
 }
 
 bool cEcritureSmf::Enregistrer(const std::string& chemin, std::string* erreur) const {
-  return WriteFileAtomically(chemin, Octets(), erreur);
-}
-
-bool WriteFileAtomically(const std::string& chemin, std::span<const uint8_t> octets, std::string* erreur) {
-  namespace fs = std::filesystem;
-  fs::path cible(chemin);
-  fs::path temp = cible;
-  temp += ".tmp" + std::to_string(::getpid());
-  auto echec = [&](const char* quoi) {
-    if (erreur) *erreur = quoi;
-    std::error_code ec;
-    fs::remove(temp, ec);
-    return false;
-  };
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return echec("cannot create the file");
-  bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) return echec("cannot write the file");
-  std::error_code ec;
-  fs::rename(temp, cible, ec);
-  if (ec) return echec("cannot replace the file");
-  return true;
+  const std::vector<uint8_t> octets = Octets();
+  return WriteFileAtomically(chemin, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()),
+                             erreur);
 }
 
 }  // namespace fw

@@ -95,7 +95,4 @@ class cEcritureSmf {
   std::vector<std::vector<uint8_t>> pistes_;
 };
 
-// Writes bytes atomically (temporary file beside the target, flush, rename).
-bool WriteFileAtomically(const std::string& chemin, std::span<const uint8_t> octets, std::string* erreur);
-
 }  // namespace fw

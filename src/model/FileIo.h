@@ -1,34 +1,5 @@
-// Whole-file reads with a size cap and atomic whole-file writes, shared by
-// every file the program reads and writes (scores, settings, language and
-// data files, exports).
+// The file helpers live in the base module; this name stays for the code
+// that includes it from here.
 #pragma once
 
-#include <cstddef>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace fw {
-
-// Settings and language files are small; anything past this is not one of
-// ours and is refused rather than read into memory.
-inline constexpr std::size_t kMaxTextFileBytes = 32u * 1024u * 1024u;
-// The largest score a file can hold is far below this.
-inline constexpr std::size_t kMaxScoreFileBytes = 1024u * 1024u * 1024u;
-
-// The bytes of a regular file, or nothing when it is missing, unreadable,
-// not a regular file (a pipe never blocks the read) or larger than `maxBytes`.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
-                                         std::size_t maxBytes = kMaxTextFileBytes);
-
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and
-// renames it over `path`, so a crash or a full disk never leaves a half-written
-// file behind. Returns false (and leaves `path` untouched) on any failure.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-
-// Splits a text at "\r\n", "\n" or "\r"; a final line break adds no empty line.
-std::vector<std::string> SplitLines(std::string_view text);
-
-}  // namespace fw
+#include "base/FileIo.h"

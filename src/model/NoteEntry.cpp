@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/Editor.h"
+#include "model/Frets.h"
 #include "model/Navigation.h"
 #include "model/Staff.h"
 
@@ -45,7 +46,7 @@ void cEditeur::SaisirChiffre(int d, bool sansDizaine) {
       int f = n->Case;
       if (banjo) {
         fret = (f - 5) * 10 + d;
-        if (fret > 30) fret = d;
+        if (fret > MAX_FRET) fret = d;
         if (fret >= 1 && fret <= 5) fret += 5;
       } else if (f == 3 && d != 0 && !piste.Batterie) {
         fret = d;  // there is no fret 31..39
@@ -82,7 +83,7 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
     for (int i = 1; i <= piste.NbCordes && i <= a->NbNotes(); ++i) {
       int f = hauteur - piste.Accordage[i - 1];
       if (EstBanjo5(piste, i) && f >= 1 && f <= 5) f += 5;
-      if (f < 0 || f > 30 || a->Note(i)->TypeNote == NOTE_NORMALE) continue;
+      if (f < 0 || f > MAX_FRET || a->Note(i)->TypeNote == NOTE_NORMALE) continue;
       if (!choix || f < meilleure) {
         choix = i;
         meilleure = f;
@@ -116,11 +117,16 @@ bool cEditeur::SaisirNotePortee(bool ajouter) {
 bool cEditeur::DecalerDemiTon(bool monter) {
   cNote* n = score_.NoteEC();
   if (!n || n == &score_.NoteVide || n->TypeNote != NOTE_NORMALE) return false;
-  if ((!monter && n->Case == 0) || (monter && n->Case >= 30)) return false;
   int corde = n->Corde;
+  // On the banjo's short string the stored 0 is its open note at the fifth
+  // fret of the neck, and the neck has no lower fret there.
+  const bool banjo = EstBanjo5(*score_.Piste(score_.NumPisteEC), corde);
+  const int avant = banjo && n->Case == 0 ? 5 : n->Case;
+  const int apres = avant + (monter ? 1 : -1);
+  if ((!monter && apres < (banjo ? 5 : 0)) || (monter && apres > MAX_FRET)) return false;
   bool fait = Modifier(monter ? "Note_NSUp" : "Note_NSDown", [&] {
     cNote& note = *score_.AccordEC()->Note(corde);
-    note.Case = static_cast<uint8_t>(note.Case + (monter ? 1 : -1));
+    note.Case = static_cast<uint8_t>(banjo && apres == 5 ? 0 : apres);
     score_.CordeEC = corde;
     return true;
   });
@@ -295,11 +301,11 @@ bool cEditeur::DeplacerNote(bool versCorde1) {
     int f;
     if (EstBanjo5(piste, t)) {
       f = hauteur - (piste.Accordage[t - 1] - 5);  // fret on the neck
-      if (f < 5 || f > 30) continue;
+      if (f < 5 || f > MAX_FRET) continue;
       if (f == 5) f = 0;
     } else {
       f = hauteur - piste.Accordage[t - 1];
-      if (!piste.Batterie && (f < 0 || f > 30)) continue;
+      if (!piste.Batterie && (f < 0 || f > MAX_FRET)) continue;
     }
     if (a->Note(t)->TypeNote != NOTE_VIDE) continue;
     cible = t;

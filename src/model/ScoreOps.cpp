@@ -1,7 +1,11 @@
 // Measure, header and track operations of the editor, and the bar clipboard.
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "model/Editor.h"
+#include "model/Frets.h"
 #include "model/Texts.h"
 
 namespace fw {
@@ -411,27 +415,49 @@ bool cEditeur::ModifierPiste(const ProprietesPiste& props) {
 void cEditeur::Reaccorder(int t) {
   cPiste& p = *score_.Piste(t);
   const int n = p.NbCordes;
+  // Sounding pitch (capo included) of a note before the change, and its
+  // stored fret on string j after it; none when string j cannot write it
+  // (the banjo's short string 5 below its open note).
+  auto hauteurAvant = [&](const cNote& note, int k) {
+    return p.AccordagePrec[k - 1] + p.CapoPrec + SemitonesAboveOpen(p.Banjo5CordesPrec && k == 5, note.Case);
+  };
+  auto caseApres = [&](int hauteur, int j) {
+    return FretForSemitones(p.Banjo5Cordes && j == 5, hauteur - p.Accordage[j - 1] - p.Capo);
+  };
   for (int m = 1; m <= score_.NbMesures(); ++m) {
     for (cAccord& a : score_.MesurePiste(m, t)->Accords()) {
       if (a.Statut != ACCORD_NORMAL) continue;
+      std::array<int, MAX_CORDES + 1> hauteurs{};
+      for (int k = 1; k <= a.NbNotes(); ++k) {
+        if (a.Note(k)->TypeNote == NOTE_NORMALE) hauteurs[k] = hauteurAvant(*a.Note(k), k);
+      }
+      // Byte arithmetic: the placement below works on pitches modulo 256.
+      // A note whose pitch its string cannot write moves like the notes of
+      // strings that go.
+      std::vector<int> aPlacer;
       for (int k = 1; k <= a.NbNotes(); ++k) {
         cNote& note = *a.Note(k);
         if (note.TypeNote != NOTE_NORMALE) continue;
-        int c = note.Case + p.AccordagePrec[k - 1] + p.CapoPrec - p.Accordage[k - 1] - p.Capo;
-        note.Case = static_cast<uint8_t>(c);  // byte arithmetic: the placement below works on pitches
+        auto c = k <= n ? caseApres(hauteurs[k], k) : std::nullopt;
+        if (c) {
+          note.Case = *c;
+        } else {
+          aPlacer.push_back(k);
+        }
       }
-      // Notes of strings that go move to the highest free remaining string.
-      for (int k = n + 1; k <= a.NbNotes(); ++k) {
-        const cNote& note = *a.Note(k);
-        if (note.TypeNote != NOTE_NORMALE) continue;
+      // Those notes move to the highest free remaining string.
+      for (int k : aPlacer) {
         for (int j = std::min(n, a.NbNotes()); j >= 1; --j) {
           if (a.Note(j)->TypeNote != NOTE_VIDE) continue;
-          cNote copie = note;
+          auto c = caseApres(hauteurs[k], j);
+          if (!c) continue;
+          cNote copie = *a.Note(k);
           copie.Corde = static_cast<uint8_t>(j);
-          copie.Case = static_cast<uint8_t>(copie.Case + p.AccordagePrec[k - 1] - p.Accordage[j - 1]);
+          copie.Case = *c;
           *a.Note(j) = std::move(copie);
           break;
         }
+        if (k <= n) a.ReinitialiserNote(k);
       }
     }
   }

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "tools/IniText.h"
+#include <filesystem>
+#include <system_error>
+
+#include "base/IniFile.h"
 
 namespace fw {
 namespace {
@@ -117,18 +120,10 @@ cDoigtes::cDoigtes(FichiersDoigtes fichiers) : fichiers_(std::move(fichiers)) {
 
 void cDoigtes::Charger(const std::filesystem::path& chemin, std::map<std::string, std::string>& vers) {
   if (chemin.empty()) return;
-  auto contenu = LireFichierTexte(chemin);
-  if (!contenu) return;  // a missing file is an empty one
-  for (const std::string& ligne : LignesSection(*contenu, kSection)) {
-    const size_t egal = ligne.find('=');
-    if (egal == std::string::npos) continue;
-    std::string cle = ligne.substr(0, egal), valeur = ligne.substr(egal + 1);
-    auto net = [](std::string& s) {
-      while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-      while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
-    };
-    net(cle);
-    net(valeur);
+  IniFile ini;
+  if (!ini.Load(chemin)) return;  // a missing file is an empty one
+  // The first of two equal keys wins, as in every INI file of the program.
+  for (const auto& [cle, valeur] : ini.ReadSectionValues(kSection)) {
     if (!cle.empty()) vers.emplace(Majuscules(cle), valeur);
   }
 }
@@ -145,7 +140,17 @@ bool cDoigtes::Ecrire(const std::string& cle, const std::string& valeur, std::st
     if (erreur) *erreur = "no file to store fingerings in";
     return false;
   }
-  if (!EcrireCleIni(fichiers_.Utilisateur, kSection, cle, valeur, erreur)) return false;
+  const std::filesystem::path& chemin = fichiers_.Utilisateur;
+  auto echec = [&](const char* message) {
+    if (erreur) *erreur = chemin.string() + ": " + message;
+    return false;
+  };
+  std::error_code ec;
+  IniFile ini;
+  if (!ini.Load(chemin) && std::filesystem::exists(chemin, ec)) return echec("cannot be read");
+  ini.WriteString(kSection, cle, valeur);
+  if (chemin.has_parent_path()) std::filesystem::create_directories(chemin.parent_path(), ec);
+  if (!ini.Save(chemin)) return echec("cannot be written");
   utilisateur_[Majuscules(cle)] = valeur;
   return true;
 }

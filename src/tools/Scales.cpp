@@ -1,13 +1,14 @@
 // Scale file reading, naming and the scale finder.
 #include "tools/Scales.h"
 
-#include "model/TextEncoding.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "base/FileIo.h"
+#include "base/IniFile.h"
+#include "base/TextEncoding.h"
+#include "model/Frets.h"
 #include "model/Score.h"
-#include "tools/IniText.h"
 
 namespace fw {
 namespace {
@@ -46,12 +47,15 @@ int Lettre(const std::string& nom) {
 
 std::vector<TGamme> LireGammes(const std::string& contenu) {
   std::vector<TGamme> gammes;
-  for (const std::string& ligne : LignesSection(contenu, "Scales")) {
+  // Windows-1252 as written by the program, or UTF-8 as saved by an editor.
+  IniFile ini;
+  ini.LoadText(DecodeTextFile(contenu));
+  for (const std::string& ligne : ini.SectionLines("Scales")) {
     if (Net(ligne).starts_with("(")) continue;
     const size_t egal = ligne.find('=');
     if (egal == std::string::npos) continue;
     TGamme g;
-    g.NomGamme = Utf8FromCp1252(ligne.substr(0, egal));
+    g.NomGamme = ligne.substr(0, egal);
     // A degree that is not 1 .. 12, or a thirteenth degree, would not fit the
     // scale's tables: such a line is left out rather than half read.
     bool valide = true;
@@ -71,7 +75,7 @@ std::vector<TGamme> LireGammes(const std::string& contenu) {
 }
 
 std::optional<std::vector<TGamme>> ChargerGammes(const std::filesystem::path& chemin) {
-  auto contenu = LireFichierTexte(chemin);
+  auto contenu = ReadWholeFile(chemin, kMaxTextFileBytes);
   if (!contenu) return std::nullopt;
   return LireGammes(*contenu);
 }
@@ -136,7 +140,7 @@ std::vector<PointGamme> PointsGamme(const TGamme& g, int tonique, const cPiste& 
   const int n = std::clamp(piste.NbCordes, 0, static_cast<int>(piste.Accordage.size()));
   const int degres = std::clamp(g.NbDegres, 0, MAX_DEGRES);
   for (int k = 1; k <= n; ++k) {
-    for (int p = 0; p <= 30 - piste.Capo; ++p) {
+    for (int p = 0; p <= MAX_FRET - piste.Capo; ++p) {
       // Frets are counted from the capo, as in the tablature, so the capo
       // is part of the sounding pitch.
       const int classe = Classe(p + piste.Accordage[k - 1] + piste.Capo);

@@ -24,7 +24,8 @@ struct TGamme {
   std::array<std::string, MAX_DEGRES> Libelles{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"};
 };
 
-// The scales of the section "Scales" of a scale file's text (Windows-1252).
+// The scales of the section "Scales" of a scale file's bytes: Windows-1252, or
+// UTF-8 as a text editor may have saved it.
 std::vector<TGamme> LireGammes(const std::string& contenu);
 // The scales of a file; nullopt when it cannot be read.
 std::optional<std::vector<TGamme>> ChargerGammes(const std::filesystem::path& chemin);

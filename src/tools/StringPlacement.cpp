@@ -15,10 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/Frets.h"
+
 namespace fw {
 namespace {
 
-constexpr int kFretMax = 30;
 constexpr int kPitchModulo = 256;  // frets are bytes: a transposition may wrap them
 constexpr std::array<double, 3> kContinuityWeights{7.0, 3.0, 0.0};
 
@@ -82,7 +83,7 @@ class Placer {
   // judged on its plain distance to the open string.
   bool Playable(int p, int s) const {
     int f = p - Tuning(s);
-    return f >= 0 && f <= kFretMax;
+    return f >= 0 && f <= MAX_FRET;
   }
   int Fret(int p, int s) const {
     int f = p - Tuning(s);
@@ -321,7 +322,7 @@ class Placer {
     int mx = 0;
     for (int x = 0; x < m; ++x) {
       if (frets[x] > 0) mn = std::min(mn, frets[x]);
-      if (frets[x] <= kFretMax) mx = std::max(mx, frets[x]);
+      if (frets[x] <= MAX_FRET) mx = std::max(mx, frets[x]);
     }
     if (mn > mx) mn = mx = 0;
     if (mn < mx) {
@@ -331,7 +332,7 @@ class Placer {
     cost += 0.35 * (mn + mx) / 2.0;
     for (int x = 0; x < m; ++x) {
       int f = frets[x];
-      if (f > 0 && f <= kFretMax && f > piste_.NbFrets) cost += 1000.0 * (f - piste_.NbFrets);
+      if (f > 0 && f <= MAX_FRET && f > piste_.NbFrets) cost += 1000.0 * (f - piste_.NbFrets);
     }
     double sum = 0;
     int count = 0;

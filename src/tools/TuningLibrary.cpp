@@ -2,13 +2,33 @@
 
 #include <charconv>
 
-#include "tools/IniText.h"
+#include <algorithm>
+#include <cctype>
+
+#include "base/FileIo.h"
+#include "base/TextEncoding.h"
 
 namespace fw {
 
 std::vector<AccordageNomme> AccordagesDeLaBibliotheque(const std::string& contenu, int nbCordes) {
   std::vector<AccordageNomme> accordages;
-  for (const std::string& ligne : LignesSection(contenu, "Tunings " + std::to_string(nbCordes))) {
+  const std::string voulue = "tunings " + std::to_string(nbCordes);
+  auto minuscules = [](std::string t) {
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    return t;
+  };
+  // The lines as written: a tuning's name may itself hold "=" (the notes
+  // follow the last one).
+  bool dedans = false;
+  for (const std::string& brute : SplitLines(DecodeTextFile(contenu))) {
+    const size_t debutTexte = brute.find_first_not_of(" \t");
+    if (debutTexte == std::string::npos) continue;
+    const std::string ligne = brute.substr(debutTexte, brute.find_last_not_of(" \t") - debutTexte + 1);
+    if (ligne.front() == '[' && ligne.back() == ']') {
+      dedans = minuscules(ligne.substr(1, ligne.size() - 2)) == voulue;
+      continue;
+    }
+    if (!dedans) continue;
     const size_t egal = ligne.rfind('=');
     if (egal == std::string::npos || egal == 0) continue;
     AccordageNomme a;

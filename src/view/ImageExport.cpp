@@ -1,83 +1,15 @@
 #include "view/ImageExport.h"
 
 #include <QGuiApplication>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+
+#include "base/FileIo.h"
+#include "view/ImageFiles.h"
 
 namespace fw::view {
-
-namespace {
-
-std::string Extension(const std::string& chemin) {
-  size_t point = chemin.find_last_of('.');
-  size_t barre = chemin.find_last_of('/');
-  if (point == std::string::npos || (barre != std::string::npos && point < barre)) return {};
-  std::string e = chemin.substr(point + 1);
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return e;
-}
-
-bool Entier(const std::string& s, int& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
-}  // namespace
-
-std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur) {
-  DemandeRendu d;
-  std::vector<std::string> positionnels;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--multitrack") {
-      d.Options.Multipiste = true;
-    } else if (a == "--no-notation") {
-      d.Options.Notation = false;
-    } else if (a == "--width" || a == "--track") {
-      int v = 0;
-      if (i + 1 >= args.size() || !Entier(args[i + 1], v)) {
-        erreur = a + " needs a whole number";
-        return std::nullopt;
-      }
-      ++i;
-      if (a == "--width") {
-        if (v < 100 || v > 20000) {
-          erreur = "--width must lie between 100 and 20000 pixels";
-          return std::nullopt;
-        }
-        d.Options.Largeur = v;
-      } else {
-        if (v < 1) {
-          erreur = "--track counts from 1";
-          return std::nullopt;
-        }
-        d.Options.Piste = v;
-      }
-    } else if (a.size() > 1 && a[0] == '-') {
-      erreur = "unknown option " + a;
-      return std::nullopt;
-    } else {
-      positionnels.push_back(a);
-    }
-  }
-  if (positionnels.size() != 2) {
-    erreur = "expected an input score and an output image";
-    return std::nullopt;
-  }
-  d.Entree = positionnels[0];
-  d.Sortie = positionnels[1];
-  std::string e = Extension(d.Sortie);
-  if (e != "png" && e != "bmp") {
-    erreur = d.Sortie + ": the image must be a .png or .bmp file";
-    return std::nullopt;
-  }
-  return d;
-}
 
 std::string NomExportPropose(const cPartition& score) {
   if (score.NomFichier.empty()) return score.Informations.Titre.empty() ? std::string() : score.Informations.Titre + ".bmp";
@@ -112,28 +44,28 @@ bool EcrireImage(cPartition& score, const std::string& chemin, const OptionsRend
     erreur = "the score has no track " + std::to_string(options.Piste);
     return false;
   }
-  std::string e = Extension(chemin);
-  if (e != "png" && e != "bmp") {
+  const std::string e = FileExtension(chemin);
+  if (e != ".png" && e != ".bmp") {
     erreur = chemin + ": the image must be a .png or .bmp file";
     return false;
   }
   AffichageHorsEcran affichage;
-  QImage image = RendreImage(score, ParamEcran{}, options);
-  if (image.isNull()) {
+  // Streamed row by row: a score of any length needs one row in memory.
+  std::unique_ptr<ImageFileWriter> fichier = e == ".png" ? PngFileWriter(chemin) : BmpFileWriter(chemin);
+  bool dessine = false;
+  const bool ok = RenderImageRowByRow(
+      score, ParamEcran{}, options,
+      [&](int largeur, int hauteur) {
+        dessine = true;
+        return fichier->Begin(largeur, hauteur);
+      },
+      [&](const QRgb* pixels) { return fichier->Row(pixels); });
+  if (!dessine) {
     erreur = chemin + ": nothing to draw";
     return false;
   }
-  // Written beside the target and renamed over it, so a failed write never
-  // leaves half an image behind.
-  QSaveFile f(QString::fromStdString(chemin));
-  if (!f.open(QIODevice::WriteOnly)) {
-    erreur = chemin + ": cannot write (" + f.errorString().toStdString() + ")";
-    return false;
-  }
-  QImageWriter w(&f, e == "png" ? "png" : "bmp");
-  if (e == "png") w.setQuality(kQualitePng);
-  if (!w.write(image) || !f.commit()) {
-    erreur = chemin + ": cannot write (" + w.errorString().toStdString() + ")";
+  if (!ok || !fichier->Finish()) {
+    erreur = fichier->Error().empty() ? chemin + ": cannot write the image" : fichier->Error();
     return false;
   }
   return true;

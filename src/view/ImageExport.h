@@ -1,5 +1,4 @@
-// Writing a score as an image file (PNG or BMP by extension), and the
-// options of the command-line render command.
+// Writing a score as an image file (PNG or BMP by extension).
 #pragma once
 
 #include <QGuiApplication>
@@ -11,21 +10,6 @@
 #include "view/Painting.h"
 
 namespace fw::view {
-
-// PNG quality handed to the writer: zlib's fastest level. Score images are
-// mostly flat white, so the files stay small while a 200-bar score encodes
-// several times faster than at the default level.
-inline constexpr int kQualitePng = 80;
-
-struct DemandeRendu {
-  std::string Entree;
-  std::string Sortie;
-  OptionsRendu Options;
-};
-
-// Reads "IN OUT [--multitrack] [--no-notation] [--width PX] [--track N]";
-// on a usage error returns nothing and sets `erreur`.
-std::optional<DemandeRendu> LireArgumentsRendu(const std::vector<std::string>& args, std::string& erreur);
 
 // The file name the bitmap export proposes: the score's file name,
 // lower-cased, its four-character extension replaced by ".bmp", in the

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <functional>
 
 #include "model/Beat.h"
 #include "view/Layout.h"
@@ -28,6 +29,7 @@ struct ContexteDessin {
   QPainter& P;
   int LargeurBitmap = 0;
   bool Export = false;  // an exported image: no cursor, no playback marks
+  bool Clean = false;  // a clean score: no bad-measure colouring either
   EtatLecture Lecture;
 };
 
@@ -47,7 +49,16 @@ void DessinerDiagramme(QPainter& p, const cPartition& score, const ChordRecord& 
 // The whole score as the screen shows it in vertical scrolling, one row
 // under the other, without cursor or playback marks: width LargeurZone + 1,
 // one row height + 1 per row.
-QImage DessinerExport(const cPartition& score, const cAffichage& vue);
+// `propre` draws a clean score: incomplete measures keep their colours.
+QImage DessinerExport(const cPartition& score, const cAffichage& vue, bool propre = false);
+
+// The same image handed over one pixel row at a time, from the top, so that
+// no more than one row of the score is held in memory: `begin` learns the
+// image size first, then `row` receives each row of RGB32 pixels. Stops and
+// returns false when either returns false or there is nothing to draw.
+bool DrawExportRowByRow(const cPartition& score, const cAffichage& vue, bool clean,
+                             const std::function<bool(int width, int height)>& begin,
+                             const std::function<bool(const QRgb* pixels)>& row);
 
 // Paints the visible part of the view into an image the size of the paint
 // box (screen painting; changed lines only unless RedessinerTout).
@@ -63,10 +74,15 @@ struct OptionsRendu {
   bool Notation = true;     // the staff under the tablature
   int Largeur = 1000;       // image width in pixels
   int Piste = 1;            // the track shown in the single-track view
+  bool Clean = false;      // a clean score: no bad-measure colouring
 };
 
 // Lays out `score` in vertical scrolling and draws it as the bitmap export
 // does (cursor on the first beat, no cursor marks). Needs a QGuiApplication.
 QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options);
+// The same, streamed row by row (see DrawExportRowByRow).
+bool RenderImageRowByRow(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
+                          const std::function<bool(int width, int height)>& begin,
+                          const std::function<bool(const QRgb* pixels)>& row);
 
 }  // namespace fw::view

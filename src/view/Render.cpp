@@ -13,10 +13,10 @@ namespace {
 
 // Draws one track's row of the measures premier..dernier into `ligne`.
 void DessinerRangee(const cPartition& score, const cAffichage& vue, QImage& ligne, int premier, int dernier, int t,
-                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp) {
+                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp, bool propre = false) {
   EffacerLigne(ligne, vue.Param);
   QPainter p(&ligne);
-  ContexteDessin c{score, vue, p, ligne.width(), exportation, exportation ? EtatLecture{} : lecture};
+  ContexteDessin c{score, vue, p, ligne.width(), exportation, propre, exportation ? EtatLecture{} : lecture};
   if (horizontal) DessinerCordesH(c, t, -hp);
   else DessinerCordes(c, t, 0);
   for (int m = premier; m <= dernier; ++m) DessinerMesure(c, m, t, horizontal ? -hp : 0);
@@ -37,7 +37,7 @@ std::vector<std::pair<int, int>> Lignes(const cAffichage& vue) {
 
 }  // namespace
 
-QImage DessinerExport(const cPartition& score, const cAffichage& vue) {
+QImage DessinerExport(const cPartition& score, const cAffichage& vue, bool propre) {
   int largeur = vue.LargeurZone + 1;
   if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures()) return {};
   int h = vue.HauteurLigne;
@@ -54,12 +54,52 @@ QImage DessinerExport(const cPartition& score, const cAffichage& vue) {
   QPainter cible(&image);
   for (const auto& [premier, dernier] : lignes) {
     for (int t : pistes) {
-      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0);
+      DessinerRangee(score, vue, ligne, premier, dernier, t, true, {}, false, 0, propre);
       int y = vue.Mesure(premier).AffY + vue.Piste(t).AffYRangee;
       cible.drawImage(QPoint(0, y), ligne, QRect(0, 0, largeur, h));
     }
   }
   return image;
+}
+
+bool DrawExportRowByRow(const cPartition& score, const cAffichage& vue, bool clean,
+                             const std::function<bool(int width, int height)>& begin,
+                             const std::function<bool(const QRgb* pixels)>& row) {
+  const int width = vue.LargeurZone + 1;
+  if (score.Bulk || !vue.ScrollingVertical || vue.NbMesures() != score.NbMesures() || width <= 0) return false;
+  const int h = vue.HauteurLigne;
+  std::vector<std::pair<int, int>> lines = Lignes(vue);
+  std::vector<int> tracks;
+  for (int t = 1; t <= score.NbPistes(); ++t) {
+    if (vue.PisteAffichee(score, t)) tracks.push_back(t);
+  }
+  const int rows = static_cast<int>(lines.size() * tracks.size());
+  const int height = std::max(1, rows * (h + 1));
+  if (!begin(width, height)) return false;
+  QImage background(width, 1, QImage::Format_RGB32);
+  background.fill(CouleurWindows(vue.Param.ColBackG));
+  // Rows come in score order, each below the one before; what lies between
+  // them is background.
+  int y = 0;  // the next image row to hand over
+  auto backgroundUntil = [&](int end) {
+    for (; y < end; ++y) {
+      if (!row(reinterpret_cast<const QRgb*>(background.constScanLine(0)))) return false;
+    }
+    return true;
+  };
+  QImage band(width, h + 1, QImage::Format_RGB32);
+  for (const auto& [first, last] : lines) {
+    for (int t : tracks) {
+      const int top = vue.Mesure(first).AffY + vue.Piste(t).AffYRangee;
+      if (top + h <= y) continue;  // above what was handed over: cannot happen in this layout
+      DessinerRangee(score, vue, band, first, last, t, true, {}, false, 0, clean);
+      if (!backgroundUntil(std::min(top, height))) return false;
+      for (; y < std::min(top + h, height); ++y) {
+        if (!row(reinterpret_cast<const QRgb*>(band.constScanLine(y - top)))) return false;
+      }
+    }
+  }
+  return backgroundUntil(height);
 }
 
 void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const EtatLecture& lecture) {
@@ -132,8 +172,9 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
 
 namespace fw::view {
 
-QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options) {
-  cAffichage vue;
+namespace {
+
+void PreparerVue(cPartition& score, cAffichage& vue, const ParamEcran& param, const OptionsRendu& options) {
   vue.Param = param;
   vue.ScrollingVertical = true;
   vue.VueMultipiste = options.Multipiste;
@@ -150,7 +191,22 @@ QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRend
   vue.CompterPistesVisibles(score);
   vue.HauteurLigne = vue.GeometriePiste(score, score.NumPisteEC).HauteurLigne;
   vue.ActualiserPiste(score, score.NumPisteEC);
-  return DessinerExport(score, vue);
+}
+
+}  // namespace
+
+QImage RendreImage(cPartition& score, const ParamEcran& param, const OptionsRendu& options) {
+  cAffichage vue;
+  PreparerVue(score, vue, param, options);
+  return DessinerExport(score, vue, options.Clean);
+}
+
+bool RenderImageRowByRow(cPartition& score, const ParamEcran& param, const OptionsRendu& options,
+                          const std::function<bool(int width, int height)>& begin,
+                          const std::function<bool(const QRgb* pixels)>& row) {
+  cAffichage vue;
+  PreparerVue(score, vue, param, options);
+  return DrawExportRowByRow(score, vue, options.Clean, begin, row);
 }
 
 }  // namespace fw::view

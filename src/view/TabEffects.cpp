@@ -29,19 +29,19 @@ void RangeePts(Points& pts, int row, int c1, int c2) {
 Points GlypheBend(int type) {
   Points p;
   switch (type) {
-    case 1:
+    case BEND_BEND:
       p = {{0, 9}, {1, 9}, {2, 8}, {3, 8}, {4, 7}, {5, 6}, {5, 5}};
       ColonnePts(p, 6, 0, 4);
       p.insert(p.end(), {{4, 2}, {5, 1}, {7, 1}, {8, 2}});
       break;
-    case 2:
+    case BEND_BEND_RELEASE:
       p = {{0, 9}, {1, 9}, {2, 8}, {2, 7}};
       ColonnePts(p, 3, 0, 6);
       p.insert(p.end(), {{4, 0}, {5, 0}, {6, 1}, {6, 2}});
       ColonnePts(p, 7, 3, 10);
       p.insert(p.end(), {{5, 8}, {6, 9}, {8, 9}, {9, 8}});
       break;
-    case 3:
+    case BEND_BEND_RELEASE_BEND:
       p = {{0, 9}, {1, 9}, {2, 8}, {2, 7}};
       ColonnePts(p, 3, 0, 6);
       p.insert(p.end(), {{4, 0}, {5, 1}, {5, 2}});
@@ -50,14 +50,14 @@ Points GlypheBend(int type) {
       ColonnePts(p, 10, 0, 6);
       p.insert(p.end(), {{8, 2}, {9, 1}, {11, 1}, {12, 2}});
       break;
-    case 4:
+    case BEND_PREBEND:
       ColonnePts(p, 0, 4, 5);
       ColonnePts(p, 0, 7, 8);
       ColonnePts(p, 0, 10, 11);
       RangeePts(p, 2, 0, 12);
       p.insert(p.end(), {{10, 0}, {11, 1}, {11, 3}, {10, 4}});
       break;
-    case 5:
+    case BEND_PREBEND_RELEASE:
       ColonnePts(p, 0, 4, 5);
       ColonnePts(p, 0, 7, 8);
       ColonnePts(p, 0, 10, 11);
@@ -314,38 +314,38 @@ void DessinerEffetsAccord(ContexteDessin& c, const EtatMesure& e, int i) {
       static const char* kLettres[] = {"T", "S", "P"};
       Texte(p, petite, col, x - 3, y - 15, kLettres[ea.TapSlapPop - 1]);
     }
-    if (ea.TremoloBar && ea.TremoloBar->TypeBend >= 6 && ea.TremoloBar->TypeBend <= 11) {
+    if (ea.TremoloBar && ea.TremoloBar->TypeBend >= TREMOLO_DIP && ea.TremoloBar->TypeBend <= TREMOLO_RELEASE_DOWN) {
       int type = ea.TremoloBar->TypeBend;
       auto tirets = [&](int yy) {
         for (int x1 : {x - 9, x - 4, x + 1, x + 6}) Ligne(p, x1, yy, x1 + 4, yy, col);
       };
       switch (type) {
-        case 6:
+        case TREMOLO_DIP:
           Ligne(p, x - 11, y - 14, x, y - 9, col);
           Ligne(p, x, y - 9, x + 11, y - 15, col);
           break;
-        case 7:
+        case TREMOLO_DIVE:
           Ligne(p, x - 10, y - 13, x + 10, y - 9, col);
           break;
-        case 8:
+        case TREMOLO_RELEASE_UP:
           tirets(y - 9);
           Ligne(p, x + 9, y - 9, x + 9, y - 13, col);
           Ligne(p, x + 9, y - 14, x + 9, y - 17, col);
           break;
-        case 9:
+        case TREMOLO_INVERTED_DIP:
           Ligne(p, x - 10, y - 8, x, y - 14, col);
           Ligne(p, x, y - 14, x + 11, y - 7, col);
           break;
-        case 10:
+        case TREMOLO_RETURN:
           Ligne(p, x - 10, y - 9, x + 10, y - 13, col);
           break;
-        default:
+        default:  // TREMOLO_RELEASE_DOWN
           tirets(y - 18);
           Ligne(p, x + 9, y - 18, x + 9, y - 14, col);
           Ligne(p, x + 9, y - 13, x + 9, y - 9, col);
           break;
       }
-      int k = type == 9 ? 2 : type == 11 ? -5 : 0;
+      int k = type == TREMOLO_INVERTED_DIP ? 2 : type == TREMOLO_RELEASE_DOWN ? -5 : 0;
       EtiquetteBend(p, x - 6, y - 23, ea.TremoloBar->Valeur, col, false, -k);
     }
     if (ea.BrushDown > 0 || ea.BrushUp > 0) {

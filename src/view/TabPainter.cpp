@@ -370,7 +370,7 @@ void DessinerMesure(ContexteDessin& c, int m, int t, int decalage) {
   e.g = CalculerGeometrie(pa, e.piste->NbCordes, e.notation);
   e.curseurIci = !c.Export && s.NumMesureEC == m && s.NumPisteEC == t;
   bool curseurMesure = s.NumMesureEC == m && s.NumPisteEC == t;
-  e.mauvaise = !e.mp->Complete && (!curseurMesure || c.Lecture.EnLecture);
+  e.mauvaise = !c.Clean && !e.mp->Complete && (!curseurMesure || c.Lecture.EnLecture);
   QColor bad = CouleurWindows(pa.ColBadBar);
   e.rythme = e.mauvaise ? bad : CouleurWindows(pa.ColRythm);
   e.eff = e.mauvaise ? bad : CouleurWindows(pa.ColEff);

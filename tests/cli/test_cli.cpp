@@ -25,6 +25,68 @@ TEST(Cli, HelpVersionAndBadUsage) {
   }
 }
 
+// "COMMAND --help" shows that command's usage and options, wherever it
+// stands after the command, and succeeds without touching any file.
+TEST(Cli, EveryCommandHasItsOwnHelp) {
+  struct Case {
+    const char* args;
+    const char* contains;
+  } cases[] = {
+      {"info --help", "Usage: fretwright-cli info FILE [--json]"},
+      {"dump -h", "docs/dump-schema.md"},
+      {"convert --help", "--position-grid N"},
+      {"convert missing.fw4 out.mid --help", "--two-channels"},
+      {"render --help", "Usage: fretwright-cli render IN OUT.png"},
+      {"chord --help", "--omit"},
+      {"chord search --help", "m7b5"},
+      {"edit --help", "--transpose N"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.status, 0) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << ": " << r.out;
+  }
+}
+
+// Chord types as musicians spell them name the same chords as the program's
+// own types, and omissions find the open shapes that leave a tone out.
+TEST(Cli, ChordSearchReadsUsualSpellingsAndOmissions) {
+  const std::string tuning = "chord search --tuning 40,45,50,55,59,64 --root C ";
+  struct Case {
+    std::string args;
+    int status;
+    const char* contains;
+  } cases[] = {
+      {tuning + "--type maj7", 0, "C7M: "},
+      {tuning + "--type M7", 0, "C7M: "},
+      {tuning + "--type m7", 0, "Cm7: "},
+      {tuning + "--type m7b5", 0, "Cm7/5-: "},
+      {tuning + "--type dim7", 0, "Cdim: "},
+      {tuning + "--type add9", 0, "Cadd9: "},
+      {tuning + "--type maj9", 0, "C7M9: "},
+      {tuning + "--type 7b9", 0, "C9-: "},
+      {tuning + "--type sus2", 0, "Csus2: "},
+      {tuning + "--type 7", 0, "C7: "},
+      // The open C7 shape holds no fifth: only found when the fifth is omitted.
+      {tuning + "--type 7 --omit 5", 0, "x,3,2,3,1,0"},
+      {tuning + "--type 9 --omit 5,11", 2, "no degree 11"},
+      {tuning + "--type 9 --omit 5", 0, "C9: "},
+      {tuning + "--type maj9 --ext 11", 2, "already gives the extension"},
+      {tuning + "--type m7b5 --fifth +", 2, "already gives the fifth"},
+      {tuning + "--type 7 --omit 9", 2, "no degree 9"},
+      {tuning + "--type 7 --omit 4", 2, "--omit takes degrees"},
+      {tuning + "--type 5 --omit 1,5", 2, "leaves no tone"},
+      {tuning + "--type mi9x", 2, "unknown chord type"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << ": " << r.out;
+  }
+  const std::string sans = RunCli(tuning + "--type 7 --mode all").out;
+  EXPECT_EQ(sans.find("x,3,2,3,1,0 "), std::string::npos) << sans;
+}
+
 }  // namespace
 }  // namespace fw
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "cli/CliRunner.h"
 
@@ -65,6 +67,22 @@ TEST_F(CliConvertTest, ThroughAScoreFileAndBack) {
   r = RunCli("convert " + P("score.fw4") + " " + P("x.tab") + " --track 2");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("score.fw4: has no track 2"), std::string::npos) << r.out;
+}
+
+// Formats follow the extension whatever its case, on every path through
+// convert (tablature, score files, MIDI, images).
+TEST_F(CliConvertTest, ExtensionsInAnyCase) {
+  const std::vector<std::pair<std::string, std::string>> etapes = {
+      {"six.tab", "B.FW4"}, {"B.FW4", "C.Fw3"}, {"C.Fw3", "D.MID"}, {"D.MID", "E.fw4"},
+      {"B.FW4", "F.TAB"},   {"F.TAB", "G.fw4"}, {"B.FW4", "H.PNG"},
+  };
+  for (const auto& [in, out] : etapes) {
+    auto r = RunCli("convert " + P(in) + " " + P(out));
+    EXPECT_EQ(r.status, 0) << in << " -> " << out << ": " << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / out)) << out;
+  }
+  auto r = RunCli("render " + P("B.FW4") + " " + P("I.Bmp"));
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 TEST_F(CliConvertTest, UserErrorsNameTheFile) {

@@ -60,11 +60,12 @@ TEST_F(Cli, ConvertChoosesTheVersionByExtensionAndDumpShowsEveryField) {
   Sortie apres = Lancer("dump", {P("new.fw4")});
   ASSERT_EQ(avant.code, EXIT_OK);
   EXPECT_EQ(files::PremiereDifference(avant.out, apres.out), "");
-  EXPECT_NE(avant.out.find("\"nom\": \"Guitar 1\""), std::string::npos);
+  EXPECT_NE(avant.out.find("\"name\": \"Guitar 1\""), std::string::npos);
 }
 
 TEST_F(Cli, ErrorsNameTheFileAndUseTheirExitStatus) {
   test::EcrireOctets(dir / "cut.fw4", test::Fichier300().substr(0, 200));
+  test::EcrireOctets(dir / "head.fw4", test::Fichier300().substr(0, 22));
   struct Cas {
     std::string commande;
     std::vector<std::string> args;
@@ -74,6 +75,7 @@ TEST_F(Cli, ErrorsNameTheFileAndUseTheirExitStatus) {
   const Cas cas[] = {
       {"info", {P("missing.fw4")}, EXIT_USER_ERROR, "cannot open"},
       {"info", {P("cut.fw4")}, EXIT_USER_ERROR, "damaged"},
+      {"info", {P("head.fw4")}, EXIT_USER_ERROR, "damaged"},
       {"dump", {P("cut.fw4")}, EXIT_USER_ERROR, "cut.fw4"},
       {"info", {}, EXIT_USAGE, "usage"},
       {"info", {P("three.fw3"), "--xml"}, EXIT_USAGE, "usage"},

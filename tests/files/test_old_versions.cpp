@@ -73,6 +73,40 @@ TEST(Version1, OneTrackFileOf102) {
   EXPECT_TRUE(s.MesurePiste(2, 1)->Complete);
 }
 
+// A clear triplet bit means a plain beat, also right after a triplet and
+// across a bar line. Version 1.02, one 6-string track, fret 5 on string 1:
+// M1 2/4 three eighth triplets and a quarter; M2 1/4 three eighth triplets;
+// M3 1/4 a quarter.
+TEST(Version1, ATripletBitCoversOnlyItsOwnBeat) {
+  test::ByteBuilder b;
+  b.header("FICHIER FRETWRIGHTE v1.02");
+  b.bytestr("").bytestr("").bytestr("");
+  b.i32(120).i32(0);
+  b.i32(6).i32(64).i32(59).i32(55).i32(50).i32(45).i32(40);
+  b.i32(3).i32(25);
+  auto triplet = [&] { b.i32(0).u8(1).u8(0x20).u8(0).u8(0x20).u8(0).u8(5); };
+  auto noire = [&] { b.i32(0).u8(0).u8(0).u8(0x20).u8(0).u8(5); };
+  b.u8(2).u8(4).zeros(8).i32(4).zeros(8).u8(0);
+  triplet(), triplet(), triplet(), noire();
+  b.u8(1).u8(4).zeros(8).i32(3).zeros(8).u8(0);
+  triplet(), triplet(), triplet();
+  b.u8(1).u8(4).zeros(8).i32(1).zeros(8).u8(0);
+  noire();
+
+  cPartition s;
+  ASSERT_EQ(Lire(b.str(), s), LoadStatus::Ok);
+  const std::vector<std::vector<int>> tolets{{3, 3, 3, 1}, {3, 3, 3}, {1}};
+  for (int m = 1; m <= 3; ++m) {
+    const cMesurePiste& mp = *s.MesurePiste(m, 1);
+    ASSERT_EQ(mp.NbAccords(), static_cast<int>(tolets[m - 1].size())) << "measure " << m;
+    EXPECT_TRUE(mp.Complete) << "measure " << m;
+    for (int k = 1; k <= mp.NbAccords(); ++k) {
+      EXPECT_EQ(mp.Accord(k)->NTolet, tolets[m - 1][k - 1]) << "measure " << m << " beat " << k;
+      EXPECT_EQ(mp.Accord(k)->Note(1)->NTolet, tolets[m - 1][k - 1]) << "measure " << m << " beat " << k;
+    }
+  }
+}
+
 TEST(Version1, EightTracksOf103LoseTheEmptyOnes) {
   cPartition s;
   ASSERT_EQ(Lire(test::Fichier103(), s), LoadStatus::Ok);

@@ -3,6 +3,12 @@
 // then the single rules of writing and reading, one case each.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
 #include "ScoreGenerator.h"
 #include "files/ChordFormat.h"
 #include "files/FileTestSupport.h"
@@ -26,6 +32,26 @@ void AttendreEgaux(const cPartition& attendu, const cPartition& lu, const std::s
   std::string a = DumpJson(attendu);
   std::string b = DumpJson(lu);
   EXPECT_EQ(PremiereDifference(a, b), "") << quoi;
+}
+
+// Every key the dump prints is documented for scripts in docs/dump-schema.md,
+// and the schema number there is the one the dump prints.
+TEST(Dump, EveryKeyIsDocumented) {
+  std::ifstream f(std::string(FW_SOURCE_DIR) + "/docs/dump-schema.md");
+  const std::string doc((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_FALSE(doc.empty());
+  EXPECT_NE(doc.find("\"schema\": " + std::to_string(kSchemaDump)), std::string::npos);
+  std::set<std::string> cles;
+  for (uint32_t graine = 1; graine <= 10; ++graine) {
+    cPartition s;
+    Generer(s, graine);
+    const std::string dump = DumpJson(s);
+    const std::regex cle("\"([A-Za-z0-9]+)\": ");
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), cle); it != std::sregex_iterator(); ++it)
+      cles.insert((*it)[1]);
+  }
+  EXPECT_GT(cles.size(), 100u);  // the generated scores reach every kind of object
+  for (const std::string& c : cles) EXPECT_NE(doc.find("`" + c + "`"), std::string::npos) << c;
 }
 
 TEST(RoundTrip, Version406KeepsEveryStoredField) {

@@ -82,21 +82,35 @@ TEST(Headers, UnknownOnesAreRefusedWithTheRightReason) {
   struct Cas {
     std::string octets;
     LoadStatus attendu;
+    bool produit;  // reported as a damaged score file rather than a foreign one
   };
+  const std::string v406 = test::ByteBuilder().header("FICHIER FRETWRIGHT v4.06").str();
+  std::string longueurFausse = v406;
+  longueurFausse[0] = 30;  // the padding read as part of the version
   const Cas cas[] = {
-      {test::ByteBuilder().header("FICHIER FRETWRIGHT v5.00").str(), LoadStatus::VersionAncienne},
-      {test::ByteBuilder().header("FICHIER FRETWRIGHTE v0.9").str(), LoadStatus::VersionAncienne},
-      {test::ByteBuilder().header("FICHIER FRETWRIGH").str(), LoadStatus::Incorrect},
-      {test::ByteBuilder().header("CLIPBOARD FRETWRIGHT 4.0.7").str(), LoadStatus::Incorrect},
-      {"MThd\0\0\0\x06", LoadStatus::Incorrect},
-      {"", LoadStatus::Incorrect},
-      // A known header in a file too short to hold it whole.
-      {test::ByteBuilder().header("FICHIER FRETWRIGHT v4.06").str().substr(0, 28), LoadStatus::Incorrect},
+      {test::ByteBuilder().header("FICHIER FRETWRIGHT v5.00").str(), LoadStatus::VersionAncienne, true},
+      {test::ByteBuilder().header("FICHIER FRETWRIGHTE v0.9").str(), LoadStatus::VersionAncienne, true},
+      {test::ByteBuilder().header("FICHIER FRETWRIGH").str(), LoadStatus::Incorrect, false},
+      {test::ByteBuilder().header("CLIPBOARD FRETWRIGHT 4.0.7").str(), LoadStatus::Incorrect, false},
+      {test::ByteBuilder().header("FICHIER FRETWRIGHT \x01\x02").str(), LoadStatus::Incorrect, true},
+      {"MThd\0\0\0\x06", LoadStatus::Incorrect, false},
+      {"", LoadStatus::Incorrect, false},
+      // A known header in a file too short to hold it whole: damaged.
+      {v406.substr(0, 28), LoadStatus::Incorrect, true},
+      {v406.substr(0, 24), LoadStatus::Incorrect, true},
+      {v406.substr(0, 20), LoadStatus::Incorrect, true},
+      {v406.substr(0, 12), LoadStatus::Incorrect, true},
+      {v406.substr(0, 4), LoadStatus::Incorrect, false},  // too little to tell
+      {longueurFausse, LoadStatus::Incorrect, true},
+      // A known header and a body cut short.
+      {v406 + "\x05", LoadStatus::Incorrect, true},
   };
   for (const Cas& c : cas) {
     cPartition s;
     s.NewScore({});
-    EXPECT_EQ(LireScore(c.octets, s).Status, c.attendu) << c.octets;
+    LoadResult r = LireScore(c.octets, s);
+    EXPECT_EQ(r.Status, c.attendu) << c.octets;
+    EXPECT_EQ(r.LooksLikeScoreFile, c.produit) << c.octets;
   }
 }
 

@@ -187,7 +187,9 @@ TEST(AudioFormats, ChosenByTheExtensionInAnyCase) {
   for (const auto& c : cas) {
     FormatAudio f = FormatAudio::Wav16;
     EXPECT_EQ(FormatDepuisNom(c.nom, f), c.ok) << c.nom;
-    if (c.ok) EXPECT_EQ(f, c.f) << c.nom;
+    if (c.ok) {
+      EXPECT_EQ(f, c.f) << c.nom;
+    }
   }
   EXPECT_TRUE(FormatDisponible(FormatAudio::Wav16));
 }

@@ -232,6 +232,26 @@ TEST_F(EditorTest, SemitoneStepsAndModeToggle) {
   EXPECT_EQ(p.CordeEC, -22);
 }
 
+// The banjo's short string starts at the fifth fret of the neck: its stored
+// 0 (open) steps up to 6 and back to 0, and nothing lies below it.
+TEST_F(EditorTest, SemitoneStepsOnTheBanjoShortString) {
+  cPiste& t = *p.Piste(1);
+  t.NbCordes = 5;
+  t.Accordage = {62, 59, 55, 50, 67, -1, -1};
+  t.Banjo5Cordes = true;
+  PoserNote(p, 1, 1, 1, 5, NOTE_NORMALE, 0);
+  struct Step {
+    bool monter;
+    bool fait;
+    int fret;
+  } steps[] = {{true, true, 6}, {true, true, 7}, {false, true, 6}, {false, true, 0}, {false, false, 0}};
+  for (const Step& st : steps) {
+    p.CordeEC = 5;
+    EXPECT_EQ(ed.DecalerDemiTon(st.monter), st.fait);
+    EXPECT_EQ(NoteA(1, 1, 5).Case, st.fret);
+  }
+}
+
 TEST_F(EditorTest, DurationCommands) {
   Taper({5});
   ed.Duree(CibleDuree::Accord, TypeDuree::Valeur, DUREE_CROCHE);

@@ -238,6 +238,39 @@ TEST_F(EditorOpsTest, RetuningKeepsThePitchWhenAsked) {
   EXPECT_EQ(a.Note(5)->Case + 45, 40 + 7);
 }
 
+// The banjo's short string: a stored 0 is its open note, a stored f > 0 is
+// f - 5 semitones above it. Retuning with kept pitch reads the old rule and
+// writes the new one.
+TEST_F(EditorOpsTest, RetuningKeepsThePitchOfTheBanjoShortString) {
+  Init(1);
+  ProprietesPiste props;
+  props.NbCordes = 5;
+  props.Accordage = {62, 59, 55, 50, 67, -1, -1};
+  props.Banjo5Cordes = true;
+  ASSERT_TRUE(ed.ModifierPiste(props));  // no notes yet: only the slots change
+  PoserNote(p, 1, 1, 1, 5, NOTE_NORMALE, 7);  // A4, 69
+  // Looked up after each edit: an edit may replace the objects it changed.
+  auto fret = [&] { return p.MesurePiste(1, 1)->Accord(1)->Note(5)->Case; };
+
+  props.Banjo5Cordes = false;  // a plain fifth string tuned 67: fret 2
+  ASSERT_TRUE(ed.ModifierPiste(props));
+  EXPECT_EQ(fret(), 2);
+  props.Banjo5Cordes = true;
+  ASSERT_TRUE(ed.ModifierPiste(props));
+  EXPECT_EQ(fret(), 7);
+  props.Capo = 1;  // one above the open note at the capo: fret 6 of the neck
+  ASSERT_TRUE(ed.ModifierPiste(props));
+  EXPECT_EQ(fret(), 6);
+  props.Capo = 0;
+  props.Accordage[4] = 69;  // the short string tuned up to A4: open
+  ASSERT_TRUE(ed.ModifierPiste(props));
+  EXPECT_EQ(fret(), 0);
+  props.Accordage[4] = 64;  // tuned down to E4: 5 above, fret 10 of the neck
+  ASSERT_TRUE(ed.ModifierPiste(props));
+  EXPECT_EQ(fret(), 10);
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(5)->TypeNote, NOTE_NORMALE);
+}
+
 TEST_F(EditorOpsTest, HeadersRepeatsAndAlternateEndings) {
   Init(6);
   p.NumMesureEC = 2;

@@ -198,6 +198,48 @@ TEST_F(IniFileTest, FilesTooLargeToBeOursAreNotRead) {
   EXPECT_FALSE(ini.SectionExists("A"));
 }
 
+// The piecewise writer behind streamed images: nothing reaches the target
+// before Commit, a writer dropped halfway leaves the old file and no
+// temporary, a replaced file keeps its permissions, failures say why.
+TEST_F(IniFileTest, AtomicWriterPutsTheFileInPlaceOnlyOnCommit) {
+  const auto path = Home() / "image.png";
+  WriteBytes(path, "old");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  {
+    AtomicFileWriter w(path);
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(w.Write("half"));
+    EXPECT_EQ(ReadBytes(path), "old");
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Home())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+
+  AtomicFileWriter w(path);
+  ASSERT_TRUE(w.Open());
+  ASSERT_TRUE(w.Write("new "));
+  ASSERT_TRUE(w.Write("image"));
+  ASSERT_TRUE(w.Commit());
+  EXPECT_EQ(ReadBytes(path), "new image");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  AtomicFileWriter ailleurs(Home() / "missing-folder" / "x.png");
+  EXPECT_FALSE(ailleurs.Open());
+  EXPECT_NE(ailleurs.Why().find("cannot create the file"), std::string::npos) << ailleurs.Why();
+  std::string why;
+  EXPECT_FALSE(WriteFileAtomically(Home() / "missing-folder" / "y", "x", &why));
+  EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+}
+
+TEST(FileIo, ExtensionsAreCaseBlind) {
+  const std::pair<const char*, const char*> cas[] = {
+      {"Song.FW4", ".fw4"}, {"a/b.c/riff.Tab", ".tab"}, {"noext", ""}, {"dir.d/noext", ""}, {"x.tar.GZ", ".gz"},
+  };
+  for (const auto& [nom, ext] : cas) EXPECT_EQ(FileExtension(nom), ext) << nom;
+}
+
 TEST(FileIo, SplitsEveryKindOfLineEnd) {
   EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));

@@ -51,12 +51,17 @@ inline const cNote& Slot(cPartition& p, int m, int t, int b, int corde) {
   return *p.MesurePiste(m, t)->Accord(b)->Note(corde);
 }
 
-// Sounding pitches of a beat's normal notes, lowest first.
+// Sounding pitches of a beat's normal notes, lowest first. A banjo's short
+// fifth string sounds its stored fret f > 0 five semitones lower.
 inline std::vector<int> Hauteurs(cPartition& p, int m, int t, int b) {
   std::vector<int> h;
   const cAccord& a = *p.MesurePiste(m, t)->Accord(b);
+  const cPiste& piste = *p.Piste(t);
   for (int s = 1; s <= a.NbNotes(); ++s) {
-    if (a.Note(s)->TypeNote == NOTE_NORMALE) h.push_back(a.Note(s)->Case + p.Piste(t)->Accordage[s - 1]);
+    const cNote& n = *a.Note(s);
+    if (n.TypeNote != NOTE_NORMALE) continue;
+    const int banjo = piste.Banjo5Cordes && s == 5 && n.Case > 0 ? 5 : 0;
+    h.push_back(n.Case + piste.Accordage[s - 1] - banjo);
   }
   std::sort(h.begin(), h.end());
   return h;

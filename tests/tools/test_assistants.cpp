@@ -121,6 +121,9 @@ struct ErrorCase {
   bool plage;  // the range error, else the missing row
 };
 
+// The case name in test listings instead of the bytes of the case.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class AssistantErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(AssistantErrors, KeepTheDialogOpenAndChangeNothing) {

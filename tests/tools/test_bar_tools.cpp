@@ -46,6 +46,9 @@ struct CompleteCase {
   double total;
 };
 
+// The case name in test listings instead of the bytes of the case.
+void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
+
 class CompleteOrReduce : public ::testing::TestWithParam<CompleteCase> {};
 
 TEST_P(CompleteOrReduce, Measure) {

@@ -6,7 +6,7 @@
 
 #include "ChordFixtures.h"
 #include "tools/Fingering.h"
-#include "tools/IniText.h"
+#include "base/FileIo.h"
 
 namespace fw {
 namespace {
@@ -125,10 +125,10 @@ TEST_F(FingeringFiles, HandSetFingeringsAreStoredUnderThePrefixedKey) {
   r.Doigte[3] = 0;  // thumb
   ASSERT_TRUE(EnregistrerDoigte(r, 4, fichier, &erreur)) << erreur;
 
-  const std::string texte = *LireFichierTexte(fichiers_.Utilisateur);
-  EXPECT_NE(texte.find("; mine\r\n[Keep]\r\nA=1\r\n"), std::string::npos) << texte;
-  EXPECT_NE(texte.find("[ChordFingering]\r\n41X23XXX=1X20XXX\r\n"), std::string::npos) << texte;
-  EXPECT_EQ(*LireFichierTexte(fichiers_.Livre), "[ChordFingering]\r\n51X23XXX=2X34XXX\r\n");
+  const std::string texte = *ReadWholeFile(fichiers_.Utilisateur);
+  EXPECT_NE(texte.find("; mine\n\n[Keep]\nA=1\n"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("[ChordFingering]\n41X23XXX=1X20XXX\n"), std::string::npos) << texte;
+  EXPECT_EQ(*ReadWholeFile(fichiers_.Livre), "[ChordFingering]\r\n51X23XXX=2X34XXX\r\n");
 
   // A fresh look-up finds the four-string key first.
   const cDoigtes relu(fichiers_);
@@ -141,7 +141,7 @@ TEST_F(FingeringFiles, HandSetFingeringsAreStoredUnderThePrefixedKey) {
   // Storing again replaces the value in place.
   r.Doigte[3] = 3;
   ASSERT_TRUE(EnregistrerDoigte(r, 4, fichier, &erreur)) << erreur;
-  const std::string apres = *LireFichierTexte(fichiers_.Utilisateur);
+  const std::string apres = *ReadWholeFile(fichiers_.Utilisateur);
   EXPECT_EQ(apres.find("41X23XXX=1X20XXX"), std::string::npos);
   EXPECT_NE(apres.find("41X23XXX=1X23XXX"), std::string::npos);
   EXPECT_EQ(fichier.Chercher("41x23xxx"), "1X23XXX");

@@ -42,6 +42,15 @@ TEST(Scales, ReadingTheFile) {
   EXPECT_FALSE(ChargerGammes("/nonexistent/Scales_eng.dat"));
 }
 
+// A scale file saved as UTF-8 by a text editor (with or without a byte-order
+// mark) reads as the same names.
+TEST(Scales, AFileSavedAsUtf8) {
+  const std::string utf8 = "[Scales]\r\nMajeure \u00e9tendue=1,3,5,6,8,10,12\r\n";
+  for (const std::string& octets : {utf8, "\xef\xbb\xbf" + utf8}) {
+    EXPECT_EQ(Noms(LireGammes(octets)), (std::vector<std::string>{"Majeure \u00e9tendue"})) << octets;
+  }
+}
+
 TEST(Scales, NamesIntervalsAndSteps) {
   TGamme majeure = LireGammes(kFichier)[0];
   AffichageGamme a = MontrerGamme(majeure, 0, false);

@@ -27,6 +27,9 @@ struct OpenStringCase {
   int nbFrets = 24;
 };
 
+// The case name in test listings instead of the bytes of the case.
+void PrintTo(const OpenStringCase& c, std::ostream* os) { *os << c.name; }
+
 class OpenString : public ::testing::TestWithParam<OpenStringCase> {};
 
 TEST_P(OpenString, PlacesTheNote) {

@@ -20,6 +20,9 @@ struct TransposeCase {
   int fret;
 };
 
+// The case name in test listings instead of the bytes of the case.
+void PrintTo(const TransposeCase& c, std::ostream* os) { *os << c.name; }
+
 class Transpose : public ::testing::TestWithParam<TransposeCase> {};
 
 TEST_P(Transpose, ShiftsThenPlaces) {
@@ -49,6 +52,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, Transpose,
                              // Fret 1 on the low E down three: 38, below every string.
                              TransposeCase{"BelowTheLowestStringIsLost", {6, 1}, -3, ACCORD_SILENCE, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A banjo tuned 62 59 55 50 67, the short fifth string at G4 (67): the
+// shifted notes keep their pitches, whichever string they end on.
+struct BanjoCase {
+  const char* name;
+  std::vector<N> notes;
+  int demitons;
+};
+
+// The case name in test listings instead of the bytes of the case.
+void PrintTo(const BanjoCase& c, std::ostream* os) { *os << c.name; }
+
+class TransposeBanjo : public ::testing::TestWithParam<BanjoCase> {};
+
+TEST_P(TransposeBanjo, ShiftsThePitchOfTheShortString) {
+  const BanjoCase& c = GetParam();
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  cPiste& piste = *p.Piste(1);
+  piste.Accordage = {62, 59, 55, 50, 67, -1, -1};
+  piste.Banjo5Cordes = true;
+  piste.NbCordes = 5;
+  p.ChangerNbCordes(1, 6);
+  test::Ecrire(p, 1, 1, {B{c.notes, DUREE_RONDE}});
+  std::vector<int> attendu = test::Hauteurs(p, 1, 1, 1);
+  for (int& h : attendu) h += c.demitons;
+  TransposeTracks(p, 1, c.demitons, false);
+  EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransposeBanjo,
+    ::testing::Values(BanjoCase{"OpenShortStringUp", {{5, 0}}, 2}, BanjoCase{"OpenShortStringDown", {{5, 0}}, -2},
+                      BanjoCase{"OpenShortStringDownFive", {{5, 0}}, -5},
+                      BanjoCase{"NeckFretSevenDownSeven", {{5, 7}}, -7},
+                      BanjoCase{"NeckFretSevenUpThree", {{5, 7}}, 3},
+                      BanjoCase{"OpenChordUp", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 2},
+                      BanjoCase{"OpenChordUpFive", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransposeTracks, TiedAndDeadNotesKeepTheirFret) {
   cPartition p;

@@ -1,7 +1,7 @@
 // The tuning library file: sections by string count, malformed lines skipped.
 #include <gtest/gtest.h>
 
-#include "tools/IniText.h"
+#include "base/FileIo.h"
 #include "tools/TuningLibrary.h"
 
 namespace fw {
@@ -24,7 +24,7 @@ TEST(TuningLibrary, TuningsOfOneStringCountInFileOrder) {
 
 // The shipped library offers drop D among the six-string tunings.
 TEST(TuningLibrary, ShippedFileHasDropD) {
-  auto contenu = LireFichierTexte(std::string(FW_SOURCE_DIR) + "/data/data/Tunings.dat");
+  auto contenu = ReadWholeFile(std::string(FW_SOURCE_DIR) + "/data/data/Tunings.dat");
   ASSERT_TRUE(contenu);
   bool dropD = false;
   for (const AccordageNomme& a : AccordagesDeLaBibliotheque(*contenu, 6))

@@ -141,7 +141,11 @@ TEST(ExportImage, IncompleteMeasureIsRedUntilFilled) {
   s.NumMesureEC = 2;
   img = DessinerExport(s, vue.v);
   EXPECT_EQ(Compter(img, Zone(vue.v, 2, 280), rouge), 0);
+  // A clean score keeps the colours of every incomplete measure.
   s.NumMesureEC = 1;
+  img = DessinerExport(s, vue.v, true);
+  EXPECT_EQ(Compter(img, Zone(vue.v, 2, 280), rouge), 0);
+  EXPECT_GT(Encre(img, Zone(vue.v, 2, 280)), 20);
   MesuresDeNoires(s, 3);
   vue.v.ActualiserPiste(s, 1);
   img = DessinerExport(s, vue.v);
@@ -292,6 +296,43 @@ TEST(DemoScores, EveryDemoDraws) {
     EXPECT_EQ(img.width(), 900);
     EXPECT_GT(Encre(img, img.rect()), 1000);
   }
+}
+
+// The image handed over row by row is the composed image, pixel for pixel,
+// in every display mode; its rows come one by one, never more than asked.
+TEST(ExportImage, RowByRowIsTheWholeImage) {
+  cPartition s;
+  fw::bench::GenerateScore(s, {3, 16}, 4);
+  for (bool multi : {false, true}) {
+    for (bool propre : {false, true}) {
+      OptionsRendu o;
+      o.Multipiste = multi;
+      o.Clean = propre;
+      o.Largeur = 640;
+      const QImage entiere = RendreImage(s, ParamEcran{}, o);
+      ASSERT_FALSE(entiere.isNull());
+      QImage parLignes;
+      int y = 0;
+      ASSERT_TRUE(RenderImageRowByRow(
+          s, ParamEcran{}, o,
+          [&](int largeur, int hauteur) {
+            parLignes = QImage(largeur, hauteur, QImage::Format_RGB32);
+            return true;
+          },
+          [&](const QRgb* pixels) {
+            if (y >= parLignes.height()) return false;
+            std::copy(pixels, pixels + parLignes.width(), reinterpret_cast<QRgb*>(parLignes.scanLine(y++)));
+            return true;
+          }));
+      EXPECT_EQ(y, entiere.height());
+      EXPECT_TRUE(parLignes == entiere) << "multitrack " << multi << " clean " << propre;
+    }
+  }
+  // A refusal from the file side stops the drawing.
+  int lignes = 0;
+  EXPECT_FALSE(RenderImageRowByRow(
+      s, ParamEcran{}, OptionsRendu{}, [](int, int) { return true; }, [&](const QRgb*) { return ++lignes < 10; }));
+  EXPECT_EQ(lignes, 10);
 }
 
 // Generated scores carry every effect, tuplets, ties across measures,

@@ -16,7 +16,7 @@ namespace {
 
 TEST(RenderArguments, OptionsAndUsageErrors) {
   std::string e;
-  auto d = LireArgumentsRendu({"a.fw4", "b.png", "--multitrack", "--no-notation", "--width", "640", "--track", "2"}, e);
+  auto d = cli::LireArgumentsRendu({"a.fw4", "b.png", "--multitrack", "--no-notation", "--width", "640", "--track", "2"}, e);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Entree, "a.fw4");
   EXPECT_EQ(d->Sortie, "b.png");
@@ -36,7 +36,7 @@ TEST(RenderArguments, OptionsAndUsageErrors) {
   };
   for (const auto& args : mauvais) {
     e.clear();
-    EXPECT_FALSE(LireArgumentsRendu(args, e)) << args.back();
+    EXPECT_FALSE(cli::LireArgumentsRendu(args, e)) << args.back();
     EXPECT_FALSE(e.empty());
   }
 }
@@ -83,6 +83,42 @@ TEST_F(RenderCommand, WritesTheImageAndReportsErrors) {
   EXPECT_EQ(commande.Run({"demo", png, "--track", "9"}), cli::EXIT_USER_ERROR);
   EXPECT_EQ(commande.Run({"demo", (dir / "no" / "such" / "folder.png").string()}), cli::EXIT_USER_ERROR);
   EXPECT_EQ(commande.Run({"demo"}), cli::EXIT_USAGE);
+}
+
+// The files hold the drawn image exactly, whatever their format; a clean
+// score by default, the screen's colours with --screen.
+TEST_F(RenderCommand, FilesHoldTheDrawnImage) {
+  cPartition s;
+  bench::ConstruireDemo(s, bench::Demo::Guitare);
+  // An incomplete measure: drawn in the bad-bar colour only on screen.
+  cMesurePiste& mp = *s.MesurePiste(2, 1);
+  mp.SupprimerAccord(mp.NbAccords());
+  mp.CalculerRemplissage();
+  ASSERT_FALSE(mp.Complete);
+  std::vector<QImage> looks;
+  for (bool propre : {true, false}) {
+    OptionsRendu o;
+    o.Largeur = 700;
+    o.Clean = propre;
+    const QImage attendue = RendreImage(s, ParamEcran{}, o).convertToFormat(QImage::Format_RGB32);
+    looks.push_back(attendue);
+    for (const char* nom : {"a.png", "a.bmp"}) {
+      std::string chemin = (dir / nom).string(), erreur;
+      ASSERT_TRUE(EcrireImage(s, chemin, o, erreur)) << erreur;
+      QImage lue(QString::fromStdString(chemin));
+      ASSERT_FALSE(lue.isNull()) << nom;
+      EXPECT_TRUE(lue.convertToFormat(QImage::Format_RGB32) == attendue) << nom << " clean " << propre;
+    }
+  }
+  EXPECT_FALSE(looks[0] == looks[1]);  // the bad-bar colour is the only difference
+  std::string png = (dir / "cli.png").string(), ecran = (dir / "screen.png").string();
+  ASSERT_EQ(commande.Run({"demo", png}), cli::EXIT_OK);
+  ASSERT_EQ(commande.Run({"demo", ecran, "--screen"}), cli::EXIT_OK);
+  // The demo's bars are complete: both looks agree.
+  EXPECT_TRUE(QImage(QString::fromStdString(png)) == QImage(QString::fromStdString(ecran)));
+  std::string erreur;
+  EXPECT_FALSE(EcrireImage(s, (dir / "none" / "x.png").string(), OptionsRendu{}, erreur));
+  EXPECT_NE(erreur.find("none/x.png: cannot create the file"), std::string::npos) << erreur;
 }
 
 // The installed tool on a real score file: render and convert to images.

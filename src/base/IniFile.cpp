@@ -1,10 +1,10 @@
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 
 #include <charconv>
 #include <limits>
 
-#include "model/TextEncoding.h"
-#include "model/FileIo.h"
+#include "base/TextEncoding.h"
+#include "base/FileIo.h"
 
 namespace fw {
 

@@ -1,4 +1,4 @@
-#include "model/FileIo.h"
+#include "base/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace fw {
 
@@ -71,19 +73,62 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& chemin, st
   return out;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees) {
-  std::string modele = cible.string() + ".XXXXXX";
-  int fd = ::mkstemp(modele.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, ModeCible(cible)) == 0 && ToutEcrire(fd, donnees) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(modele.c_str(), cible.c_str()) == 0;
-  if (!ok) {
-    ::unlink(modele.c_str());
-    return false;
-  }
-  SynchroniserDossier(cible.parent_path());
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Fail(const char* step) {
+  const int e = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  why_ = std::string(step) + " (" + std::strerror(e) + ")";
+  return false;
+}
+
+bool AtomicFileWriter::Open() {
+  std::string modele = path_.string() + ".XXXXXX";
+  fd_ = ::mkstemp(modele.data());
+  if (fd_ < 0) return Fail("cannot create the file");
+  temp_ = modele;
+  if (::fchmod(fd_, ModeCible(path_)) != 0) return Fail("cannot create the file");
   return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  return ToutEcrire(fd_, bytes) || Fail("cannot write the file");
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0) return Fail("cannot write the file");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return Fail("cannot write the file");
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) return Fail("cannot replace the file");
+  temp_.clear();
+  SynchroniserDossier(path_.parent_path());
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& cible, std::string_view donnees, std::string* raison) {
+  AtomicFileWriter f(cible);
+  if (f.Open() && f.Write(donnees) && f.Commit()) return true;
+  if (raison) *raison = f.Why();
+  return false;
+}
+
+std::string FileExtension(std::string_view chemin) {
+  std::string e = std::filesystem::path(chemin).extension().string();
+  for (char& c : e) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return e;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

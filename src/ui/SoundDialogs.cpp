@@ -193,6 +193,7 @@ TFInstruments::TFInstruments(const std::vector<std::string>& programmes, bool ge
     for (size_t n = 0; n < programmes.size(); ++n) entree(nullptr, static_cast<int>(n), Q(programmes[n]));
   }
   if (choisi) {
+    if (choisi->parent()) choisi->parent()->setExpanded(true);
     arbre_->setCurrentItem(choisi);
     arbre_->scrollToItem(choisi);
   }

@@ -90,6 +90,7 @@ TEST(InstrumentsDialog, GeneralMidiFamiliesDrumKitsOrThePatchsOwnList) {
   EXPECT_EQ(a->topLevelItem(1)->childCount(), 8);
   EXPECT_EQ(a->topLevelItem(1)->child(0)->text(0), "8 - P8");
   EXPECT_EQ(a->currentItem()->text(0), "24 - P24");
+  EXPECT_TRUE(a->topLevelItem(3)->isExpanded());  // the current instrument's family is open
   std::vector<int> choisis;
   d.Choisi = [&](int n) { choisis.push_back(n); };
   a->setCurrentItem(a->topLevelItem(4));  // a family heading chooses nothing

@@ -121,45 +121,47 @@ cMesure* MesureOuNouvelle(cPartition& score, int m) {
   return score.Mesure(m);
 }
 
-}  // namespace
+// Step 1: the track's name, the entry's own or one naming the entries.
+std::string TrackName(const cImportMidi& imp, const std::vector<int>& entrees) {
+  if (entrees.size() == 1) return imp.Entrees[static_cast<size_t>(entrees[0])].Nom.substr(0, cPiste::kLongueurNom);
+  std::string nom = Traduire("Gene-Piste") + " ";
+  for (size_t i = 0; i < entrees.size(); ++i) nom += (i ? "-" : "") + std::to_string(entrees[i] + 1);
+  return nom.substr(0, cPiste::kLongueurNom);
+}
 
-int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>& entrees,
-                                const OptionsImport& options, const PlacementImport& placement,
-                                ProgressionImport* progression) {
-  cPiste* K = score.Piste(k);
-  if (!K || entrees.empty()) return 0;
-  const int nbCordes = std::clamp<int>(K->NbCordes, 1, MAX_CORDES);
-
-  // 1. The track's name.
-  if (entrees.size() == 1) {
-    K->Nom = Entrees[static_cast<size_t>(entrees[0])].Nom.substr(0, cPiste::kLongueurNom);
-  } else {
-    std::string nom = Traduire("Gene-Piste") + " ";
-    for (size_t i = 0; i < entrees.size(); ++i) nom += (i ? "-" : "") + std::to_string(entrees[i] + 1);
-    K->Nom = nom.substr(0, cPiste::kLongueurNom);
-  }
-  // 2. Octave option.
-  const int X = options.OctaveInferieure ? 12 : 0;
-
-  // 3. Every event of the chosen entries, in time order (reading order on ties).
+// Step 3: every event of the chosen entries, in time order (reading order on ties).
+std::vector<EvtImport> ChosenEvents(const cImportMidi& imp, const std::vector<int>& entrees) {
   std::vector<EvtImport> evts;
   for (int i : entrees) {
-    if (i < 0 || i >= static_cast<int>(Entrees.size())) continue;
-    const EntreeMidi& en = Entrees[static_cast<size_t>(i)];
-    if (en.Piste < 0 || en.Piste >= static_cast<int>(Fichier.Pistes.size())) continue;
-    for (const SmfEvenement& e : Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements) {
+    if (i < 0 || i >= static_cast<int>(imp.Entrees.size())) continue;
+    const EntreeMidi& en = imp.Entrees[static_cast<size_t>(i)];
+    if (en.Piste < 0 || en.Piste >= static_cast<int>(imp.Fichier.Pistes.size())) continue;
+    for (const SmfEvenement& e : imp.Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements) {
       if (en.Canal > 0 && (e.Status & 0x0F) != en.Canal - 1) continue;
-      evts.push_back({TempsImport(e.Temps), e.Status, e.Data1, e.Data2});
+      evts.push_back({imp.TempsImport(e.Temps), e.Status, e.Data1, e.Data2});
     }
   }
   std::stable_sort(evts.begin(), evts.end(), [](const EvtImport& a, const EvtImport& b) { return a.temps < b.temps; });
+  return evts;
+}
 
-  // 4. The track's measures are emptied.
+// Step 4: the track's measures are emptied.
+void EmptyMeasures(cPartition& score, cPiste* K) {
   for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Reinitialiser();
+}
 
-  RapportImportPiste rapport;
-  rapport.Nom = K->Nom;
-  rapport.Piste = k;
+// Step 5, the first pass: note ons into beats (one per start time), note offs
+// into the lengths of their notes, program and controller changes into the
+// channel settings or the beats' mix events.
+struct FirstPassResult {
+  std::vector<AccordLu> acc;
+  int compte = 0;  // note ons read
+};
+
+FirstPassResult FirstPass(cPartition& score, cPiste* K, int nbCordes, const std::vector<EvtImport>& evts,
+                          const OptionsImport& options, RapportImportPiste& rapport) {
+  // Octave option.
+  const int X = options.OctaveInferieure ? 12 : 0;
   // The instrument's range: its lowest open string to its highest fret.
   int bas = 127, haut = 0;
   for (int s = 0; s < nbCordes; ++s) {
@@ -169,7 +171,6 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
   const bool replier = options.ReplierOctaves && !K->Batterie;
 
-  // 5. First pass.
   std::vector<AccordLu> acc(1);
   double c = 0;
   int slot = 1, compte = 0;
@@ -291,8 +292,16 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
       }
     }
   }
+  return {std::move(acc), compte};
+}
 
-  // 6. Grids. G: positions, D: lengths (never coarser than G).
+// Step 6, the grids. G: positions, D: lengths (never coarser than G).
+struct Grids {
+  double G;
+  double D;
+};
+
+Grids ChooseGrids(const OptionsImport& options, const std::vector<EvtImport>& evts, RapportImportPiste& rapport) {
   int grillePosition = options.GrillePosition, grilleDuree = options.GrilleDuree;
   if (grillePosition <= 0) {
     grillePosition = GrilleAutomatique(evts);
@@ -303,57 +312,71 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   }
   const double G = std::max(grillePosition, 15);
   const double D = std::min<double>(std::max(grilleDuree, 15), G);
+  return {G, D};
+}
+
+// Beat starts onto the position grid: beats that round to no length at all
+// are merged into the one before them.
+std::vector<AccordLu> Quantise(std::vector<AccordLu>& acc, double G, int nbCordes, RapportImportPiste& rapport) {
   std::vector<AccordLu> q;
-  {
-    double E = 0, Q = 0;
-    for (size_t r = 0; r < acc.size();) {
-      AccordLu cur = std::move(acc[r++]);
-      E += cur.duree;
-      double duree;
-      for (;;) {
-        duree = Arrondi((E - Q) / G) * G;
-        if (duree != 0) break;
-        if (r >= acc.size()) {
-          duree = G;
-          break;
-        }
-        AccordLu& suiv = acc[r++];
-        int libre = cur.PremierLibre(nbCordes);
-        for (int s = 0; s < nbCordes; ++s) {
-          const NoteLue& n = suiv.notes[static_cast<size_t>(s)];
-          if (!suiv.normal || !n.presente) continue;
-          // The same key in both: one note.
-          NoteLue* meme = nullptr;
-          for (NoteLue& m : cur.notes)
-            if (cur.normal && m.presente && m.cle == n.cle) meme = &m;
-          if (meme) {
-            if (meme->duree > 0) meme->duree = n.duree > 0 ? std::max(meme->duree, n.duree) : 0;
-            ++rapport.Doublons;
-            continue;
-          }
-          if (libre >= nbCordes) {
-            ++rapport.TropDeNotes;
-            continue;
-          }
-          cur.notes[static_cast<size_t>(libre)] = n;
-          cur.normal = true;
-          libre = cur.PremierLibre(nbCordes);
-        }
-        if (!cur.mix && suiv.mix) cur.mix = std::move(suiv.mix);
-        cur.duree = suiv.duree;
-        E += suiv.duree;
+  double E = 0, Q = 0;
+  for (size_t r = 0; r < acc.size();) {
+    AccordLu cur = std::move(acc[r++]);
+    E += cur.duree;
+    double duree;
+    for (;;) {
+      duree = Arrondi((E - Q) / G) * G;
+      if (duree != 0) break;
+      if (r >= acc.size()) {
+        duree = G;
+        break;
       }
-      cur.duree = duree;
-      Q += duree;
-      q.push_back(std::move(cur));
+      AccordLu& suiv = acc[r++];
+      int libre = cur.PremierLibre(nbCordes);
+      for (int s = 0; s < nbCordes; ++s) {
+        const NoteLue& n = suiv.notes[static_cast<size_t>(s)];
+        if (!suiv.normal || !n.presente) continue;
+        // The same key in both: one note.
+        NoteLue* meme = nullptr;
+        for (NoteLue& m : cur.notes)
+          if (cur.normal && m.presente && m.cle == n.cle) meme = &m;
+        if (meme) {
+          if (meme->duree > 0) meme->duree = n.duree > 0 ? std::max(meme->duree, n.duree) : 0;
+          ++rapport.Doublons;
+          continue;
+        }
+        if (libre >= nbCordes) {
+          ++rapport.TropDeNotes;
+          continue;
+        }
+        cur.notes[static_cast<size_t>(libre)] = n;
+        cur.normal = true;
+        libre = cur.PremierLibre(nbCordes);
+      }
+      if (!cur.mix && suiv.mix) cur.mix = std::move(suiv.mix);
+      cur.duree = suiv.duree;
+      E += suiv.duree;
     }
+    cur.duree = duree;
+    Q += duree;
+    q.push_back(std::move(cur));
   }
+  return q;
+}
+
+// Note lengths onto the length grid (unended notes last their beat); the
+// last beat lasts as long as its longest note.
+void QuantiseLengths(std::vector<AccordLu>& q, double G, double D) {
   for (AccordLu& a : q)
     for (NoteLue& n : a.notes) {
       if (!n.presente) continue;
       n.duree = n.duree > 0 ? std::max(D, Arrondi(n.duree / D) * D) : a.duree;
     }
   if (!q.empty() && q.back().normal) q.back().duree = std::max(G, Arrondi(q.back().PlusLongue() / G) * G);
+}
+
+// A beat that outlasts all its notes by whole grid steps is followed by a rest.
+std::vector<AccordLu> RestsAfterShortBeats(std::vector<AccordLu>& q, double G) {
   std::vector<AccordLu> beats;
   beats.reserve(q.size());
   for (AccordLu& a : q) {
@@ -369,140 +392,151 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
       beats.back().duree = reste;
     }
   }
+  return beats;
+}
 
-  // 7 and 8. Beats into measures, each cut to notated durations.
-  struct Place {
-    int mesure;
-    AccordLu accord;
-  };
+// A beat and the measure it goes to.
+struct Place {
+  int mesure;
+  AccordLu accord;
+};
+
+// Steps 7 and 8: beats into measures (adding measures as needed), each cut to
+// notated durations.
+std::vector<Place> SplitIntoMeasures(cPartition& score, std::vector<AccordLu>& beats) {
   std::vector<Place> places;
-  {
-    int m = 1;
-    double restant = MesureOuNouvelle(score, 1) ? score.Mesure(1)->DureeMesure : 0;
-    auto ajouter = [&](AccordLu a) {
-      // What a notated duration cannot express becomes a rest after it.
-      while (a.duree > kEps) {
-        const DureeEcrite de = DureeDepuisTicks(a.duree);
-        double exprime = DureeEnTicks(de.Duree, de.Pointe, de.NTolet);
-        if (exprime > a.duree + kEps) break;  // below the shortest value: dropped
-        AccordLu reste;
-        reste.duree = a.duree - exprime;
-        a.duree = exprime;
-        places.push_back({m, std::move(a)});
-        a = std::move(reste);
-      }
-    };
-    bool plein = false;
-    for (AccordLu& a0 : beats) {
-      AccordLu a = std::move(a0);
-      while (a.duree > kEps && !plein) {
-        while (restant <= kEps) {
-          if (!MesureOuNouvelle(score, m + 1)) {
-            plein = true;  // the measure limit is reached: the rest is dropped
-            break;
-          }
-          ++m;
-          restant = score.Mesure(m)->DureeMesure;
+  int m = 1;
+  double restant = MesureOuNouvelle(score, 1) ? score.Mesure(1)->DureeMesure : 0;
+  auto ajouter = [&](AccordLu a) {
+    // What a notated duration cannot express becomes a rest after it.
+    while (a.duree > kEps) {
+      const DureeEcrite de = DureeDepuisTicks(a.duree);
+      double exprime = DureeEnTicks(de.Duree, de.Pointe, de.NTolet);
+      if (exprime > a.duree + kEps) break;  // below the shortest value: dropped
+      AccordLu reste;
+      reste.duree = a.duree - exprime;
+      a.duree = exprime;
+      places.push_back({m, std::move(a)});
+      a = std::move(reste);
+    }
+  };
+  bool plein = false;
+  for (AccordLu& a0 : beats) {
+    AccordLu a = std::move(a0);
+    while (a.duree > kEps && !plein) {
+      while (restant <= kEps) {
+        if (!MesureOuNouvelle(score, m + 1)) {
+          plein = true;  // the measure limit is reached: the rest is dropped
+          break;
         }
-        if (plein) break;
-        double part = a.duree;
-        if (a.duree > kDureeMax && restant > kDureeMax) part = kDureeMax;
-        if (part > restant) part = restant;
-        AccordLu suite;
-        suite.duree = a.duree - part;
-        a.duree = part;
-        restant -= part;
-        ajouter(std::move(a));
-        a = std::move(suite);
+        ++m;
+        restant = score.Mesure(m)->DureeMesure;
       }
+      if (plein) break;
+      double part = a.duree;
+      if (a.duree > kDureeMax && restant > kDureeMax) part = kDureeMax;
+      if (part > restant) part = restant;
+      AccordLu suite;
+      suite.duree = a.duree - part;
+      a.duree = part;
+      restant -= part;
+      ajouter(std::move(a));
+      a = std::move(suite);
     }
   }
+  return places;
+}
 
-  // Into the model. A key whose fret on its slot would be negative or out of
-  // the byte a fret is stored in is moved to a free string that can play it
-  // (the placement re-places everything afterwards); none: the note is dropped.
-  {
-    for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Vider();
-    for (Place& p : places) {
-      cMesurePiste& mp = *K->MesurePiste(p.mesure);
-      const int b = mp.NbAccords();
-      if (!mp.InsererAccordApres(b)) continue;  // beat limit of a measure
-      mp.ReinitialiserAccord(b + 1, nbCordes);
-      cAccord& a = *mp.Accord(b + 1);
-      const DureeEcrite de = DureeDepuisTicks(p.accord.duree);
-      a.Duree = de.Duree;
-      a.Pointe = de.Pointe;
-      a.NTolet = de.NTolet;
-      a.CalculerDureeTicks();
-      a.Statut = ACCORD_SILENCE;
-      if (p.accord.mix) a.MixEvent = std::move(p.accord.mix);
-      std::array<bool, MAX_CORDES> pris{};
-      std::vector<const NoteLue*> aPlacer;
+// Into the model. A key whose fret on its slot would be negative or out of
+// the byte a fret is stored in is moved to a free string that can play it
+// (the placement re-places everything afterwards); none: the note is dropped.
+void WriteBeats(cPartition& score, cPiste* K, int nbCordes, std::vector<Place>& places, RapportImportPiste& rapport) {
+  for (int m = 1; m <= score.NbMesures(); ++m) K->MesurePiste(m)->Vider();
+  for (Place& p : places) {
+    cMesurePiste& mp = *K->MesurePiste(p.mesure);
+    const int b = mp.NbAccords();
+    if (!mp.InsererAccordApres(b)) continue;  // beat limit of a measure
+    mp.ReinitialiserAccord(b + 1, nbCordes);
+    cAccord& a = *mp.Accord(b + 1);
+    const DureeEcrite de = DureeDepuisTicks(p.accord.duree);
+    a.Duree = de.Duree;
+    a.Pointe = de.Pointe;
+    a.NTolet = de.NTolet;
+    a.CalculerDureeTicks();
+    a.Statut = ACCORD_SILENCE;
+    if (p.accord.mix) a.MixEvent = std::move(p.accord.mix);
+    std::array<bool, MAX_CORDES> pris{};
+    std::vector<const NoteLue*> aPlacer;
+    for (int s = 0; s < nbCordes; ++s) {
+      const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
+      if (!p.accord.normal || !n.presente) continue;
+      const int fret = n.cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
+      if (fret >= 0 && fret <= 255) {
+        pris[static_cast<size_t>(s)] = true;
+      } else {
+        aPlacer.push_back(&n);
+      }
+    }
+    auto poser = [&](int s, const NoteLue& n) {
+      cNote& note = *a.Note(s + 1);
+      note.TypeNote = NOTE_NORMALE;
+      note.Case = static_cast<uint8_t>(n.cle - K->Accordage[static_cast<size_t>(s)] - K->Capo);
+      note.Nuance = static_cast<uint8_t>(n.nuance);
+      note.DureeTicks = n.duree;
+      a.Statut = ACCORD_NORMAL;
+    };
+    if (aPlacer.empty()) {
+      for (int s = 0; s < nbCordes; ++s)
+        if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
+    } else {
+      // Some note does not fit the string it arrived on: the beat's notes
+      // are spread again as a set, whatever the order of their note ons.
+      // Lowest first, each takes the free string tuned closest below it,
+      // which places as many notes as any spreading can.
+      std::vector<const NoteLue*> notes;
       for (int s = 0; s < nbCordes; ++s) {
         const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
-        if (!p.accord.normal || !n.presente) continue;
-        const int fret = n.cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
-        if (fret >= 0 && fret <= 255) {
-          pris[static_cast<size_t>(s)] = true;
-        } else {
-          aPlacer.push_back(&n);
-        }
+        if (p.accord.normal && n.presente) notes.push_back(&n);
       }
-      auto poser = [&](int s, const NoteLue& n) {
-        cNote& note = *a.Note(s + 1);
-        note.TypeNote = NOTE_NORMALE;
-        note.Case = static_cast<uint8_t>(n.cle - K->Accordage[static_cast<size_t>(s)] - K->Capo);
-        note.Nuance = static_cast<uint8_t>(n.nuance);
-        note.DureeTicks = n.duree;
-        a.Statut = ACCORD_NORMAL;
-      };
-      if (aPlacer.empty()) {
-        for (int s = 0; s < nbCordes; ++s)
-          if (pris[static_cast<size_t>(s)]) poser(s, p.accord.notes[static_cast<size_t>(s)]);
-      } else {
-        // Some note does not fit the string it arrived on: the beat's notes
-        // are spread again as a set, whatever the order of their note ons.
-        // Lowest first, each takes the free string tuned closest below it,
-        // which places as many notes as any spreading can.
-        std::vector<const NoteLue*> notes;
+      std::stable_sort(notes.begin(), notes.end(), [](const NoteLue* x, const NoteLue* y) { return x->cle < y->cle; });
+      pris.fill(false);
+      for (const NoteLue* n : notes) {
+        int meilleure = -1;
         for (int s = 0; s < nbCordes; ++s) {
-          const NoteLue& n = p.accord.notes[static_cast<size_t>(s)];
-          if (p.accord.normal && n.presente) notes.push_back(&n);
+          const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
+          if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
+          if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
         }
-        std::stable_sort(notes.begin(), notes.end(), [](const NoteLue* x, const NoteLue* y) { return x->cle < y->cle; });
-        pris.fill(false);
-        for (const NoteLue* n : notes) {
-          int meilleure = -1;
-          for (int s = 0; s < nbCordes; ++s) {
-            const int fret = n->cle - K->Accordage[static_cast<size_t>(s)] - K->Capo;
-            if (pris[static_cast<size_t>(s)] || fret < 0 || fret > 255) continue;
-            if (meilleure < 0 || fret < n->cle - K->Accordage[static_cast<size_t>(meilleure)] - K->Capo) meilleure = s;
-          }
-          if (meilleure < 0) {
-            ++rapport.HorsEtendue;
-            continue;
-          }
-          pris[static_cast<size_t>(meilleure)] = true;
-          poser(meilleure, *n);
+        if (meilleure < 0) {
+          ++rapport.HorsEtendue;
+          continue;
         }
+        pris[static_cast<size_t>(meilleure)] = true;
+        poser(meilleure, *n);
       }
-    }
-    for (int m = 1; m <= score.NbMesures(); ++m) {
-      cMesurePiste& mp = *K->MesurePiste(m);
-      if (mp.NbAccords() == 0) mp.Reinitialiser();
-      mp.CalculerRemplissage();
     }
   }
+  for (int m = 1; m <= score.NbMesures(); ++m) {
+    cMesurePiste& mp = *K->MesurePiste(m);
+    if (mp.NbAccords() == 0) mp.Reinitialiser();
+    mp.CalculerRemplissage();
+  }
+}
 
-  // 9. String placement.
-  auto notesFrappees = [&] {
-    int n = 0;
-    for (int m = 1; m <= score.NbMesures(); ++m)
-      for (const cAccord& a : K->MesurePiste(m)->Accords())
-        for (int s = 1; s <= a.NbNotes(); ++s) n += a.Note(s)->TypeNote == NOTE_NORMALE ? 1 : 0;
-    return n;
-  };
-  const int avantPlacement = notesFrappees();
+// The notes struck in the track.
+int StruckNotes(cPartition& score, cPiste* K) {
+  int n = 0;
+  for (int m = 1; m <= score.NbMesures(); ++m)
+    for (const cAccord& a : K->MesurePiste(m)->Accords())
+      for (int s = 1; s <= a.NbNotes(); ++s) n += a.Note(s)->TypeNote == NOTE_NORMALE ? 1 : 0;
+  return n;
+}
+
+// Step 9: the caller's string placement, with its progress window; counts the
+// notes it lost. Returns the track again, as the placement may have moved it.
+cPiste* PlaceStrings(cPartition& score, int k, cPiste* K, const PlacementImport& placement,
+                     ProgressionImport* progression, RapportImportPiste& rapport) {
+  const int avantPlacement = StruckNotes(score, K);
   if (!K->Batterie && placement) {
     if (progression) progression->Debut("Importation MIDI", Traduire("MidiImp-OptimisationPlacementDoigts"), score.NbMesures());
     placement(score, k, 1, score.NbMesures(), [&](int fait, int total) {
@@ -511,33 +545,36 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     if (progression) progression->Fin();
     K = score.Piste(k);
   }
-  rapport.NonPlacees = std::max(0, avantPlacement - notesFrappees());
+  rapport.NonPlacees = std::max(0, avantPlacement - StruckNotes(score, K));
+  return K;
+}
 
-  // 10. Rests after notes that outlast their beat carry tied notes.
-  {
-    cAccord* prec = nullptr;
-    for (int m = 1; m <= score.NbMesures(); ++m) {
-      cMesurePiste& mp = *K->MesurePiste(m);
-      for (int b = 1; b <= mp.NbAccords(); ++b) {
-        cAccord& a = *mp.Accord(b);
-        if (prec && prec->Statut == ACCORD_NORMAL && a.Statut == ACCORD_SILENCE) {
-          for (int s = 1; s <= std::min(prec->NbNotes(), a.NbNotes()); ++s) {
-            const cNote& n = *prec->Note(s);
-            if ((n.TypeNote != NOTE_NORMALE && n.TypeNote != NOTE_LIEE) || n.DureeTicks <= prec->DureeTicks + kEps) continue;
-            cNote& l = *a.Note(s);
-            l.TypeNote = NOTE_LIEE;
-            l.Case = n.Case;
-            l.Nuance = n.Nuance;
-            l.DureeTicks = n.DureeTicks - prec->DureeTicks;
-            a.Statut = ACCORD_NORMAL;
-          }
+// Step 10: rests after notes that outlast their beat carry tied notes.
+void TieIntoRests(cPartition& score, cPiste* K) {
+  cAccord* prec = nullptr;
+  for (int m = 1; m <= score.NbMesures(); ++m) {
+    cMesurePiste& mp = *K->MesurePiste(m);
+    for (int b = 1; b <= mp.NbAccords(); ++b) {
+      cAccord& a = *mp.Accord(b);
+      if (prec && prec->Statut == ACCORD_NORMAL && a.Statut == ACCORD_SILENCE) {
+        for (int s = 1; s <= std::min(prec->NbNotes(), a.NbNotes()); ++s) {
+          const cNote& n = *prec->Note(s);
+          if ((n.TypeNote != NOTE_NORMALE && n.TypeNote != NOTE_LIEE) || n.DureeTicks <= prec->DureeTicks + kEps) continue;
+          cNote& l = *a.Note(s);
+          l.TypeNote = NOTE_LIEE;
+          l.Case = n.Case;
+          l.Nuance = n.Nuance;
+          l.DureeTicks = n.DureeTicks - prec->DureeTicks;
+          a.Statut = ACCORD_NORMAL;
         }
-        prec = &a;
       }
+      prec = &a;
     }
   }
+}
 
-  // 11. Note durations: empty slots follow the beat, longer notes get their own.
+// Step 11: note durations: empty slots follow the beat, longer notes get their own.
+void SetNoteDurations(cPartition& score, cPiste* K) {
   for (int m = 1; m <= score.NbMesures(); ++m) {
     cMesurePiste& mp = *K->MesurePiste(m);
     for (cAccord& a : mp.Accords()) {
@@ -559,32 +596,30 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
       a.PropagerDuree();
     }
   }
+}
 
-  // 12. Empty measures at the end go, but only those no track uses: the
-  // headers are shared, and another track's content must not be lost. A
-  // change of time or key signature stays for the tracks imported next.
-  SupprimerMesuresVidesFinales(score, true);
-
-  // 13. Tempo changes onto the first beat at or after their time.
-  {
-    double debutMesure = 0;
-    for (int m = 1; m <= score.NbMesures() && !Tempos.empty(); ++m) {
-      cMesurePiste& mp = *K->MesurePiste(m);
-      double t = debutMesure;
-      for (cAccord& a : mp.Accords()) {
-        while (!Tempos.empty() && Tempos.front().first <= t + kEps) {
-          const auto& o = Tempos.front().second;
-          a.MixEvent.Ensure().MixTempo = OctetsVersTempo(o[0], o[1], o[2]);
-          Tempos.erase(Tempos.begin());
-        }
-        t += a.DureeTicks;
+// Step 13: tempo changes onto the first beat at or after their time; those
+// placed leave the list.
+void PlaceTempoChanges(cPartition& score, cPiste* K, decltype(cImportMidi::Tempos)& tempos) {
+  double debutMesure = 0;
+  for (int m = 1; m <= score.NbMesures() && !tempos.empty(); ++m) {
+    cMesurePiste& mp = *K->MesurePiste(m);
+    double t = debutMesure;
+    for (cAccord& a : mp.Accords()) {
+      while (!tempos.empty() && tempos.front().first <= t + kEps) {
+        const auto& o = tempos.front().second;
+        a.MixEvent.Ensure().MixTempo = OctetsVersTempo(o[0], o[1], o[2]);
+        tempos.erase(tempos.begin());
       }
-      debutMesure += score.Mesure(m)->DureeMesure;
+      t += a.DureeTicks;
     }
+    debutMesure += score.Mesure(m)->DureeMesure;
   }
+}
 
-  // 14. A quarter-note triplet then an eighth-note triplet: two eighth-note
-  // triplets, the second tied to the first, complete the group.
+// Step 14: a quarter-note triplet then an eighth-note triplet: two eighth-note
+// triplets, the second tied to the first, complete the group.
+void FixTriplets(cPartition& score, cPiste* K, int nbCordes) {
   for (int m = 1; m <= score.NbMesures(); ++m) {
     cMesurePiste& mp = *K->MesurePiste(m);
     for (int b = 1; b < mp.NbAccords(); ++b) {
@@ -621,18 +656,57 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
     }
     mp.CalculerRemplissage();
   }
+}
 
-  rapport.NotesLues = compte;
-  rapport.Ecrites = notesFrappees();
-  Rapports.push_back(std::move(rapport));
-
-  // 15. Cursor on the track's first beat.
+// Step 15: cursor on the track's first beat.
+void CursorOnTrack(cPartition& score, int k) {
   score.NumPisteEC = k;
   score.NumMesureEC = 1;
   score.NumAccordEC = 1;
   score.Modifiee = true;
   score.Renumeroter();
-  return compte;
+}
+
+}  // namespace
+
+int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>& entrees,
+                                const OptionsImport& options, const PlacementImport& placement,
+                                ProgressionImport* progression) {
+  cPiste* K = score.Piste(k);
+  if (!K || entrees.empty()) return 0;
+  const int nbCordes = std::clamp<int>(K->NbCordes, 1, MAX_CORDES);
+
+  K->Nom = TrackName(*this, entrees);
+  const std::vector<EvtImport> evts = ChosenEvents(*this, entrees);
+  EmptyMeasures(score, K);
+
+  RapportImportPiste rapport;
+  rapport.Nom = K->Nom;
+  rapport.Piste = k;
+
+  FirstPassResult lu = FirstPass(score, K, nbCordes, evts, options, rapport);
+  const Grids grids = ChooseGrids(options, evts, rapport);
+  std::vector<AccordLu> q = Quantise(lu.acc, grids.G, nbCordes, rapport);
+  QuantiseLengths(q, grids.G, grids.D);
+  std::vector<AccordLu> beats = RestsAfterShortBeats(q, grids.G);
+  std::vector<Place> places = SplitIntoMeasures(score, beats);
+  WriteBeats(score, K, nbCordes, places, rapport);
+  K = PlaceStrings(score, k, K, placement, progression, rapport);
+  TieIntoRests(score, K);
+  SetNoteDurations(score, K);
+  // Empty measures at the end go, but only those no track uses: the headers
+  // are shared, and another track's content must not be lost. A change of
+  // time or key signature stays for the tracks imported next.
+  SupprimerMesuresVidesFinales(score, true);
+  PlaceTempoChanges(score, K, Tempos);
+  FixTriplets(score, K, nbCordes);
+
+  rapport.NotesLues = lu.compte;
+  rapport.Ecrites = StruckNotes(score, K);
+  Rapports.push_back(std::move(rapport));
+
+  CursorOnTrack(score, k);
+  return lu.compte;
 }
 
 }  // namespace fw

@@ -1,11 +1,15 @@
 #include "midi/AudioExport.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -71,8 +75,19 @@ bool RendreAudio(const Chronologie& c, Synthetiseur& synth, const std::string& c
   const std::filesystem::path cible(chemin);
   std::filesystem::path temporaire = cible;
   temporaire += ".part-" + std::to_string(::getpid());
-  SNDFILE* f = sf_open(temporaire.c_str(), SFM_WRITE, &info);
-  if (!f) return echec(chemin + ": cannot be written (" + sf_strerror(nullptr) + ")");
+  // The file descriptor stays ours, so the audio reaches the disk before
+  // the rename and a replaced file keeps its permissions.
+  const int fd = ::open(temporaire.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return echec(chemin + ": cannot be written (" + std::strerror(errno) + ")");
+  struct stat ancien {};
+  if (::stat(cible.c_str(), &ancien) == 0) ::fchmod(fd, ancien.st_mode & 07777);
+  SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+  if (!f) {
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::remove(temporaire, ec);
+    return echec(chemin + ": cannot be written (" + sf_strerror(nullptr) + ")");
+  }
   if (format == FormatAudio::Wav16 || format == FormatAudio::Wav24 || format == FormatAudio::Flac) {
     // Full-scale peaks of a dense mix must clip, not wrap around.
     sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -126,8 +141,19 @@ bool RendreAudio(const Chronologie& c, Synthetiseur& synth, const std::string& c
 
   const std::string raison = ok ? std::string() : sf_strerror(f);
   if (sf_close(f) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = false;
+  ::close(fd);
   std::error_code ec;
   if (ok) std::filesystem::rename(temporaire, cible, ec);
+  if (ok && !ec) {
+    // The rename itself survives a crash once the folder is on disk.
+    const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : std::filesystem::path(".");
+    const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+      ::fsync(d);
+      ::close(d);
+    }
+  }
   if (!ok || ec) {
     std::filesystem::remove(temporaire, ec);
     return echec(chemin + ": cannot be written" + (raison.empty() ? std::string() : " (" + raison + ")"));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -175,6 +176,20 @@ TEST_F(SoundFiles, FailuresSayWhyAndLeaveNoFile) {
   EXPECT_FALSE(ExporterAudio(p, cache, o, {}, &erreur));
   EXPECT_NE(erreur.find("x.wav"), std::string::npos) << erreur;
   EXPECT_TRUE(std::filesystem::is_empty(dossier_));
+}
+
+TEST_F(SoundFiles, ReplacingAFileKeepsItsPermissions) {
+  cPartition p;
+  NouvellePartition(p);
+  const std::filesystem::path chemin = dossier_ / "old.wav";
+  { std::ofstream(chemin) << "old"; }
+  std::filesystem::permissions(chemin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::string erreur;
+  ASSERT_TRUE(ExporterAudio(p, chemin.string(), {}, {}, &erreur)) << erreur;
+  EXPECT_EQ(std::filesystem::status(chemin).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_GT(std::filesystem::file_size(chemin), 44u);  // a WAVE header and sound, not the old text
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier_), {}), 1);  // no temporary left
 }
 
 TEST(AudioFormats, ChosenByTheExtensionInAnyCase) {

@@ -44,6 +44,7 @@ bool cLecteur::PortActif(int p) const { return Sortie(p) && midi_.Ports[static_c
 void cLecteur::AppliquerTempo(int tempo) {
   const double f = CoefTempoActif ? CoefTempo : 1.0;
   const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempo) / f));
+  usCourant_ = us;
   horloge_->DefinirTempo(us);
   for (SortieMidi* s : sorties_)
     if (s) s->Tempo(us);
@@ -155,9 +156,8 @@ void cLecteur::Jouer(const ScoreSnapshot& etat, int mesure, int accord) {
 
   MajSoloMuet();
   PreparerMesureSuivante();
-  const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempoAffiche_)));
   for (SortieMidi* s : sorties_)
-    if (s) s->Demarrer(us);
+    if (s) s->Demarrer(usCourant_);
   horloge_->Demarrer();
   for (int p = 1; p <= NB_PORTS; ++p)
     if (PortActif(p)) EnvoyerEchus(p, 0);
@@ -300,8 +300,7 @@ void cLecteur::JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int
   P.Piles.push_back(std::move(S));
   midi_.GenererAccord(P, P.Piles.front(), *mp, accord, x, false);
   midi_.FusionnerPiles(t->Port);
-  const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempoAffiche_)));
-  Sortie(t->Port)->Demarrer(us);
+  Sortie(t->Port)->Demarrer(usCourant_);
   horloge_->Demarrer();
   P.Sortie.DernierTemps = 0;
   for (const cMyEvtMidiOut& e : P.Sortie.File)

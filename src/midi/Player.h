@@ -102,6 +102,7 @@ class cLecteur {
   bool decompteActif_ = false;
   double dureeDecompte_ = 0;
   int tempoAffiche_ = 120;
+  int usCourant_ = 500000;  // the clock's microseconds a quarter, as last set: outputs with a queue follow it exactly
   bool soloPresent_ = false;
   // Follow state.
   int numMesureSuivie_ = 1;

@@ -273,6 +273,15 @@ void PlaybackController::ChoisirInstrument(int t) {
   });
 }
 
+// A short sample on one output: the clock restarts at `us` a quarter and the
+// caller queues its notes from tick 0.
+void PlaybackController::DemarrerApercu(SortieMidi& sortie, int us) {
+  Horloge& h = sorties_.HorlogeCourante();
+  h.DefinirTempo(us);
+  sortie.Demarrer(us);
+  h.Demarrer();
+}
+
 void PlaybackController::EcouterPercussion(int cle) {
   if (joue_ || !PreparerSorties()) return;
   const cPartition& p = fenetre_.Partition();
@@ -280,10 +289,7 @@ void PlaybackController::EcouterPercussion(int cle) {
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   SortieMidi* s = sorties_.Sortie(piste->Port);
   if (!s) return;
-  Horloge& h = sorties_.HorlogeCourante();
-  h.DefinirTempo(500000);
-  s->Demarrer(500000);
-  h.Demarrer();
+  DemarrerApercu(*s, 500000);
   s->Envoyer(0, StatusCanal(MIDI_NOTE_ON, piste->Channel), static_cast<uint8_t>(cle), 127);
   s->Envoyer(480, StatusCanal(MIDI_NOTE_OFF, piste->Channel), static_cast<uint8_t>(cle), 50);
 }
@@ -385,10 +391,7 @@ void PlaybackController::EcouterPeripherique(const std::string& nom) {
   if (!piste || !s) return;
   // The open strings, highest number first, at a brisk 300.
   const int us = 60000000 / 300;
-  Horloge& h = sorties_.HorlogeCourante();
-  h.DefinirTempo(us);
-  s->Demarrer(us);
-  h.Demarrer();
+  DemarrerApercu(*s, us);
   int i = 0;
   for (int k = std::min(piste->NbCordes, MAX_CORDES); k >= 1; --k, ++i) {
     const int cle = std::clamp(piste->Accordage[static_cast<size_t>(k - 1)] + piste->Capo, 0, 127);

@@ -76,6 +76,7 @@ class PlaybackController : public QObject {
   ReglagesTrainer trainer_;
   bool trainerMemorise_ = false;
   TFBatterie* batterie_ = nullptr;  // made on first use
+  void DemarrerApercu(SortieMidi& sortie, int us);
   // Sounds one percussion key on the cursor track (the assistant's clicks).
   void EcouterPercussion(int cle);
 };

@@ -47,7 +47,9 @@ class SortieEnregistree : public SortieMidi {
  public:
   std::vector<Message> messages;
   int coupures = 0;
+  int demarrage = 0;  // microseconds a quarter the output's queue started with
   std::string Nom() const override { return "recorder"; }
+  void Demarrer(int us) override { demarrage = us; }
   void Envoyer(double t, uint8_t s, uint8_t a, uint8_t b) override { messages.push_back({t, s, a, b}); }
   void EnvoyerImmediat(uint8_t s, uint8_t a, uint8_t b) override { messages.push_back({-1, s, a, b}); }
   void Couper() override { ++coupures; }
@@ -128,6 +130,17 @@ TEST_F(PlayerTest, TempoFactorSlowsTheClock) {
   lecteur.Jouer(*Etat(), 1, 1);
   EXPECT_EQ(horloge.us, 1000000);
   EXPECT_EQ(lecteur.TempoAffiche(), 60);
+  EXPECT_EQ(sortie.demarrage, horloge.us);
+
+  // A factor that gives no whole tempo: the output's queue runs at the
+  // clock's exact rate, not at the rounded tempo shown.
+  lecteur.Arreter();
+  p.Tempo = 117;
+  lecteur.CoefTempo = 0.75;
+  lecteur.Jouer(*Etat(), 1, 1);
+  EXPECT_EQ(lecteur.TempoAffiche(), 88);
+  EXPECT_EQ(sortie.demarrage, horloge.us);
+  EXPECT_EQ(horloge.us, 683761);
 }
 
 TEST_F(PlayerTest, LoopGoesBackToBarOneAndTheBarAloneRepeatsOrEnds) {

@@ -68,6 +68,10 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void ExporterFw3();
   void ExporterAscii();
   void ExporterImage();
+  // The save dialog of every export (a name typed without extension takes
+  // the filter's), and the question before an existing file is replaced.
+  std::optional<QString> DialogueEnregistrer(const QString& depart, const QString& filtre);
+  bool DemanderRemplacement(const QString& chemin);
 
   // Language: loads `name`, makes it current and translates the window.
   void ChoisirLangue(const std::string& name);
@@ -140,8 +144,6 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void MarquerModifiee();
   bool ChargerFichier(const std::filesystem::path& chemin);
   bool EcrireVers(const std::filesystem::path& chemin, int version);
-  bool DemanderRemplacement(const QString& chemin);
-  std::optional<QString> DialogueEnregistrer(const QString& depart, const QString& filtre);
   void EnregistrerSousChoix(bool titree);
   void Recuperation();
   MessageResult Message(const std::string& cleTitre, const std::string& texte, MessageKind kind, int boutons,

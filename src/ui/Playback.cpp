@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QProgressDialog>
 
@@ -310,10 +309,10 @@ void PlaybackController::ExporterAudio() {
   } else if (!p.Informations.Titre.empty()) {
     depart = Q(p.Informations.Titre) + ".wav";
   }
-  const QString chemin = QFileDialog::getSaveFileName(
-      &fenetre_, fenetre_.Action("Fichier_Export_WAVE")->text().remove('&').remove("..."), depart,
-      "Wave File (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg);;All Files (*)");
-  if (chemin.isEmpty()) return;
+  const std::optional<QString> choisi = fenetre_.DialogueEnregistrer(
+      depart, "Wave File (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg);;All Files (*)");
+  if (!choisi || !fenetre_.DemanderRemplacement(*choisi)) return;
+  const QString chemin = *choisi;
   OptionsExportAudio o;
   o.Synth.SoundFont = Config().SoundFont;
   o.Midi = lecteur_.Options();

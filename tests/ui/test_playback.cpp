@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +14,8 @@
 #include "UiFixtures.h"
 #include "model/Fixtures.h"
 #include "ui/MainWindow.h"
+#include "midi/Synth.h"
+#include "settings/DataRoot.h"
 #include "ui/Playback.h"
 
 namespace fw {
@@ -98,6 +102,26 @@ TEST_F(PlaybackWindow, TempoFactorChecksOneFactorAndHalvesTheTempo) {
 
 namespace fw {
 namespace {
+
+TEST_F(PlaybackWindow, AudioExportAsksBeforeReplacingAFile) {
+  if (SoundFontParDefaut().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const QString chemin = QString::fromStdString((DataRoot::UserHome() / "song.flac").string());
+  dialogs.files.push_back(chemin);
+  fenetre->Action("Fichier_Export_WAVE")->trigger();
+  ASSERT_TRUE(QFileInfo::exists(chemin));
+  const qint64 taille = QFileInfo(chemin).size();
+  EXPECT_GT(taille, 1000);
+  ASSERT_FALSE(dialogs.messages.empty());  // the export says it is done
+  const size_t avant = dialogs.messages.size();
+
+  // Again onto the same file: the question comes first, and No keeps the file.
+  dialogs.files.push_back(chemin);
+  dialogs.answers.push_back(MessageResult::Non);
+  QFile::resize(chemin, 10);
+  fenetre->Action("Fichier_Export_WAVE")->trigger();
+  EXPECT_EQ(dialogs.messages.size(), avant + 1);
+  EXPECT_EQ(QFileInfo(chemin).size(), 10);
+}
 
 TEST_F(PlaybackWindow, PercussionAssistantWritesDrumKeysOnDrumTracksOnly) {
   QAction* action = fenetre->Action("Tools_PercussionAssistant");

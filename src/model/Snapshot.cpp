@@ -75,6 +75,33 @@ bool ScoreSnapshot::PisteCommune(const ScoreSnapshot& autre, int t) const {
   return t >= 1 && t <= NbPistes() && t <= autre.NbPistes() && pistes_[t - 1] == autre.pistes_[t - 1];
 }
 
+std::optional<std::vector<std::pair<int, int>>> ScoreSnapshot::Differences(const ScoreSnapshot& avant) const {
+  if (NbMesures() != avant.NbMesures() || NbPistes() != avant.NbPistes() || tempo_ != avant.tempo_ ||
+      tonalite_ != avant.tonalite_ || (infos_ != avant.infos_ && !(*infos_ == *avant.infos_)))
+    return std::nullopt;
+  std::vector<std::pair<int, int>> changes;
+  if (entetes_ != avant.entetes_) {
+    for (int m = 1; m <= NbMesures(); ++m) {
+      if ((*entetes_)[m - 1].MemeContenu((*avant.entetes_)[m - 1])) continue;
+      changes.emplace_back(m, 0);
+      if (m < NbMesures()) changes.emplace_back(m + 1, 0);
+    }
+  }
+  for (int t = 1; t <= NbPistes(); ++t) {
+    const PisteGelee& a = *avant.pistes_[t - 1];
+    const PisteGelee& b = *pistes_[t - 1];
+    if (&a == &b) continue;
+    if (a.Mesures.size() != b.Mesures.size() || !a.Proprietes.ProprietesEgales(b.Proprietes)) return std::nullopt;
+    for (size_t i = 0; i < b.Mesures.size(); ++i) {
+      const MesureGelee& x = a.Mesures[i];
+      const MesureGelee& y = b.Mesures[i];
+      if (x.Accords != y.Accords || x.Total != y.Total || x.Complete != y.Complete)
+        changes.emplace_back(static_cast<int>(i) + 1, t);
+    }
+  }
+  return changes;
+}
+
 void ScoreSnapshot::Restaurer(cPartition& score) const {
   const bool bulk = score.Bulk;
   score.Bulk = true;

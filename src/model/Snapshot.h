@@ -12,6 +12,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ class ScoreSnapshot {
   int NbPistes() const { return static_cast<int>(pistes_.size()); }
   // True when the two snapshots share the track's content (an unchanged track).
   bool PisteCommune(const ScoreSnapshot& autre, int t) const;
+  // What differs between `avant` and this state, measure by measure: pairs
+  // (measure, track) whose beats changed, track 0 for a changed header (its
+  // measure and the next one, whose signatures depend on it). nullopt when
+  // more changed than measures can tell: the measure or track count, a
+  // track's properties, the score information or tempo.
+  std::optional<std::vector<std::pair<int, int>>> Differences(const ScoreSnapshot& avant) const;
 
   // The cursor of the state: where the edit that left it began (undo puts
   // the cursor back there). The only part that changes after the snapshot

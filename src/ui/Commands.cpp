@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
+#include "ui/ScoreView.h"
 
 namespace fw {
 namespace {
@@ -86,6 +87,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::Lecture:
       lecture_->Executer(def, action);
+      return;
+    case Handler::Vue:
+      if (scoreView_) scoreView_->Executer(def, action);
       return;
     case Handler::ExportAudio:
       lecture_->ExporterAudio();
@@ -401,14 +405,19 @@ void TMainForm::Sauvegarder(const cPartition& score) {
   files::EcrireBackup(const_cast<cPartition&>(score), OptionsFichiers(), silencieux);
 }
 
-void TMainForm::MesureModifiee(int, int) { emit ScoreChanged(); }
+void TMainForm::MesureModifiee(int mesure, int piste) {
+  if (scoreView_) scoreView_->MesureModifiee(mesure, piste);
+  emit ScoreChanged();
+}
 void TMainForm::PartitionModifiee() {
   MajMenuMarkers();
+  if (scoreView_) scoreView_->PartitionModifiee();
   emit ScoreChanged();
 }
 // The hooks also run while the window is being built, before its actions exist.
 void TMainForm::CurseurDeplace() {
   if (statusPos_) MajBarreEtat();
+  if (scoreView_) scoreView_->CurseurDeplace();
 }
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);

@@ -26,6 +26,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
+#include "ui/ScoreView.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -86,6 +87,9 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerActions();
   lecture_ = new PlaybackController(*this);
   CreerZones();
+  scoreView_ = new ScoreView(*this);
+  SetScoreView(scoreView_);
+  connect(this, &TMainForm::ScoreReplaced, scoreView_, &ScoreView::PartitionRemplacee);
   CreerMenus();
   CreerBarres();
   CreerBarreEtat();
@@ -98,6 +102,8 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   Action("Lecture_Metronome")->setChecked(c.Metronome);
   Action("Lecture_CountDown")->setChecked(c.CountDown);
   Action("Affichage_Scrolling_Vertical")->setChecked(!doc_->Vue().Horizontal);
+  Action("Affichage_Scrolling_Horizontal")->setChecked(doc_->Vue().Horizontal);
+  Action("Affichage_Vue_Multipiste")->setChecked(doc_->Vue().Multipiste);
   Action(c.AideLangue() == 1 ? "Options_LangueAide_FR" : c.AideLangue() == 3 ? "Options_LangueAide_DE"
                                                                               : "Options_LangueAide_US")
       ->setChecked(true);

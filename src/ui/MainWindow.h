@@ -27,6 +27,7 @@ class QToolBar;
 namespace fw {
 
 class ActionSet;
+class ScoreView;
 class PlaybackController;
 class UiDialogs;
 
@@ -48,6 +49,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
   void SetScoreView(QWidget* view);
+  ScoreView* VueScore() const { return scoreView_; }
   // The right-click menu of the score.
   QMenu* ScoreMenu() const { return scoreMenu_; }
 
@@ -157,6 +159,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   ActionSet* actions_ = nullptr;
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
+  ScoreView* scoreView_ = nullptr;
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

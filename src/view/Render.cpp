@@ -2,6 +2,7 @@
 // unless everything must be redrawn), the one-line layout, and the whole
 // score as one image for export.
 #include <QPainter>
+#include <QtMath>
 
 #include "view/PaintTools.h"
 
@@ -16,7 +17,8 @@ void DessinerRangee(const cPartition& score, const cAffichage& vue, QImage& lign
                     bool exportation, const EtatLecture& lecture, bool horizontal, int hp, bool propre = false) {
   EffacerLigne(ligne, vue.Param);
   QPainter p(&ligne);
-  ContexteDessin c{score, vue, p, ligne.width(), exportation, propre, exportation ? EtatLecture{} : lecture};
+  const int largeur = qRound(ligne.width() / ligne.devicePixelRatio());
+  ContexteDessin c{score, vue, p, largeur, exportation, propre, exportation ? EtatLecture{} : lecture};
   if (horizontal) DessinerCordesH(c, t, -hp);
   else DessinerCordes(c, t, 0);
   for (int m = premier; m <= dernier; ++m) DessinerMesure(c, m, t, horizontal ? -hp : 0);
@@ -107,7 +109,15 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
   vue.HauteurLigne = vue.GeometriePiste(score, score.NumPisteEC).HauteurLigne;
   int h = vue.HauteurLigne;
   int r = vue.RangeesParLigne();
-  QImage ligne(zone.width() + 1, h + 1, QImage::Format_RGB32);
+  // Layout and painting work in layout pixels; an image with a device pixel
+  // ratio above 1 (a high-density screen) gets every row drawn at its own
+  // resolution, so lines and glyphs stay sharp.
+  const qreal dpr = zone.devicePixelRatio();
+  const int zw = qRound(zone.width() / dpr), zh = qRound(zone.height() / dpr);
+  const int lw = zw + 1;
+  QImage ligne(qCeil(lw * dpr), qCeil((h + 1) * dpr), QImage::Format_RGB32);
+  ligne.setDevicePixelRatio(dpr);
+  const QRectF source(0, 0, lw * dpr, h * dpr);
   QPainter ecran(&zone);
   QColor fond = CouleurWindows(vue.Param.ColBackG);
   std::vector<int> pistes;
@@ -126,7 +136,7 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
       }
     }
     for (int m = premier; m <= vue.NbMesures(); ++m) {
-      if (vue.Mesure(m).AffX - hp >= zone.width()) {
+      if (vue.Mesure(m).AffX - hp >= zw) {
         dernier = m;
         break;
       }
@@ -134,12 +144,12 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
     for (int t : pistes) {
       int haut = vue.Piste(t).AffYRangee - v * h;
       if (haut + h < 0) continue;
-      if (haut > zone.height()) break;
+      if (haut > zh) break;
       DessinerRangee(score, vue, ligne, premier, dernier, t, false, lecture, true, hp);
-      ecran.drawImage(QPoint(0, haut), ligne, QRect(0, 0, ligne.width(), h));
+      ecran.drawImage(QRectF(0, haut, lw, h), ligne, source);
     }
     int bas = r * h - v * h;
-    if (bas < zone.height()) ecran.fillRect(0, bas, zone.width(), zone.height() - bas, fond);
+    if (bas < zh) ecran.fillRect(0, bas, zw, zh - bas, fond);
     vue.RedessinerTout = false;
     return;
   }
@@ -152,19 +162,19 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
       vue.Mesure(m).AffModifiee = false;
     }
     int haut = vue.Mesure(premier).AffY - v * h;
-    if (haut > zone.height() || (!changee && !vue.RedessinerTout) || haut + r * h <= 0) continue;
+    if (haut > zh || (!changee && !vue.RedessinerTout) || haut + r * h <= 0) continue;
     for (int t : pistes) {
       int rangee = haut + vue.Piste(t).AffYRangee;
       if (rangee + h < 0) continue;
-      if (rangee > zone.height()) break;
+      if (rangee > zh) break;
       DessinerRangee(score, vue, ligne, premier, dernier, t, false, lecture, false, 0);
-      ecran.drawImage(QPoint(0, rangee), ligne, QRect(0, 0, ligne.width(), h));
+      ecran.drawImage(QRectF(0, rangee, lw, h), ligne, source);
     }
   }
   vue.RedessinerTout = false;
   if (vue.NbMesures() > 0) {
     int bas = vue.Mesure(vue.NbMesures()).AffY + r * h - v * h;
-    if (bas < zone.height()) ecran.fillRect(0, bas + 1, zone.width(), zone.height() - bas, fond);
+    if (bas < zh) ecran.fillRect(0, bas + 1, zw, zh - bas, fond);
   }
 }
 

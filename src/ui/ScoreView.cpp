@@ -1,0 +1,525 @@
+#include "ui/ScoreView.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "model/Document.h"
+#include "model/Snapshot.h"
+#include "settings/Config.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+#include "view/Painting.h"
+
+namespace fw {
+
+namespace {
+
+// Beyond this many changed measures, laying out everything again is as quick.
+constexpr std::size_t kMesuresParActualisation = 64;
+
+// The value actions in duration order: whole note (code -2) to sixty-fourth (4).
+constexpr const char* kValeursAccord[] = {"Duree_Accord_Ronde",   "Duree_Accord_Blanche", "Duree_Accord_Noire",
+                                          "Duree_Accord_Croche",  "Duree_Accord_DCroche", "Duree_Accord_TCroche",
+                                          "Duree_Accord_QCroche"};
+constexpr const char* kValeursNote[] = {"Duree_Note_Ronde",   "Duree_Note_Blanche", "Duree_Note_Noire",
+                                        "Duree_Note_Croche",  "Duree_Note_DCroche", "Duree_Note_TCroche",
+                                        "Duree_Note_QCroche"};
+
+view::ParamEcran ParametresEcran() {
+  const cConfig& c = Config();
+  view::ParamEcran p(c.ParamEcran);
+  p.TypeScrolling = c.TypeScrolling;
+  p.NoteFollowingRectangle = c.NoteFollowingRectangle;
+  p.NoteFollowingTriangle = c.NoteFollowingTriangle;
+  p.NoteFollowingColor = c.NoteFollowingColor;
+  p.ShowLetRingNotes = c.ShowLetRingNotes;
+  p.ShowDynamic = c.ShowDynamic;
+  return p;
+}
+
+}  // namespace
+
+ScoreView::ScoreView(TMainForm& fenetre) : QAbstractScrollArea(&fenetre), fenetre_(fenetre) {
+  setObjectName("PaintBox_Partition");
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setFocusProxy(this);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  vue_.Param = ParametresEcran();
+  // The view follows the playing bar.
+  vue_.GarderVisible = true;
+}
+
+ScoreView::~ScoreView() = default;
+
+// ---- keeping the layout in step with the score
+
+void ScoreView::SynchroniserOptions() {
+  ViewState& v = fenetre_.Doc().Vue();
+  vue_.ScrollingVertical = !v.Horizontal;
+  vue_.VueMultipiste = v.Multipiste;
+  vue_.StandardNotation = v.NotationVisible;
+  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  vue_.EnLecture = joue;
+  EditOptions& o = fenetre_.Doc().Editeur().Options();
+  o.Multipiste = v.Multipiste;
+  o.NotationVisible = v.NotationVisible;
+  o.EnLecture = joue;
+  setHorizontalScrollBarPolicy(v.Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void ScoreView::ToutRecalculer() {
+  cPartition& s = fenetre_.Partition();
+  toutRecalculer_ = false;
+  aActualiser_ = false;
+  if (s.Bulk) {
+    toutRecalculer_ = true;
+    return;
+  }
+  SynchroniserOptions();
+  vue_.LargeurZone = viewport()->width();
+  vue_.HauteurZone = viewport()->height();
+  vue_.CompterPistesVisibles(s);
+  vue_.HauteurLigne = vue_.GeometriePiste(s, s.NumPisteEC).HauteurLigne;
+  vue_.ActualiserPiste(s, s.NumPisteEC);
+  vue_.RedessinerTout = true;
+  etatAffiche_ = fenetre_.Doc().Historique().EtatCourant();
+  pisteAffichee_ = s.NumPisteEC;
+  SynchroniserBarres();
+}
+
+void ScoreView::Actualiser() {
+  cPartition& s = fenetre_.Partition();
+  if (s.Bulk) return;
+  const bool autrePiste = !vue_.VueMultipiste && s.NumPisteEC != pisteAffichee_;
+  if (toutRecalculer_ || autrePiste || vue_.NbMesures() != s.NbMesures() ||
+      vue_.GeometriePiste(s, s.NumPisteEC).HauteurLigne != vue_.HauteurLigne) {
+    ToutRecalculer();
+    return;
+  }
+  if (!aActualiser_) return;
+  // The history's states share what an edit did not touch: comparing the
+  // state shown with the current one names the measures that changed.
+  std::shared_ptr<const ScoreSnapshot> etat = fenetre_.Doc().Historique().EtatCourant();
+  std::optional<std::vector<std::pair<int, int>>> changes;
+  if (etat && etatAffiche_ && etat != etatAffiche_) changes = etat->Differences(*etatAffiche_);
+  if (!changes || changes->size() > kMesuresParActualisation) {
+    ToutRecalculer();
+    return;
+  }
+  aActualiser_ = false;
+  etatAffiche_ = etat;
+  for (const auto& [m, t] : *changes) {
+    if (t != 0 && !vue_.PisteAffichee(s, t)) continue;
+    vue_.ActualiserMesure(s, m, t != 0 ? t : s.NumPisteEC);
+  }
+  SynchroniserBarres();
+}
+
+void ScoreView::PartitionRemplacee() {
+  vue_.Param = ParametresEcran();
+  vue_.OublierEdition();
+  vue_.BarreV.Position = vue_.BarreH.Position = 0;
+  curseur_ = {};
+  ToutRecalculer();
+  MontrerCurseur();
+  Repeindre();
+}
+
+void ScoreView::PartitionModifiee() {
+  aActualiser_ = true;
+  viewport()->update();
+}
+
+void ScoreView::MesureModifiee(int mesure, int piste) {
+  cPartition& s = fenetre_.Partition();
+  if (toutRecalculer_ || s.Bulk || vue_.NbMesures() != s.NbMesures()) {
+    toutRecalculer_ = true;
+  } else if (vue_.PisteAffichee(s, piste)) {
+    vue_.ActualiserMesure(s, mesure, piste);
+  }
+  viewport()->update();
+}
+
+void ScoreView::CurseurDeplace() {
+  cPartition& s = fenetre_.Partition();
+  if (s.Bulk) return;
+  Actualiser();
+  if (vue_.NbMesures() != s.NbMesures()) return;
+  // The cursor is drawn with its measure: the line it left and the line it
+  // is on are painted again.
+  const view::RefMesurePiste ici{s.NumMesureEC, s.NumPisteEC};
+  if (curseur_.Existe() && curseur_.Mesure <= vue_.NbMesures()) vue_.Mesure(curseur_.Mesure).AffModifiee = true;
+  if (ici.Mesure >= 1 && ici.Mesure <= vue_.NbMesures()) vue_.Mesure(ici.Mesure).AffModifiee = true;
+  // With regular spacing the bar the cursor enters and the one it left are
+  // measured again.
+  if (vue_.EspRegulier && !(ici == vue_.MesurePisteEditee)) vue_.ActualiserMesure(s, ici.Mesure, ici.Piste);
+  vue_.MesurePisteEditee = ici;
+  curseur_ = ici;
+  accordCurseur_ = s.NumAccordEC;
+  cordeCurseur_ = s.CordeEC;
+  MontrerCurseur();
+  Repeindre();
+}
+
+void ScoreView::MontrerCurseur() {
+  cPartition& s = fenetre_.Partition();
+  if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
+  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  vue_.EnLecture = joue;
+  if (joue && !vue_.GarderVisible) return;
+  const int v = vue_.BarreV.Position, h = vue_.BarreH.Position;
+  if (vue_.ScrollingVertical) vue_.GarderMesureVisible(s);
+  else vue_.GarderTempsVisible(s);
+  if (v != vue_.BarreV.Position || h != vue_.BarreH.Position) {
+    vue_.RedessinerTout = true;
+    SynchroniserBarres();
+  }
+}
+
+void ScoreView::SynchroniserBarres() {
+  synchronisation_ = true;
+  QScrollBar* v = verticalScrollBar();
+  v->setRange(0, std::max(0, vue_.BarreV.Max));
+  // One step is one row; a page is what the window shows.
+  v->setSingleStep(1);
+  v->setPageStep(std::max(1, viewport()->height() / std::max(1, vue_.HauteurLigne)));
+  v->setValue(vue_.BarreV.Position);
+  QScrollBar* h = horizontalScrollBar();
+  if (vue_.ScrollingVertical) {
+    h->setRange(0, 0);
+  } else {
+    h->setRange(0, std::max(0, vue_.BarreH.Max));
+    h->setSingleStep(25);
+    h->setPageStep(std::max(1, vue_.BarreH.LargeChange));
+    h->setValue(vue_.BarreH.Position);
+  }
+  synchronisation_ = false;
+}
+
+void ScoreView::Repeindre() { viewport()->update(); }
+
+// ---- painting and scrolling
+
+void ScoreView::paintEvent(QPaintEvent*) {
+  Actualiser();
+  const qreal dpr = devicePixelRatioF();
+  const QSize taille = viewport()->size() * dpr;
+  if (zone_.size() != taille || zone_.devicePixelRatio() != dpr) {
+    zone_ = QImage(taille.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    zone_.setDevicePixelRatio(dpr);
+    zone_.fill(Qt::white);
+    vue_.RedessinerTout = true;
+  }
+  const cPartition& s = fenetre_.Partition();
+  view::EtatLecture lecture;
+  lecture.EnLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  lecture.Mesure = s.NumMesureEC;
+  lecture.Piste = s.NumPisteEC;
+  lecture.Accord = s.NumAccordEC;
+  view::Dessiner(s, vue_, zone_, lecture);
+  QPainter p(viewport());
+  p.drawImage(QPoint(0, 0), zone_);
+}
+
+void ScoreView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  vue_.LargeurZone = viewport()->width();
+  vue_.HauteurZone = viewport()->height();
+  // Lines are broken to the window's width.
+  if (vue_.ScrollingVertical) {
+    toutRecalculer_ = true;
+  } else {
+    vue_.MajScrollBars();
+    SynchroniserBarres();
+  }
+  vue_.RedessinerTout = true;
+  viewport()->update();
+}
+
+void ScoreView::scrollContentsBy(int, int) {
+  if (synchronisation_) {
+    vue_.RedessinerTout = true;
+    return;
+  }
+  vue_.BarreV.Position = verticalScrollBar()->value();
+  if (!vue_.ScrollingVertical) vue_.BarreH.Position = horizontalScrollBar()->value();
+  vue_.RedessinerTout = true;
+  viewport()->update();
+}
+
+QPoint ScoreView::PointNote(int m, int t, int b, int corde, int pas) const {
+  const cPartition& s = fenetre_.Partition();
+  if (m < 1 || m > vue_.NbMesures() || !vue_.PisteAffichee(s, t)) return {};
+  const view::Geometrie g = vue_.GeometriePiste(s, t);
+  const int h = vue_.HauteurLigne;
+  int x = 0, haut = 0;
+  if (vue_.ScrollingVertical) {
+    x = vue_.XAccord(s, m, t, b);
+    haut = vue_.Mesure(m).AffY + vue_.Piste(t).AffYRangee - vue_.BarreV.Position * h;
+  } else {
+    x = vue_.XAccord(s, m, t, b, -vue_.BarreH.Position);
+    haut = vue_.Piste(t).AffYRangee - vue_.BarreV.Position * h;
+  }
+  const int y = haut + (corde > 0 ? g.YCordeHaut + (corde - 1) * g.EspLignes : view::YPas(g, pas));
+  if (x < 0 || y < 0 || x >= viewport()->width() || y >= viewport()->height()) return {};
+  return {x, y};
+}
+
+// ---- view commands
+
+void ScoreView::Executer(const CommandDef& def, QAction* action) {
+  ViewState& v = fenetre_.Doc().Vue();
+  cPartition& s = fenetre_.Partition();
+  const std::string_view n = def.name;
+  const bool coche = action && action->isChecked();
+  if (n == "Affichage_Vue_Multipiste") {
+    v.Multipiste = coche;
+    // The cursor's track is always among the rows.
+    if (coche) {
+      if (cPiste* p = s.Piste(s.NumPisteEC); p && !p->Visible) p->Visible = true;
+    }
+  } else if (n == "Affichage_Scrolling_Vertical" || n == "Affichage_Scrolling_Horizontal") {
+    v.Horizontal = n == "Affichage_Scrolling_Horizontal";
+    vue_.BarreV.Position = vue_.BarreH.Position = 0;
+    fenetre_.Action("Affichage_Scrolling_Vertical")->setChecked(!v.Horizontal);
+    fenetre_.Action("Affichage_Scrolling_Horizontal")->setChecked(v.Horizontal);
+  } else if (n == "Affichage_Esp_Regulier") {
+    vue_.EspRegulier = coche;
+  } else if (n == "Affichage_Proportions_Strictes") {
+    vue_.ProportionsStrictes = coche;
+  } else if (n == "Affichage_StandardNotation") {
+    v.NotationVisible = coche;
+    Config().StandardNotation = coche;
+    SynchroniserOptions();
+    // A cursor on the staff goes back to a string: its note's, or the first.
+    if (s.CordeEC <= 0) {
+      const cNote* note = s.NoteEC();
+      fenetre_.Doc().Editeur().PlacerCorde(note && note->Corde > 0 ? note->Corde : 1);
+    }
+  } else {
+    return;
+  }
+  ToutRecalculer();
+  MontrerCurseur();
+  Repeindre();
+  fenetre_.MajActions();
+}
+
+// ---- keyboard
+
+void ScoreView::DeclencherAction(const char* nom) {
+  if (QAction* a = fenetre_.Action(nom); a && a->isEnabled()) a->trigger();
+}
+
+void ScoreView::PasDuree(bool note, int pas) {
+  const auto& noms = note ? kValeursNote : kValeursAccord;
+  for (int i = 0; i < 7; ++i) {
+    QAction* a = fenetre_.Action(noms[i]);
+    if (!a || !a->isChecked()) continue;
+    const int j = i + pas;
+    if (j >= 0 && j < 7) DeclencherAction(noms[j]);
+    return;
+  }
+}
+
+bool ScoreView::event(QEvent* event) {
+  // Tab switches between string and staff entry instead of moving the focus.
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+      cPartition& s = fenetre_.Partition();
+      const cPiste* piste = s.Piste(s.NumPisteEC);
+      const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+      if (!joue && fenetre_.Doc().Vue().NotationVisible && piste && !piste->Batterie) {
+        fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Mode, Sens::Premier);
+        fenetre_.MajActions();
+      }
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+bool ScoreView::focusNextPrevChild(bool) { return false; }
+
+void ScoreView::keyPressEvent(QKeyEvent* event) {
+  if (Touche(event)) {
+    fenetre_.MajActions();
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool ScoreView::Touche(QKeyEvent* event) {
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPartition& s = fenetre_.Partition();
+  const Qt::KeyboardModifiers mods =
+      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool pave = event->modifiers() & Qt::KeypadModifier;
+  const bool simple = mods == Qt::NoModifier;
+  const bool ctrl = mods == Qt::ControlModifier;
+  const bool maj = mods == Qt::ShiftModifier;
+  const bool portee = s.CordeEC <= 0;
+  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const int key = event->key();
+
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+    if (portee) ed.SaisirNotePortee(true);
+    else ed.SaisirChiffre(key - Qt::Key_0);
+    return true;
+  }
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (portee) ed.SaisirNotePortee(true);
+      else ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+      return true;
+    case Qt::Key_Space:
+      DeclencherAction(joue ? "Lecture_Stop" : "Lecture_JouerPosEC");
+      return true;
+    case Qt::Key_Escape:
+      DeclencherAction("Lecture_Stop");
+      return true;
+    default:
+      break;
+  }
+  if (pave) {
+    switch (key) {
+      case Qt::Key_Plus:
+      case Qt::Key_Minus:
+        if (maj) ed.DecalerDemiTon(key == Qt::Key_Plus);
+        // Plus makes the value one step shorter, minus one step longer.
+        else if (simple || ctrl) PasDuree(ctrl, key == Qt::Key_Plus ? 1 : -1);
+        else return false;
+        return true;
+      case Qt::Key_Asterisk:
+      case Qt::Key_Period:
+      case Qt::Key_Comma:
+        if (simple) DeclencherAction("Duree_Accord_Pointe");
+        else if (ctrl) DeclencherAction("Duree_Note_Pointe");
+        else return false;
+        return true;
+      case Qt::Key_Slash:
+        if (simple) {
+          // The beat tuplet button runs its current tuplet: the beat's, else triplets.
+          const cAccord* a = s.AccordEC();
+          const int n = a && a->NTolet > 1 ? a->NTolet : 3;
+          const std::string nom = "Duree_Accord_Triolet_" + std::to_string(n);
+          DeclencherAction(nom.c_str());
+        } else if (ctrl || mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+          DeclencherAction("Duree_Note_XTuplet");
+        } else {
+          return false;
+        }
+        return true;
+      default:
+        break;
+    }
+  }
+  if (simple) {
+    switch (key) {
+      case Qt::Key_Up:
+        ed.DeplacerCurseur(Groupe::Corde, Sens::Precedent);
+        return true;
+      case Qt::Key_Down:
+        ed.DeplacerCurseur(Groupe::Corde, Sens::Suivant);
+        return true;
+      case Qt::Key_Home:
+        ed.DeplacerCurseur(Groupe::Accord, Sens::Premier);
+        return true;
+      case Qt::Key_Left:
+        ed.DeplacerCurseur(Groupe::Accord, Sens::Precedent);
+        return true;
+      case Qt::Key_Right:
+        ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+        return true;
+      case Qt::Key_End:
+        ed.DeplacerCurseur(Groupe::Accord, Sens::Dernier);
+        return true;
+      case Qt::Key_PageUp:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+      case Qt::Key_PageDown:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+      case Qt::Key_Delete:
+      case Qt::Key_Backspace:
+        // Deleting a note sounds what is left of the beat.
+        if (portee) ed.SaisirNotePortee(false);
+        else ed.SupprimerNote();
+        if (key == Qt::Key_Backspace) ed.DeplacerCurseur(Groupe::Accord, Sens::Precedent);
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (ctrl) {
+    switch (key) {
+      case Qt::Key_Home:
+        ed.DeplacerCurseur(Groupe::Mesure, Sens::Premier);
+        return true;
+      case Qt::Key_End:
+        ed.DeplacerCurseur(Groupe::Mesure, Sens::Dernier);
+        return true;
+      case Qt::Key_Delete:
+      case Qt::Key_Backspace:
+        DeclencherAction("Beat_Delete");
+        if (key == Qt::Key_Backspace) ed.DeplacerCurseur(Groupe::Accord, Sens::Precedent);
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// ---- mouse
+
+void ScoreView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  cPartition& s = fenetre_.Partition();
+  Actualiser();
+  if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
+  PlaybackController* lecture = fenetre_.Lecture();
+  const bool joue = lecture && lecture->EnLecture();
+  vue_.EnLecture = joue;
+  const QPoint pos = event->position().toPoint();
+  view::ResultatClic r = vue_.Cliquer(s, pos.x(), pos.y());
+  dernierClic_ = {};
+  if (joue) {
+    // A press past the last bar lets the music go on; any other press
+    // moves the cursor and plays on from there.
+    if (r.AuDela) return;
+    lecture->Arreter();
+    view::AppliquerClic(fenetre_.Doc().Editeur(), r);
+    DeclencherAction("Lecture_JouerPosEC");
+    return;
+  }
+  view::AppliquerClic(fenetre_.Doc().Editeur(), r);
+  dernierClic_ = r;
+  fenetre_.MajActions();
+}
+
+void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  if (event->button() == Qt::RightButton && !joue && fenetre_.ScoreMenu())
+    fenetre_.ScoreMenu()->popup(event->globalPosition().toPoint());
+}
+
+void ScoreView::mouseDoubleClickEvent(QMouseEvent*) {
+  // What the press before it pointed at: a chord diagram, or the start of
+  // the first bar (the time signature on the tablature, the key on the staff).
+  if (dernierClic_.IntentionAccord) DeclencherAction("Accord_Diagramme");
+  else if (dernierClic_.IntentionSignature) DeclencherAction("Mesure_Signature");
+  else if (dernierClic_.IntentionTonalite) DeclencherAction("Mesure_KeySignature");
+}
+
+}  // namespace fw

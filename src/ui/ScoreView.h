@@ -1,0 +1,90 @@
+// ScoreView: the score area of the main window. A thin scroll area over the
+// view's layout (cAffichage) and painters: it keeps the layout in step with
+// the score (only the measures an edit touched are measured again), paints
+// the changed lines into an image at the screen's pixel ratio, scrolls, and
+// turns keys and mouse presses into cursor moves and note entry through the
+// editor.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <memory>
+
+#include "ui/CommandTable.h"
+#include "view/Layout.h"
+
+class QAction;
+
+namespace fw {
+
+class ScoreSnapshot;
+class TMainForm;
+
+class ScoreView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit ScoreView(TMainForm& fenetre);
+  ~ScoreView() override;
+
+  view::cAffichage& Affichage() { return vue_; }
+  const view::cAffichage& Affichage() const { return vue_; }
+
+  // Runs a command of the view list (multitrack view, scrolling modes,
+  // regular spacing, strict proportions, standard notation).
+  void Executer(const CommandDef& def, QAction* action);
+
+  // The point of the viewport where beat `b` of track measure (m, t) lies on
+  // string `corde` (1-based), or on staff step `pas` when `corde` is 0; an
+  // invalid point when it is not laid out or scrolled away.
+  QPoint PointNote(int m, int t, int b, int corde, int pas = 0) const;
+
+  // Makes the cursor's bar visible (the view scrolls just enough).
+  void MontrerCurseur();
+
+ public slots:
+  // The score was replaced: everything is laid out again.
+  void PartitionRemplacee();
+  // The score changed: what changed is laid out again when the cursor
+  // moves next (or before the next paint).
+  void PartitionModifiee();
+  void MesureModifiee(int mesure, int piste);
+  void CurseurDeplace();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  // Brings the layout up to date with the score (whole or changed measures).
+  void Actualiser();
+  void ToutRecalculer();
+  void SynchroniserBarres();
+  void SynchroniserOptions();
+  void Repeindre();
+  bool Touche(QKeyEvent* event);
+  void DeclencherAction(const char* nom);
+  // Runs the beat-value (or note-value) action one step from the checked one.
+  void PasDuree(bool note, int pas);
+
+  TMainForm& fenetre_;
+  view::cAffichage vue_;
+  QImage zone_;
+  std::shared_ptr<const ScoreSnapshot> etatAffiche_;  // the state the layout shows
+  bool toutRecalculer_ = true;
+  bool aActualiser_ = false;
+  int pisteAffichee_ = 0;        // the cursor track the single-track view shows
+  view::RefMesurePiste curseur_;  // where the cursor was drawn
+  int accordCurseur_ = 0, cordeCurseur_ = 0;
+  view::ResultatClic dernierClic_;
+  bool synchronisation_ = false;
+};
+
+}  // namespace fw

@@ -89,6 +89,8 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerZones();
   scoreView_ = new ScoreView(*this);
   SetScoreView(scoreView_);
+  // Typing goes to the score from the start.
+  scoreView_->setFocus();
   connect(this, &TMainForm::ScoreReplaced, scoreView_, &ScoreView::PartitionRemplacee);
   CreerMenus();
   CreerBarres();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "model/Document.h"
@@ -512,6 +513,35 @@ void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
   const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
   if (event->button() == Qt::RightButton && !joue && fenetre_.ScoreMenu())
     fenetre_.ScoreMenu()->popup(event->globalPosition().toPoint());
+}
+
+// A notch of the wheel scrolls one row (a row is tall); in the one-line
+// layout it scrolls along the line (with Shift, or when all rows show).
+void ScoreView::wheelEvent(QWheelEvent* event) {
+  const QPoint d = event->angleDelta();
+  if (d.x() != 0) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  const bool leLong = !vue_.ScrollingVertical &&
+                      ((event->modifiers() & Qt::ShiftModifier) || verticalScrollBar()->maximum() == 0);
+  if (leLong) {
+    QScrollBar* h = horizontalScrollBar();
+    h->setValue(h->value() - d.y() * 100 / 120);
+    event->accept();
+    return;
+  }
+  molette_ += d.y();
+  QScrollBar* v = verticalScrollBar();
+  while (molette_ >= 120) {
+    v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    molette_ -= 120;
+  }
+  while (molette_ <= -120) {
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    molette_ += 120;
+  }
+  event->accept();
 }
 
 void ScoreView::mouseDoubleClickEvent(QMouseEvent*) {

@@ -60,6 +60,7 @@ class ScoreView : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
@@ -85,6 +86,7 @@ class ScoreView : public QAbstractScrollArea {
   int accordCurseur_ = 0, cordeCurseur_ = 0;
   view::ResultatClic dernierClic_;
   bool synchronisation_ = false;
+  int molette_ = 0;  // wheel movement not yet turned into a step
 };
 
 }  // namespace fw

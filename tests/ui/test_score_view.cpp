@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -254,7 +255,13 @@ TEST_F(ScoreViewTest, DisplayModesLayOutAgainAndKeepTheCursorVisible) {
   QCoreApplication::processEvents();
   const view::cAffichage& a = v->Affichage();
   // The cursor's bar, at the end of a long score, is scrolled into view.
-  EXPECT_GT(v->verticalScrollBar()->value(), 0);
+  const int bas = v->verticalScrollBar()->value();
+  EXPECT_GT(bas, 0);
+  // A notch of the wheel scrolls one row.
+  QWheelEvent molette(QPointF(50, 50), v->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(v->viewport(), &molette);
+  EXPECT_EQ(v->verticalScrollBar()->value(), bas - 1);
   EXPECT_FALSE(v->PointNote(w->Partition().NumMesureEC, 1, 1, 1).isNull());
   w->Action("Affichage_Scrolling_Horizontal")->trigger();
   EXPECT_FALSE(a.ScrollingVertical);

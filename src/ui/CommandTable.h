@@ -41,6 +41,8 @@ enum class Handler {
   // playback: play, stop, loop, metronome, count-in, tempo factor; audio export
   Lecture, ExportAudio, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
   ReinitialiserBarres,
+  // track and score properties, adding a track (the dialog is chosen by the command's name)
+  Proprietes,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
+#include "ui/PropertyCommands.h"
 
 namespace fw {
 namespace {
@@ -89,6 +90,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::ExportAudio:
       lecture_->ExporterAudio();
+      return;
+    case Handler::Proprietes:
+      proprietes_->Executer(def);
       return;
     case Handler::Nouveau:
       Nouveau();

@@ -198,7 +198,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
   bas->addStretch();
   v->addLayout(bas);
   for (auto [offset, texte] : {std::pair{23, "If you modify the score after entering the lyrics, go back here and click OK."},
-                               std::pair{24, "Tips: Read help for \" - \", \" + \" and \" [...] \" special keys using."}}) {
+                               std::pair{24, "Tips: Read help for \u201c - \u201d, \u201c + \u201d and \u201c [...] \u201d special keys using."}}) {
     auto* l = new QLabel(C(kInfo, offset, texte), page);
     l->setWordWrap(true);
     v->addWidget(l);

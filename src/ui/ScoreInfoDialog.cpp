@@ -133,6 +133,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
   haut->addWidget(new QLabel(C(kInfo, 14, "Apply on Track:"), page));
   piste_ = new QComboBox(page);
   piste_->setObjectName("Ed_TrackNumber");
+  piste_->setMinimumWidth(80);
   piste_->addItem(QString());
   for (int t = 1; t <= nbPistes; ++t) piste_->addItem(QString::number(t));
   piste_->setCurrentIndex(infos.LyricsTrack >= 1 && infos.LyricsTrack <= nbPistes ? infos.LyricsTrack : 0);
@@ -168,6 +169,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
     for (const auto& o : outils) {
       auto* b = new QPushButton(C(kInfo, o.offset, o.texte), ligne);
       b->setObjectName(QString("%1%2").arg(o.texte).arg(k));
+      b->setAutoDefault(false);
       connect(b, &QPushButton::clicked, paroles_[i], o.action);
       presse->addWidget(b);
     }
@@ -190,6 +192,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
   auto* bas = new QHBoxLayout;
   auto* appliquer = new QPushButton(C(kInfo, 21, "Apply!"), page);
   appliquer->setObjectName("BT_ApplyLyrics");
+  appliquer->setAutoDefault(false);
   connect(appliquer, &QPushButton::clicked, this, &TFPartitionProprietes::Appliquer);
   auto_ = new QCheckBox(C(kInfo, 22, "Auto Apply"), page);
   auto_->setObjectName("CB_AutoApplyLyrics");

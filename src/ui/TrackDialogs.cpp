@@ -261,6 +261,8 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   tous->addWidget(ecouterTout_);
   tous->addStretch();
   rangs->addLayout(tous);
+  rangs->addStretch();
+  rangs->setSpacing(2);
   repetition_.setSingleShot(false);
   connect(&repetition_, &QTimer::timeout, this, &TFPisteProprietes::Repeter);
   connect(&timer_, &QTimer::timeout, this, &TFPisteProprietes::JouerEcoute);
@@ -289,6 +291,9 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   supprimerLib_ = new QPushButton(QString::fromUtf8("\u2212"), this);
   supprimerLib_->setObjectName("Suppr_Lib");
   supprimerLib_->setToolTip(C(kTrackInfo, 2, "Remove this Tuning"));
+  // Enter in the dialog means OK, whichever button was clicked last.
+  ajouterLib_->setAutoDefault(false);
+  supprimerLib_->setAutoDefault(false);
   connect(ajouterLib_, &QPushButton::clicked, this, &TFPisteProprietes::AjouterModele);
   connect(supprimerLib_, &QPushButton::clicked, this, &TFPisteProprietes::SupprimerModele);
   lib->addWidget(ajouterLib_);

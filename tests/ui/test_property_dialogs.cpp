@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -406,6 +407,16 @@ TEST_F(PropertyCommandsTest, AddingAnInstrumentTrack) {
   EXPECT_EQ(P().NumPisteEC, 2);
   EXPECT_EQ(Etapes(), etapes + 1);
   EXPECT_EQ(w->Doc().Historique().NomAnnuler(), "Track_Insert");
+}
+
+TEST_F(PropertyCommandsTest, StatusPanesOpenTheirDialogs) {
+  bool info = false, piste = false;
+  reponses = {Avec<TFPartitionProprietes>([&](TFPartitionProprietes&) { info = true; }, QDialog::Rejected),
+              Avec<TFPisteProprietes>([&](TFPisteProprietes&) { piste = true; }, QDialog::Rejected)};
+  QTest::mouseClick(w->findChild<QLabel*>("Status_Title"), Qt::LeftButton);
+  QTest::mouseClick(w->findChild<QLabel*>("Status_Track"), Qt::LeftButton);
+  EXPECT_TRUE(info);
+  EXPECT_TRUE(piste);
 }
 
 TEST_F(PropertyCommandsTest, NoTrackBeyondTheLast) {

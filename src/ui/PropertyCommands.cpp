@@ -69,6 +69,21 @@ bool PropertyCommands::GarderHauteur() {
                           MessageKind::Confirmation, kBoutonOui | kBoutonNon, DefaultButton::Non) == MessageResult::Oui;
 }
 
+// The track dialog's questions go through the window; its tuning preview
+// sounds on the cursor track's port and channel.
+void PropertyCommands::Brancher(TFPisteProprietes& d) {
+  d.Message = [this](const MessageBoxRequest& r) { return fenetre_.dialogs_->Message(&fenetre_, r); };
+  d.DemanderNom = [this, &d]() -> std::optional<std::string> {
+    TFNewTuning n(&d);
+    if (Montrer(n) != QDialog::Accepted) return std::nullopt;
+    return n.Nom()->text().toStdString();
+  };
+  if (PlaybackController* lecture = fenetre_.Lecture()) {
+    d.Ecouter = [lecture](const std::vector<int>& cles) { lecture->EcouterCles(cles); };
+    d.ArreterEcoute = [lecture] { lecture->StopperApercu(); };
+  }
+}
+
 // What every track command ends with, accepted or not.
 void PropertyCommands::Terminer() {
   fenetre_.Partition().SaisieDizaine = false;
@@ -104,18 +119,7 @@ void PropertyCommands::EditerPiste(int t) {
     const cMesure* m = p.Mesure(p.NumMesureEC);
     TFPisteProprietes d(ProprietesDe(piste), false, m && m->Tonalite < 0, &fenetre_);
     d.CouleurChangee = apercu;
-    d.Ecouter = [lecture](const std::vector<int>& cles) {
-      if (lecture) lecture->EcouterCles(cles);
-    };
-    d.ArreterEcoute = [lecture] {
-      if (lecture) lecture->StopperApercu();
-    };
-    d.Message = [this](const MessageBoxRequest& r) { return fenetre_.dialogs_->Message(&fenetre_, r); };
-    d.DemanderNom = [this, &d]() -> std::optional<std::string> {
-      TFNewTuning n(&d);
-      if (Montrer(n) != QDialog::Accepted) return std::nullopt;
-      return n.Nom()->text().toStdString();
-    };
+    Brancher(d);
     if (Montrer(d) == QDialog::Accepted) choix = d.Proprietes();
   }
   // The preview is not part of the edit: the step starts from the colour the track had.
@@ -159,12 +163,7 @@ void PropertyCommands::AjouterPiste() {
     depart.Nom = Traduire("Gene-Piste") + " " + std::to_string(p.NbPistes() + 1);
     const cMesure* m = p.Mesure(p.NumMesureEC);
     TFPisteProprietes d(depart, true, m && m->Tonalite < 0, &fenetre_);
-    d.Message = [this](const MessageBoxRequest& r) { return fenetre_.dialogs_->Message(&fenetre_, r); };
-    d.DemanderNom = [this, &d]() -> std::optional<std::string> {
-      TFNewTuning n(&d);
-      if (Montrer(n) != QDialog::Accepted) return std::nullopt;
-      return n.Nom()->text().toStdString();
-    };
+    Brancher(d);
     if (Montrer(d) == QDialog::Accepted) props = d.Proprietes();
   }
   if (props) {

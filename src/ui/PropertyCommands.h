@@ -13,6 +13,7 @@ class QDialog;
 
 namespace fw {
 
+class TFPisteProprietes;
 class TMainForm;
 
 class PropertyCommands : public QObject {
@@ -43,6 +44,7 @@ class PropertyCommands : public QObject {
 
  private:
   void Terminer();
+  void Brancher(TFPisteProprietes& d);
   TMainForm& fenetre_;
 };
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -283,6 +284,10 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   modeles_->setItemDelegate(new DessinModele(modeles_));
   modeles_->setMinimumWidth(300);
   connect(modeles_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { ChoisirModele(modeles_->row(it)); });
+  // The arrow keys choose too; the selection the dialog makes itself applies nothing.
+  connect(modeles_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!selectionInterne_ && row >= 0) ChoisirModele(row);
+  });
   droite->addWidget(modeles_, 2, 0, 1, 2);
   auto* lib = new QHBoxLayout;
   ajouterLib_ = new QPushButton(QString("+"), this);
@@ -410,6 +415,7 @@ void TFPisteProprietes::ChangerNbCordes(int n) {
 
 void TFPisteProprietes::ChargerBibliotheque() {
   bibliotheque_ = LireBibliotheque(n_);
+  const QSignalBlocker bloque(modeles_);
   modeles_->clear();
   for (const AccordageNomme& a : bibliotheque_) {
     std::string notes;
@@ -420,6 +426,7 @@ void TFPisteProprietes::ChargerBibliotheque() {
 }
 
 void TFPisteProprietes::ChercherModele() {
+  const QSignalBlocker bloque(modeles_);
   for (size_t e = 0; e < bibliotheque_.size(); ++e) {
     const std::vector<int>& notes = bibliotheque_[e].Notes;
     bool pareil = static_cast<int>(notes.size()) == n_;
@@ -440,7 +447,9 @@ void TFPisteProprietes::ChoisirModele(int e) {
   for (int i = 0; i < n_; ++i) accordage_[static_cast<size_t>(i)] = a.Notes[static_cast<size_t>(n_ - 1 - i)];
   banjo_->setChecked(QString::fromStdString(a.Nom).toUpper().contains("BANJO"));
   if (n_ != 6) douze_->setChecked(false);
+  selectionInterne_ = true;
   modeles_->setCurrentRow(e);
+  selectionInterne_ = false;
   Redessiner();
 }
 

@@ -146,6 +146,7 @@ class TFPisteProprietes : public QDialog {
   int n_ = 6;
   std::array<int, 7> accordage_{};  // string 1 (the highest) first
   std::vector<AccordageNomme> bibliotheque_;
+  bool selectionInterne_ = false;
   int ligneEcoutee_ = -1;  // the row whose listen button is down: -1 none, 0 all strings
 
   QLineEdit* nom_ = nullptr;

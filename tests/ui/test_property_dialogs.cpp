@@ -118,6 +118,22 @@ TEST(TrackPropertiesDialog, StringCountAppliesTheFirstTuningOfTheLibrary) {
   EXPECT_EQ(r.Accordage, (std::array<int32_t, 7>{62, 59, 55, 50, 67, -1, -1}));
 }
 
+// Finding the entry that matches applies nothing; choosing one with the keys does.
+TEST(TrackPropertiesDialog, OnlyTheUsersChoiceAppliesAnEntry) {
+  test::FreshStart();
+  ProprietesPiste p;
+  p.NbCordes = 5;
+  p.Accordage = {62, 59, 55, 50, 67, -1, -1};  // Banjo - Open G, without the banjo flag
+  TFPisteProprietes d(p, false, false, nullptr);
+  EXPECT_EQ(d.ModeleList()->currentRow(), 0);
+  EXPECT_FALSE(d.Banjo5Cordes()->isChecked());
+  d.ModeleList()->setFocus();
+  QTest::keyClick(d.ModeleList(), Qt::Key_Down);
+  EXPECT_EQ(d.ModeleList()->currentRow(), 1);
+  EXPECT_TRUE(d.Banjo5Cordes()->isChecked());
+  EXPECT_EQ(d.Proprietes().Accordage, (std::array<int32_t, 7>{62, 60, 55, 48, 67, -1, -1}));  // Double C
+}
+
 TEST(TrackPropertiesDialog, ListeningPlaysTheWorkingNotesWithTheCapo) {
   test::FreshStart();
   TFPisteProprietes d(Guitare(), false, false, nullptr);

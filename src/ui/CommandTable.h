@@ -43,6 +43,8 @@ enum class Handler {
   ReinitialiserBarres,
   // the score view's display modes
   Vue,
+  // track and score properties, adding a track (the dialog is chosen by the command's name)
+  Proprietes,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

@@ -20,6 +20,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/ScoreView.h"
+#include "ui/PropertyCommands.h"
 
 namespace fw {
 namespace {
@@ -93,6 +94,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::ExportAudio:
       lecture_->ExporterAudio();
+      return;
+    case Handler::Proprietes:
+      proprietes_->Executer(def);
       return;
     case Handler::Nouveau:
       Nouveau();

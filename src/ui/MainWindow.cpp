@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/Playback.h"
+#include "ui/PropertyCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerMenus();
   CreerBarres();
   CreerBarreEtat();
+  proprietes_ = new PropertyCommands(*this);
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);
   Action("Affichage_StandardNotation")->setChecked(c.StandardNotation);
   Action("Affichage_XPStyle")->setChecked(c.XPStyle);

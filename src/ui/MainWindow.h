@@ -29,6 +29,7 @@ namespace fw {
 class ActionSet;
 class ScoreView;
 class PlaybackController;
+class PropertyCommands;
 class UiDialogs;
 
 class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
@@ -45,6 +46,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
   PlaybackController* Lecture() const { return lecture_; }
+  // The track and score property dialogs (the mixer opens a track's).
+  PropertyCommands* Proprietes() const { return proprietes_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -98,6 +101,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void Information(const std::string& texte) override;
   void Attention(const std::string& texte) override;
   bool ConfirmerSuppressionPiste(int numero) override;
+  bool GarderHauteur() override;
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
@@ -160,6 +164,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   ActionSet* actions_ = nullptr;
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
   ScoreView* scoreView_ = nullptr;
+  PropertyCommands* proprietes_ = nullptr;
+  friend class PropertyCommands;  // its questions go through the window's message box
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

@@ -293,6 +293,29 @@ void PlaybackController::EcouterPercussion(int cle) {
   s->Envoyer(480, StatusCanal(MIDI_NOTE_OFF, piste->Channel), static_cast<uint8_t>(cle), 50);
 }
 
+void PlaybackController::EcouterCles(const std::vector<int>& cles) {
+  if (joue_ || !PreparerSorties()) return;
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  if (!piste || piste->Port < 1 || piste->Port > 4) return;
+  SortieMidi* s = sorties_.Sortie(piste->Port);
+  if (!s) return;
+  s->Couper();
+  DemarrerApercu(*s, 500000);
+  for (size_t i = 0; i < cles.size(); ++i) {
+    const auto cle = static_cast<uint8_t>(std::clamp(cles[i], 0, 127));
+    s->Envoyer(480.0 * static_cast<double>(i), StatusCanal(MIDI_NOTE_ON, piste->Channel), cle, 127);
+    s->Envoyer(480.0 * static_cast<double>(i) + 1920, StatusCanal(MIDI_NOTE_OFF, piste->Channel), cle, 50);
+  }
+}
+
+void PlaybackController::StopperApercu() {
+  if (joue_ || !sortiesPretes_) return;
+  for (int port = 1; port <= 4; ++port)
+    if (SortieMidi* s = sorties_.Sortie(port)) s->Couper();
+  sorties_.HorlogeCourante().Arreter();
+}
+
 void PlaybackController::MajEtat() {
   const bool joue = lecteur_.EnLecture();
   fenetre_.Action("Lecture_Stop")->setEnabled(joue);

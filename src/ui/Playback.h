@@ -53,6 +53,11 @@ class PlaybackController : public QObject {
   TFBatterie* Batterie() const { return batterie_; }
   // A sample of the cursor track's open strings on one device (MIDI setup).
   void EcouterPeripherique(const std::string& nom);
+  // Keys on the cursor track's port and channel at a tempo of 120, one every
+  // quarter note, each held two bars of 4/4 (the tuning preview of the track
+  // dialog); StopperApercu silences them.
+  void EcouterCles(const std::vector<int>& cles);
+  void StopperApercu();
   cLecteur& Lecteur() { return lecteur_; }
 
  private:

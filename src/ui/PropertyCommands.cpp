@@ -1,0 +1,218 @@
+#include "ui/PropertyCommands.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "model/Lyrics.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/Language.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+#include "ui/ScoreInfoDialog.h"
+#include "ui/TrackDialogs.h"
+
+namespace fw {
+
+namespace {
+
+ProprietesPiste ProprietesDe(const cPiste& p) {
+  ProprietesPiste r;
+  r.Nom = p.Nom;
+  r.Batterie = p.Batterie;
+  r.NbCordes = p.NbCordes;
+  r.Accordage = p.Accordage;
+  r.NbFrets = p.NbFrets;
+  r.Capo = p.Capo;
+  r.DouzeCordes = p.DouzeCordes;
+  r.Banjo5Cordes = p.Banjo5Cordes;
+  r.Couleur = p.Couleur;
+  return r;
+}
+
+}  // namespace
+
+PropertyCommands::PropertyCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  Montrer = [](QDialog& d) { return d.exec(); };
+  // A click on the track or the title pane of the status bar.
+  for (const char* pane : {"Status_Track", "Status_Title"})
+    if (auto* l = fenetre_.findChild<QLabel*>(pane)) l->installEventFilter(this);
+}
+
+void PropertyCommands::Executer(const CommandDef& def) {
+  if (def.name == "Track_Properties") {
+    EditerPiste(fenetre_.Partition().NumPisteEC);
+  } else if (def.name == "Track_Insert") {
+    AjouterPiste();
+  } else if (def.name == "Fichier_Proprietes") {
+    InformationsPartition();
+  }
+}
+
+bool PropertyCommands::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease) {
+    const char* action = o->objectName() == "Status_Track" ? "Track_Properties" : "Fichier_Proprietes";
+    if (QAction* a = fenetre_.Action(action); a && a->isEnabled()) a->trigger();
+  }
+  return QObject::eventFilter(o, e);
+}
+
+bool PropertyCommands::GarderHauteur() {
+  if (PlaybackController* l = fenetre_.Lecture()) l->Arreter();
+  return fenetre_.Message("Dlg-Confirmation",
+                          Caption("DLG300_TRACK_INFO_000", 12,
+                                  "Keep the sounding pitch of the notes (frets are recalculated)?"),
+                          MessageKind::Confirmation, kBoutonOui | kBoutonNon, DefaultButton::Non) == MessageResult::Oui;
+}
+
+// The track dialog's questions go through the window; its tuning preview
+// sounds on the cursor track's port and channel.
+void PropertyCommands::Brancher(TFPisteProprietes& d) {
+  d.Message = [this](const MessageBoxRequest& r) { return fenetre_.dialogs_->Message(&fenetre_, r); };
+  d.DemanderNom = [this, &d]() -> std::optional<std::string> {
+    TFNewTuning n(&d);
+    if (Montrer(n) != QDialog::Accepted) return std::nullopt;
+    return n.Nom()->text().toStdString();
+  };
+  if (PlaybackController* lecture = fenetre_.Lecture()) {
+    d.Ecouter = [lecture](const std::vector<int>& cles) { lecture->EcouterCles(cles); };
+    d.ArreterEcoute = [lecture] { lecture->StopperApercu(); };
+  }
+}
+
+// What every track command ends with, accepted or not.
+void PropertyCommands::Terminer() {
+  fenetre_.Partition().SaisieDizaine = false;
+  fenetre_.PartitionModifiee();
+  fenetre_.MajActions();
+}
+
+void PropertyCommands::EditerPiste(int t) {
+  cPartition& p = fenetre_.Partition();
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  if (!p.Piste(t)) return;
+  if (t != p.NumPisteEC) ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
+  if (p.NumPisteEC != t) return;
+  PlaybackController* lecture = fenetre_.Lecture();
+  if (lecture) lecture->Arreter();
+  cPiste& piste = *p.Piste(t);
+  const int32_t couleurAvant = piste.Couleur;
+  // The colour shows on the track while it is being chosen.
+  auto apercu = [this, t](int32_t c) {
+    if (cPiste* x = fenetre_.Partition().Piste(t)) x->Couleur = c;
+    fenetre_.PartitionModifiee();
+  };
+  std::optional<ProprietesPiste> choix;
+  if (piste.Batterie) {
+    TFPisteProprietesBat d(piste.Nom, piste.Couleur, false, &fenetre_);
+    d.CouleurChangee = apercu;
+    if (Montrer(d) == QDialog::Accepted) {
+      choix = ProprietesDe(piste);
+      choix->Nom = d.Nom();
+      choix->Couleur = d.CouleurChoisie();
+    }
+  } else {
+    const cMesure* m = p.Mesure(p.NumMesureEC);
+    TFPisteProprietes d(ProprietesDe(piste), false, m && m->Tonalite < 0, &fenetre_);
+    d.CouleurChangee = apercu;
+    Brancher(d);
+    if (Montrer(d) == QDialog::Accepted) choix = d.Proprietes();
+  }
+  // The preview is not part of the edit: the step starts from the colour the track had.
+  piste.Couleur = couleurAvant;
+  if (choix) {
+    CommandeEnCours commande(ed, "Track_Properties");
+    ed.ModifierPiste(*choix);
+  }
+  Terminer();
+}
+
+void PropertyCommands::AjouterPiste() {
+  cPartition& p = fenetre_.Partition();
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  if (p.NbPistes() >= MAX_PISTES) {
+    fenetre_.Erreur(Traduire("Gene-MaxPistes") + " " + std::to_string(MAX_PISTES));
+    return;
+  }
+  PlaybackController* lecture = fenetre_.Lecture();
+  if (lecture) lecture->Arreter();
+  TFPisteInserer type(&fenetre_);
+  if (Montrer(type) != QDialog::Accepted) {
+    Terminer();
+    return;
+  }
+  const ChoixNouvellePiste choix = type.Choix();
+  if (lecture) lecture->Arreter();
+  // The new track's properties; its dialog has no Cancel button, and closing
+  // it another way gives up the new track.
+  std::optional<ProprietesPiste> props;
+  if (choix.Batterie) {
+    TFPisteProprietesBat d(Traduire("Gene-Percussions"), 0xFF0000, true, &fenetre_);
+    if (Montrer(d) == QDialog::Accepted) {
+      props = ProprietesPiste{};
+      props->Batterie = true;
+      props->Nom = d.Nom();
+      props->Couleur = d.CouleurChoisie();
+    }
+  } else {
+    ProprietesPiste depart;
+    depart.Nom = Traduire("Gene-Piste") + " " + std::to_string(p.NbPistes() + 1);
+    const cMesure* m = p.Mesure(p.NumMesureEC);
+    TFPisteProprietes d(depart, true, m && m->Tonalite < 0, &fenetre_);
+    Brancher(d);
+    if (Montrer(d) == QDialog::Accepted) props = d.Proprietes();
+  }
+  if (props) {
+    CommandeEnCours commande(ed, "Track_Insert");
+    ed.InsererPiste(choix.Place, *props);
+  }
+  Terminer();
+}
+
+void PropertyCommands::InformationsPartition() {
+  cPartition& p = fenetre_.Partition();
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  TFPartitionProprietes d(p.Informations, Config().InfosDefaut, p.NbPistes(), p.NbMesures(), Config().AutoApplyLyrics,
+                          &fenetre_);
+  // The previews place syllables on the score; OK keeps them within the
+  // edit, Cancel places the stored lyrics again.
+  d.PlacerLigne = [&p](int t, int k, const std::string& texte, int debut) { PlacerSyllabes(p, t, k, texte, debut); };
+  d.EffacerPiste = [&p](int t) {
+    for (int k = 1; k <= NB_LIGNES_PAROLES; ++k) PlacerSyllabes(p, t, k, {}, 1);
+  };
+  d.AllerPiste = [this, &ed](int t) {
+    ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
+    fenetre_.PartitionModifiee();
+  };
+  d.Repeindre = [this] { fenetre_.PartitionModifiee(); };
+  d.PisteCurseur = [&p] { return p.NumPisteEC; };
+  const bool ok = Montrer(d) == QDialog::Accepted;
+  Config().AutoApplyLyrics = d.AutoApply();
+  if (ok) {
+    Config().InfosDefaut = d.Defauts();
+    CommandeEnCours commande(ed, "Fichier_Proprietes");
+    const cInformations infos = d.Informations();
+    ed.Modifier("Fichier_Proprietes", [&] {
+      p.Informations = infos;
+      return true;
+    });
+  } else {
+    PlacerParoles(p);
+  }
+  p.SaisieDizaine = false;
+  fenetre_.PartitionModifiee();
+  fenetre_.MajTitre();
+  fenetre_.MajActions();
+}
+
+}  // namespace fw
+
+namespace fw {
+
+bool TMainForm::GarderHauteur() { return proprietes_ ? proprietes_->GarderHauteur() : true; }
+
+}  // namespace fw

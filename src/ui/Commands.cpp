@@ -17,6 +17,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
+#include "ui/EffectCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 
@@ -89,6 +90,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::ExportAudio:
       lecture_->ExporterAudio();
+      return;
+    case Handler::EffetsDialogues:
+      effets_->Executer(def, action);
       return;
     case Handler::Nouveau:
       Nouveau();

@@ -26,6 +26,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
+#include "ui/EffectCommands.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -85,6 +86,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
 
   CreerActions();
   lecture_ = new PlaybackController(*this);
+  effets_ = new EffectController(*this);
   CreerZones();
   CreerMenus();
   CreerBarres();

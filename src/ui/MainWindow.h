@@ -28,6 +28,7 @@ namespace fw {
 
 class ActionSet;
 class PlaybackController;
+class EffectController;
 class UiDialogs;
 
 class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
@@ -44,6 +45,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
   PlaybackController* Lecture() const { return lecture_; }
+  EffectController* Effets() const { return effets_; }
+  // The message and file dialogs the window asks its questions with.
+  UiDialogs& Dialogues() { return *dialogs_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -157,6 +161,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   ActionSet* actions_ = nullptr;
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
+  EffectController* effets_ = nullptr;     // a child object
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

@@ -65,6 +65,11 @@ std::optional<bool> CheckedFor(const CommandDef& d, const EtatsActions& e) {
   }
   if (is("Mesure_RenvFin")) return e.RepetFin;
   if (is("Mesure_Repet")) return e.Alternative;
+  if (d.handler == Handler::EffetsDialogues && d.name.starts_with("Dynamic_") && d.name != "Dynamic_Accord" &&
+      d.name != "Dynamic_SetDefault")
+    return e.Nuance == d.tag;
+  if (d.name.starts_with("DoigteMG")) return e.DoigteMG == d.tag;
+  if (d.name.starts_with("DoigteMD")) return e.DoigteMD == d.tag;
   if (is("Accord_Diagramme")) return e.Diagramme;
   if (is("Accord_Texte")) return e.ATexte;
   if (is("Edition_Inserer_MixTableChange")) return e.MixTable;

@@ -30,6 +30,8 @@ enum class Handler {
   DureeAccord, DureeNote,
   // effects: `arg` is the effect code
   Effet,
+  // effects with a dialog, text, chord, dynamics, fingerings (EffectController, by name)
+  EffetsDialogues,
   // bar header toggles
   RepetDebut, DoubleBarre,
   // markers: the menu item running it sets the marker's number as the action's data

@@ -17,6 +17,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
+#include "ui/EffectCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/ScoreView.h"
@@ -97,6 +98,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::Proprietes:
       proprietes_->Executer(def);
+      return;
+    case Handler::EffetsDialogues:
+      effets_->Executer(def, action);
       return;
     case Handler::Nouveau:
       Nouveau();

@@ -28,6 +28,7 @@
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/ScoreView.h"
+#include "ui/EffectCommands.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -87,6 +88,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
 
   CreerActions();
   lecture_ = new PlaybackController(*this);
+  effets_ = new EffectController(*this);
   CreerZones();
   scoreView_ = new ScoreView(*this);
   SetScoreView(scoreView_);

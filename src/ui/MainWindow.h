@@ -30,6 +30,7 @@ class ActionSet;
 class ScoreView;
 class PlaybackController;
 class PropertyCommands;
+class EffectController;
 class UiDialogs;
 
 class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
@@ -48,6 +49,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   PlaybackController* Lecture() const { return lecture_; }
   // The track and score property dialogs (the mixer opens a track's).
   PropertyCommands* Proprietes() const { return proprietes_; }
+  EffectController* Effets() const { return effets_; }
+  // The message and file dialogs the window asks its questions with.
+  UiDialogs& Dialogues() { return *dialogs_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -166,6 +170,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   ScoreView* scoreView_ = nullptr;
   PropertyCommands* proprietes_ = nullptr;
   friend class PropertyCommands;  // its questions go through the window's message box
+  EffectController* effets_ = nullptr;     // a child object
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

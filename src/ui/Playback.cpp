@@ -209,6 +209,11 @@ void PlaybackController::JouerAccordCurseur() {
   lecteur_.JouerAccord(*fenetre_.Doc().Instantane(), p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
 }
 
+void PlaybackController::JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int accord) {
+  if (lecteur_.EnLecture() || !PreparerSorties()) return;
+  lecteur_.JouerAccord(etat, piste, mesure, accord);
+}
+
 void PlaybackController::DesactiverEdition() {
   MajBatterie();
   if (!lecteur_.EnLecture()) return;

@@ -37,6 +37,9 @@ class PlaybackController : public QObject {
   void JouerDepuisMarker() { Jouer(false, false, true); }
   // Play while entering: the beat under the cursor.
   void JouerAccordCurseur();
+  // Sounds beat `accord` of `etat` whatever the play-while-entering setting
+  // (the effect and chord dialogs); nothing while the score plays.
+  void JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int accord);
   // The editing commands are off while the score plays.
   void DesactiverEdition();
   // Renders the score to an audio file chosen by the user.

@@ -1,0 +1,232 @@
+#include "ui/EffectCommands.h"
+
+#include <QAction>
+#include <QDialog>
+
+#include "model/Snapshot.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/Language.h"
+#include "settings/MessageBox.h"
+#include "ui/Dialogs.h"
+#include "ui/EffectDialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+
+namespace fw {
+
+EffectController::EffectController(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  Jouer = [this](const ScoreSnapshot& etat) {
+    const cPartition& p = fenetre_.Partition();
+    if (PlaybackController* l = fenetre_.Lecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
+  };
+}
+
+int EffectController::Afficher(QDialog& d) {
+  if (Montrer) return Montrer(d);
+  return d.exec();
+}
+
+double EffectController::Echelle() const { return fenetre_.logicalDpiX() / 96.0; }
+
+int EffectController::NbFretsPiste() const {
+  const cPiste* t = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+  return t ? t->NbFrets : 24;
+}
+
+bool EffectController::PorteLimitee() const {
+  const cPiste* t = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+  const int port = t ? t->Port : 1;
+  return port >= 1 && port <= NB_PORTS && Config().LimitBend[static_cast<size_t>(port - 1)];
+}
+
+void EffectController::SaisieIncorrecte() { fenetre_.Dialogues().Message(&fenetre_, InvalidInputRequest()); }
+
+void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer) {
+  if (!Jouer) return;
+  const std::shared_ptr<const ScoreSnapshot> base = fenetre_.Doc().Instantane();
+  if (!changer) {
+    Jouer(*base);
+    return;
+  }
+  // The beat as the dialog shows it is heard from a copy of the score's last
+  // state: the score itself is never touched, so the effect toggle that runs
+  // the dialog keeps its beat and note where they are.
+  const cPartition& p = fenetre_.Partition();
+  cPartition copie;
+  base->Restaurer(copie);
+  copie.NumMesureEC = p.NumMesureEC;
+  copie.NumPisteEC = p.NumPisteEC;
+  copie.NumAccordEC = p.NumAccordEC;
+  copie.CordeEC = p.CordeEC;
+  cAccord* a = copie.AccordEC();
+  if (!a) return;
+  changer(*a);
+  Jouer(*ScoreSnapshot::Prendre(copie, base.get()));
+}
+
+void EffectController::Executer(const CommandDef& def, QAction* action) {
+  const std::string_view n = def.name;
+  // The undo history names the step after the command.
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), std::string(def.name));
+  const bool enLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  if (def.list == ActionList::Effets && def.handler == Handler::EffetsDialogues && n.rfind("Effet", 0) == 0) {
+    Effet(def);
+  } else if (n == "Accord_Texte") {
+    if (!enLecture) Texte();
+  } else if (n == "Dynamic_Accord") {
+    (void)action;  // the action's own checked state is the setting
+  } else if (n == "Dynamic_SetDefault") {
+    if (const cNote* note = fenetre_.Partition().NoteEC())
+      fenetre_.Doc().Editeur().Options().NuanceDefaut = note->Nuance;
+  } else if (n.rfind("Dynamic_", 0) == 0) {
+    if (!enLecture) Nuance(def.tag);
+  } else if (n.rfind("DoigteMG", 0) == 0 || n.rfind("DoigteMD", 0) == 0) {
+    Doigte(n[7] == 'G', def.tag);
+  }
+  fenetre_.MajActions();
+}
+
+// ---- effects with a dialog
+
+void EffectController::Effet(const CommandDef& def) {
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  code_ = def.arg;
+  dejaJoue_ = false;
+  memoire_.BrushDuree = Config().BrushDuration;
+  const bool fait = ed.BasculerEffet(def.arg, *this, memoire_);
+  Config().BrushDuration = memoire_.BrushDuree;
+  const bool sonne = def.arg == EFFET_GRACE_NOTE || def.arg == EFFET_BRUSH_DOWN || def.arg == EFFET_BRUSH_UP;
+  if (fait && sonne && !dejaJoue_) JouerAccord();
+  code_ = -1;
+}
+
+std::optional<CurveDialogResult> EffectController::EditBend(const cEffet_Bend* courant, double dureeQuarters) {
+  TFEffetCourbe d(GenreCourbe::Bend, courant, dureeQuarters, Echelle(), &fenetre_);
+  d.Jouer = [this](const cEffet_Bend& courbe) {
+    // A port limited to one tone cannot bend further: the user is told, and
+    // the note is heard without its bend.
+    const bool audible = !PorteLimitee() || courbe.PlusGrandeValeur() <= 100;
+    if (!audible)
+      fenetre_.Attention(Caption("DLG300_BEND_000", 6, "The sound card limits bends to one tone:") + " " +
+                         Caption("DLG300_BEND_000", 7, "this bend cannot be heard."));
+    JouerAccord([&](cAccord& a) {
+      cNote* n = a.Note(fenetre_.Partition().CordeEC);
+      if (!n || n->TypeNote != NOTE_NORMALE) return;
+      n->EffetsNote.Ensure();
+      n->EffetsNote->Bend = audible ? Owned<cEffet_Bend>(courbe) : Owned<cEffet_Bend>();
+    });
+  };
+  if (Afficher(d) != QDialog::Accepted) return std::nullopt;
+  return d.Etat().Resultat();
+}
+
+std::optional<CurveDialogResult> EffectController::EditTremoloBar(const cEffet_Bend* courant, double dureeQuarters) {
+  TFEffetCourbe d(GenreCourbe::TremoloBar, courant, dureeQuarters, Echelle(), &fenetre_);
+  d.Jouer = [this](const cEffet_Bend& courbe) {
+    JouerAccord([&](cAccord& a) {
+      a.EffetsAccord.Ensure();
+      a.EffetsAccord->TremoloBar = Owned<cEffet_Bend>(courbe);
+    });
+  };
+  if (Afficher(d) != QDialog::Accepted) return std::nullopt;
+  return d.Etat().Resultat();
+}
+
+GraceNoteAnswer EffectController::EditGraceNote(cEffet_Appogiature& grace, int caseNote, bool nouvelle) {
+  TFEffetGraceNote d(grace, caseNote, nouvelle, NbFretsPiste(), Config().EcouterGraceNote, &fenetre_);
+  d.SaisieIncorrecte = [this] { SaisieIncorrecte(); };
+  d.Ecouter = [this](const cEffet_Appogiature& g) {
+    JouerAccord([&](cAccord& a) {
+      cNote* n = a.Note(fenetre_.Partition().CordeEC);
+      if (!n) return;
+      n->EffetsNote.Ensure();
+      n->EffetsNote->GraceNote = Owned<cEffet_Appogiature>(g);
+    });
+  };
+  Afficher(d);
+  Config().EcouterGraceNote = d.EcouterEnfonce();
+  dejaJoue_ = d.EcouterEnfonce();
+  return d.Reponse();
+}
+
+std::optional<TrillAnswer> EffectController::EditTrill(int caseNote, int periode) {
+  TFEffetTrill d(caseNote, periode, NbFretsPiste(), &fenetre_);
+  d.SaisieIncorrecte = [this] { SaisieIncorrecte(); };
+  if (Afficher(d) != QDialog::Accepted) return std::nullopt;
+  return d.Reponse();
+}
+
+std::optional<BrushAnswer> EffectController::EditBrush(int duree, bool rasgueado) {
+  TFEffetBrush d(duree, rasgueado, Config().EcouterBrush, &fenetre_);
+  const bool bas = code_ != EFFET_BRUSH_UP;
+  d.Ecouter = [this, bas](const BrushAnswer& b) {
+    JouerAccord([&](cAccord& a) {
+      a.EffetsAccord.Ensure();
+      (bas ? a.EffetsAccord->BrushDown : a.EffetsAccord->BrushUp) = static_cast<uint8_t>(b.Duree);
+      a.EffetsAccord->Rasgueado = b.Rasgueado;
+    });
+  };
+  const bool ok = Afficher(d) == QDialog::Accepted;
+  Config().EcouterBrush = d.EcouterEnfonce();
+  dejaJoue_ = d.EcouterEnfonce();
+  if (!ok) return std::nullopt;
+  return d.Reponse();
+}
+
+// ---- text, dynamics, fingerings
+
+void EffectController::Texte() {
+  cPartition& p = fenetre_.Partition();
+  const cAccord* a = p.AccordEC();
+  if (!a || a->Statut == ACCORD_VIDE) return;
+  TFText d(a->Texte ? a->Texte->Texte : std::string(), &fenetre_);
+  if (Afficher(d) != QDialog::Accepted) {
+    fenetre_.CurseurDeplace();
+    return;
+  }
+  const std::string texte = d.Texte();
+  fenetre_.Doc().Editeur().Modifier("Accord_Texte", [&] {
+    cAccord* b = fenetre_.Partition().AccordEC();
+    if (!b) return false;
+    if (texte.empty()) {
+      b->Texte.Reset();
+    } else {
+      b->Texte.Ensure();
+      b->Texte->Texte = texte;
+    }
+    return true;
+  });
+}
+
+void EffectController::Nuance(int nuance) {
+  const bool toutAccord = fenetre_.Action("Dynamic_Accord")->isChecked();
+  const bool fait = fenetre_.Doc().Editeur().Modifier("Dynamic", [&] {
+    cPartition& p = fenetre_.Partition();
+    cAccord* a = p.AccordEC();
+    cNote* n = p.NoteEC();
+    if (!a || !n) return false;
+    if (toutAccord) {
+      for (int s = 1; s <= a->NbNotes(); ++s) a->Note(s)->Nuance = static_cast<uint8_t>(nuance);
+    } else {
+      n->Nuance = static_cast<uint8_t>(nuance);
+    }
+    p.SaisieDizaine = false;
+    return true;
+  });
+  if (fait) JouerAccord();
+}
+
+void EffectController::Doigte(bool gauche, int doigt) {
+  fenetre_.Doc().Editeur().Modifier(gauche ? "DoigteMG" : "DoigteMD", [&] {
+    cPartition& p = fenetre_.Partition();
+    cNote* n = p.NoteEC();
+    if (!n || !n->APresent()) return false;
+    int8_t& champ = gauche ? n->DoigteMG : n->DoigteMD;
+    champ = static_cast<int8_t>(champ == doigt ? -1 : doigt);
+    p.SaisieDizaine = false;
+    return true;
+  });
+}
+
+}  // namespace fw

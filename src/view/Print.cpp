@@ -79,7 +79,9 @@ class Imprimeur {
       Titre();
       ListeAccords();
     }
-    for (size_t i = 0; i < page.Lignes.size(); ++i) Ligne(page.Lignes[i], page.YLignes[i]);
+    for (size_t i = 0; i < page.Lignes.size(); ++i) {
+      Ligne(page.Lignes[i], page.YLignes[i], page.Rangees[i].first, page.Rangees[i].second);
+    }
     PiedDePage(page.Numero);
   }
 
@@ -174,19 +176,20 @@ class Imprimeur {
     }
   }
 
-  void Ligne(int index, double y) {
+  // Rows premiere..derniere of a line, the first one's strings from y.
+  void Ligne(int index, double y, int premiere, int derniere) {
     const LigneImp& l = c_.Lignes()[static_cast<size_t>(index)];
     const std::vector<int>& pistes = c_.Pistes();
-    double t = y;
-    for (size_t i = 0; i < pistes.size(); ++i) {
-      const cPiste& piste = *score_.Piste(pistes[i]);
+    double t = y, basCrochet = y;
+    for (int i = premiere; i <= derniere; ++i) {
+      const cPiste& piste = *score_.Piste(pistes[static_cast<size_t>(i)]);
       p_.save();
       p_.translate(c_.Gauche(), t);
       p_.scale(mmPx_, mmPx_);
       p_.translate(0, -geometrieY_);
       ContexteDessin c{score_, vue_, p_, Rnd(l.Largeur / mmPx_) + 1, true, true, {}};
-      DessinerCordes(c, pistes[i], 0);
-      for (int m = l.Premiere; m <= l.Derniere; ++m) DessinerMesure(c, m, pistes[i], 0);
+      DessinerCordes(c, pistes[static_cast<size_t>(i)], 0);
+      for (int m = l.Premiere; m <= l.Derniere; ++m) DessinerMesure(c, m, pistes[static_cast<size_t>(i)], 0);
       p_.restore();
       if (i == 0 && o_.Param.AffNum_Prt) {
         // The measure number at the start of each line.
@@ -204,13 +207,13 @@ class Imprimeur {
           n.Dessiner(c_.Gauche() - 2 - n.Largeur(s), t + 2.75 * (k - 1) - n.Hauteur() / 2, s);
         }
       }
-      t += c_.HauteurRangeePiste(static_cast<int>(i));
+      const Geometrie g = CalculerGeometrie(vue_.Param, piste.NbCordes, o_.Notation);
+      basCrochet = t + ((o_.Notation ? g.YPorteeBas : g.YCordeBas) - g.YCordeHaut) * mmPx_;
+      t += c_.HauteurRangeePiste(i);
     }
     if (pistes.size() > 1) {
       // The bracket joining the rows of a multitrack line.
-      p_.fillRect(QRectF(c_.Gauche() - 0.075, y, 0.15, t - c_.HauteurRangeePiste(static_cast<int>(pistes.size()) - 1) +
-                                                          (score_.Piste(pistes.back())->NbCordes - 1) * 2.75 - y),
-                  Qt::black);
+      p_.fillRect(QRectF(c_.Gauche() - 0.075, y, 0.15, basCrochet - y), Qt::black);
     }
   }
 
@@ -249,7 +252,8 @@ ParamEcran ParamPourImpression(const fw::cParamImp& imp) {
   p.MargeGaucheLignes = 0;
   p.MargeDroiteLignes = 0;
   p.EspLignes = kEspLignes;
-  p.EspPortees = 0;
+  // Room between the strings and the staff: its top line 40 mm under the first string.
+  p.EspPortees = 110;
   const double px = MmParPixel(kEspLignes);
   p.EspDiagAc += Rnd(imp.EspDiagAc_Prt / 3.0 / px);
   p.EspNomAc += Rnd(imp.EspNomAc_Prt / 3.0 / px);

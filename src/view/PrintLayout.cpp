@@ -194,16 +194,37 @@ void CoucheImpression::Paginer(const cPartition& score) {
     y += rangeesListe_ * 5 * d / 3 + 15;
   }
   const double bas = hauteur_ - bas_;
+  const int nbRangees = static_cast<int>(rangees_.size());
+  // A line taller than a page would run off the sheet: its rows are then
+  // spread over pages, a page break falling between two rows.
+  const bool parRangee = hauteurLigne_ - 30 > bas - (haut_ + 10);
   PageImp page;
+  auto nouvellePage = [&] {
+    pages_.push_back(std::move(page));
+    page = PageImp{};
+    page.Numero = static_cast<int>(pages_.size()) + 1;
+    y = haut_ + 10;
+  };
   for (size_t i = 0; i < lignes_.size(); ++i) {
-    page.Lignes.push_back(static_cast<int>(i));
-    page.YLignes.push_back(y);
-    y += hauteurLigne_;
-    if (y + hauteurLigne_ - 30 > bas && i + 1 < lignes_.size()) {
-      pages_.push_back(std::move(page));
-      page = PageImp{};
-      page.Numero = static_cast<int>(pages_.size()) + 1;
-      y = haut_ + 10;
+    if (!parRangee) {
+      page.Lignes.push_back(static_cast<int>(i));
+      page.YLignes.push_back(y);
+      page.Rangees.emplace_back(0, nbRangees - 1);
+      y += hauteurLigne_;
+      if (y + hauteurLigne_ - 30 > bas && i + 1 < lignes_.size()) nouvellePage();
+      continue;
+    }
+    for (int r = 0; r < nbRangees; ++r) {
+      const double h = rangees_[static_cast<size_t>(r)];
+      if (!page.Lignes.empty() && y + h - 30 > bas) nouvellePage();
+      if (page.Lignes.empty() || page.Lignes.back() != static_cast<int>(i)) {
+        page.Lignes.push_back(static_cast<int>(i));
+        page.YLignes.push_back(y);
+        page.Rangees.emplace_back(r, r);
+      } else {
+        page.Rangees.back().second = r;
+      }
+      y += h;
     }
   }
   pages_.push_back(std::move(page));

@@ -58,6 +58,9 @@ struct PageImp {
   int Numero = 1;
   std::vector<int> Lignes;      // indexes into CoucheImpression::Lignes
   std::vector<double> YLignes;  // first string of each line's first row (mm from the page top, before z)
+  // The rows (0-based, in the order of Pistes()) of each line on this page:
+  // all of them, unless the line is taller than a page.
+  std::vector<std::pair<int, int>> Rangees;
 };
 
 class CoucheImpression {

@@ -216,6 +216,36 @@ TEST(PrintPages, LinesArePlacedAndBrokenIntoPages) {
   EXPECT_DOUBLE_EQ(a.LargeurUtile(), 100);
 }
 
+// Four tracks with their staves make a line taller than a page: the rows
+// go on over the next page instead of running off the sheet.
+TEST(PrintPages, ALineTallerThanAPageIsSplitBetweenRows) {
+  cPartition s;
+  NouvellePartition(s, 2);
+  for (int i = 0; i < 3; ++i) fw::test::AjouterPiste(s);
+  for (int t = 1; t <= 4; ++t) {
+    s.Piste(t)->Visible = true;
+    MesuresDeNoires(s, 2, t);
+  }
+  OptionsImpression o;
+  o.Multipiste = true;
+  o.ForceNbBars = 1;
+  CoucheImpression c(s, o);
+  ASSERT_EQ(c.Pages().size(), 3u);
+  using R = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(c.Pages()[0].Rangees, (R{{0, 2}}));
+  EXPECT_EQ(c.Pages()[0].YLignes, (std::vector<double>{62}));
+  EXPECT_EQ(c.Pages()[1].Lignes, (std::vector<int>{0, 1}));
+  EXPECT_EQ(c.Pages()[1].Rangees, (R{{3, 3}, {0, 1}}));
+  EXPECT_EQ(c.Pages()[1].YLignes, (std::vector<double>{25, 108.75}));
+  EXPECT_EQ(c.Pages()[2].Rangees, (R{{2, 3}}));
+  // Three tracks fit a page: lines stay whole.
+  s.Piste(4)->Visible = false;
+  CoucheImpression trois(s, o);
+  for (const PageImp& p : trois.Pages()) {
+    for (const auto& r : p.Rangees) EXPECT_EQ(r, (std::pair<int, int>{0, 2}));
+  }
+}
+
 TEST(PrintPages, ChordListRowsOnTheFirstPage) {
   cPartition s;
   NouvellePartition(s, 1);

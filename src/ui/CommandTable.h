@@ -41,6 +41,8 @@ enum class Handler {
   // playback: play, stop, loop, metronome, count-in, tempo factor; audio export
   Lecture, ExportAudio, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
   ReinitialiserBarres,
+  // printing, print preview, print setup, bitmap export: run by name
+  Impression,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
+#include "ui/Printing.h"
 
 namespace fw {
 namespace {
@@ -114,6 +115,12 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
     case Handler::ExportImage:
       ExporterImage();
       return;
+    case Handler::Impression: {
+      auto* impression = findChild<PrintController*>();
+      if (!impression) impression = new PrintController(*this);
+      impression->Executer(def);
+      return;
+    }
     case Handler::Quitter:
       close();
       return;

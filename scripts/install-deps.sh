@@ -18,6 +18,8 @@ PACKAGES=(
   lilypond-fonts
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
+  # reading back printed PDF pages (page count, text, fonts) in tests
+  poppler-utils
   # checking exported MIDI files with an independent reader
   midicsv
   # sound: the built-in synthesizer, its General MIDI SoundFont, ALSA MIDI

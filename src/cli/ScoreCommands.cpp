@@ -10,6 +10,7 @@
 #include "cli/ConvertTab.h"
 #include "cli/AudioConvert.h"
 #include "cli/MidiConvert.h"
+#include "cli/PdfConvert.h"
 #include "model/FileIo.h"
 #include "files/ScoreDump.h"
 #include "files/ScoreFiles.h"
@@ -180,6 +181,14 @@ int Convert(const std::vector<std::string>& args) {
     };
     return ConvertirAudio(args, io);
   }
+  if (ConversionPdf(args)) {
+    ScoreIo io;
+    io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
+      files::LoadResult res;
+      return Lire(chemin, score, res, raison);
+    };
+    return ConvertirPdf(args, io);
+  }
   if (ConversionMidi(args)) {
     ScoreIo io;
     io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
@@ -213,7 +222,7 @@ int Convert(const std::vector<std::string>& args) {
   bool image = eo == ".png" || eo == ".bmp";
   if (eo != ".fw3" && eo != ".fw4" && !image)
     return Erreur(out, "converting to '" + eo +
-                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .png, .bmp, .wav, .flac and .ogg are)");
+                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .png, .bmp, .pdf, .wav, .flac and .ogg are)");
   if (ecran && !image) {
     std::fprintf(stderr, "fretwright-cli: convert: option --screen is only for .png and .bmp images\n");
     return EXIT_USAGE;
@@ -261,10 +270,15 @@ namespace {
 constexpr const char* kConvertHelp =
     "The formats follow the extensions (any case):\n"
     "  in:  .fw4 .fw3 .fwt (score files), .mid .midi .kar, .tab .txt\n"
-    "  out: .fw4 .fw3 (score files), .mid, .tab .txt, .png .bmp (an image of the score),\n"
+    "  out: .fw4 .fw3 (score files), .mid, .tab .txt, .png .bmp (an image of the score), .pdf (printed pages),\n"
     "       .wav .flac .ogg (the score played by the built-in synthesizer)\n"
     "\nOption when OUT is an image:\n"
     "  --screen            keep the screen's look (incomplete bars in the bad-bar colour)\n"
+    "\nOptions when OUT is a .pdf file (the score printed as the editor prints it):\n"
+    "  --track N           the track printed (default 1); with --multitrack always printed too\n"
+    "  --multitrack        every visible track, one row each\n"
+    "  --no-notation       the tablature without the standard notation staff\n"
+    "  --page-size S       A4 (default) or Letter\n"
     "\nOptions when IN is a .mid file:\n"
     "  --position-grid N   smallest step of note starts, in ticks: 240, 120, 60 or 30, or auto (default)\n"
     "  --length-grid N     smallest step of note lengths, in ticks: 240, 120, 60 or 30\n"
@@ -299,9 +313,9 @@ std::vector<Command> ScoreFileCommands() {
       {"convert",
        "convert IN OUT [--position-grid N|auto] [--length-grid N] [--lower-octave] [--two-channels] [--no-fold] "
        "[--keep-tuning] [--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--time N/D] [--strict] "
-       "[--screen] [--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
+       "[--screen] [--multitrack] [--page-size A4|Letter] [--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
        "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .midi "
-       ".kar .tab .txt in; .fw4 .fw3 .mid .tab .txt .png .bmp .wav .flac .ogg out)",
+       ".kar .tab .txt in; .fw4 .fw3 .mid .tab .txt .png .bmp .pdf .wav .flac .ogg out)",
        Convert, kConvertHelp},
   };
 }

@@ -47,6 +47,8 @@ enum class Handler {
   Vue,
   // track and score properties, adding a track (the dialog is chosen by the command's name)
   Proprietes,
+  // printing, print preview, print setup, bitmap export: run by name
+  Impression,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

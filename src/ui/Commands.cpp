@@ -22,6 +22,7 @@
 #include "ui/Playback.h"
 #include "ui/ScoreView.h"
 #include "ui/PropertyCommands.h"
+#include "ui/Printing.h"
 
 namespace fw {
 namespace {
@@ -126,6 +127,12 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
     case Handler::ExportImage:
       ExporterImage();
       return;
+    case Handler::Impression: {
+      auto* impression = findChild<PrintController*>();
+      if (!impression) impression = new PrintController(*this);
+      impression->Executer(def);
+      return;
+    }
     case Handler::Quitter:
       close();
       return;

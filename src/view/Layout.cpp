@@ -98,6 +98,18 @@ int cAffichage::XAccord(const cPartition& score, int m, int t, int b, int decala
   return Round(XRelatif(m, t, b) * Mesure(m).AffEchelle) + XOrigine(score, m, t, decalage);
 }
 
+void cAffichage::PlacerMesure(const cPartition& score, int m, const AffMesure& a, const std::vector<int>& pistes,
+                              const std::vector<std::vector<int>>& xs) {
+  Synchroniser(score);
+  if (m < 1 || m > NbMesures()) return;
+  Mesure(m) = a;
+  for (size_t i = 0; i < pistes.size() && i < xs.size(); ++i) {
+    int t = pistes[i];
+    if (t < 1 || t > nbPistes_) continue;
+    xRelatifs_[static_cast<size_t>(m - 1) * static_cast<size_t>(nbPistes_) + static_cast<size_t>(t - 1)] = xs[i];
+  }
+}
+
 void cAffichage::CompterPistesVisibles(const cPartition& score) {
   NbPistesVisibles = 0;
   for (int t = 1; t <= score.NbPistes(); ++t) {

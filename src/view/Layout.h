@@ -145,6 +145,10 @@ class cAffichage {
   // x of the first beat of track measure (m, t).
   int XOrigine(const cPartition& score, int m, int t, int decalage = 0) const;
   int NbMesures() const { return static_cast<int>(mesures_.size()); }
+  // Printing lays measures out itself, in the painters' pixels: places
+  // measure m and the beat offsets (at scale 1) of each of `pistes`.
+  void PlacerMesure(const cPartition& score, int m, const AffMesure& a, const std::vector<int>& pistes,
+                    const std::vector<std::vector<int>>& xs);
 
   // ---- operations
   void OublierEdition() { MesurePisteEditee = {}; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <string>
 
@@ -19,7 +20,20 @@ inline void Pixel(QPainter& p, int x, int y, const QColor& c) { p.fillRect(x, y,
 
 // A 1-pixel line from (x1, y1) to (x2, y2), the end point left out as on a
 // classic canvas.
+inline bool SurPapier(const QPainter& p) {
+  return p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
+}
+
 inline void Ligne(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
+  if (SurPapier(p)) {
+    // A printer or PDF file takes the line itself rather than its pixels.
+    if (x1 == x2 && y1 == y2) return;
+    p.save();
+    p.setPen(QPen(c, 1, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+    p.restore();
+    return;
+  }
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(c, 0));

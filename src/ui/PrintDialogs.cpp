@@ -1,0 +1,333 @@
+#include "ui/PrintDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "settings/Config.h"
+#include "settings/Language.h"
+
+namespace fw {
+
+namespace {
+
+constexpr const char* kPrt = "DLG_PRT_000";
+constexpr const char* kPrw = "DLG_PRW_000";
+constexpr const char* kBmp = "DLG400_EXPBMP_000";
+constexpr const char* kDlg = "DLG_000";
+
+QString T(const char* section, int offset, const char* builtIn) { return QString::fromStdString(Caption(section, offset, builtIn)); }
+
+// The preview page: 752 units wide (1080 when the sheet lies on its side).
+double LargeurUnites(const view::OptionsImpression& o) { return o.LargeurPage > o.HauteurPage ? 1080 : 752; }
+double HauteurUnites(const view::OptionsImpression& o) {
+  return LargeurUnites(o) * o.HauteurPage / o.LargeurPage;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ print
+
+TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(T(kPrt, 1, "Print"));
+  auto* v = new QVBoxLayout(this);
+  auto* ligneImp = new QHBoxLayout;
+  ligneImp->addWidget(new QLabel(T(kPrt, 2, "Printer:"), this));
+  labelImp_ = new QLabel(this);
+  labelImp_->setObjectName("LabelImp");
+  ligneImp->addWidget(labelImp_, 1);
+  auto* configurer = new QPushButton(T(kPrt, 7, "&Setup..."), this);
+  configurer->setObjectName("Configurer");
+  ligneImp->addWidget(configurer);
+  v->addLayout(ligneImp);
+
+  auto* plage = new QGroupBox(T(kPrt, 3, "Print range"), this);
+  auto* g = new QGridLayout(plage);
+  tout_ = new QRadioButton(T(kPrt, 4, "&All"), plage);
+  pages_ = new QRadioButton(T(kPrt, 5, "Pa&ges:"), plage);
+  deb_ = new QLineEdit(plage);
+  fin_ = new QLineEdit(plage);
+  deb_->setObjectName("ED_PageDeb");
+  fin_->setObjectName("ED_PageFin");
+  for (QLineEdit* e : {deb_, fin_}) {
+    e->setMaximumWidth(60);
+    // Typing a page number chooses a range.
+    connect(e, &QLineEdit::textEdited, this, [this] { pages_->setChecked(true); });
+  }
+  tout_->setChecked(true);
+  g->addWidget(tout_, 0, 0, 1, 4);
+  g->addWidget(pages_, 1, 0);
+  g->addWidget(deb_, 1, 1);
+  g->addWidget(new QLabel(T(kPrt, 6, "to"), plage), 1, 2);
+  g->addWidget(fin_, 1, 3);
+  v->addWidget(plage);
+
+  pdf_ = new QCheckBox(T(kPrt, 8, "Print to a &PDF file"), this);
+  pdf_->setObjectName("VersPdf");
+  v->addWidget(pdf_);
+  MontrerImprimante(imprimante);
+
+  auto* boutons = new QDialogButtonBox(this);
+  boutons->addButton(T(kDlg, 1, "OK"), QDialogButtonBox::AcceptRole);
+  boutons->addButton(T(kDlg, 2, "Cancel"), QDialogButtonBox::RejectRole);
+  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  v->addWidget(boutons);
+  connect(configurer, &QPushButton::clicked, this, [this] {
+    if (Configurer) MontrerImprimante(Configurer());
+  });
+}
+
+void TFImprimer::MontrerImprimante(const QString& imprimante) {
+  if (imprimante.isEmpty()) {
+    labelImp_->setText(T(kPrt, 9, "No printer is installed: the pages go to a PDF file."));
+    pdf_->setChecked(true);
+    pdf_->setEnabled(false);
+  } else {
+    labelImp_->setText(imprimante);
+    pdf_->setEnabled(true);
+  }
+}
+
+view::PlagePages TFImprimer::Plage() const {
+  return view::LirePlagePages(tout_->isChecked(), deb_->text().trimmed().toStdString(),
+                              fin_->text().trimmed().toStdString());
+}
+
+bool TFImprimer::VersPdf() const { return pdf_->isChecked(); }
+
+// ------------------------------------------------------------------ preview
+
+TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpression& options, QWidget* parent)
+    : QDialog(parent), score_(score), options_(options) {
+  setWindowTitle(T(kPrw, 1, "Print Preview"));
+  setSizeGripEnabled(true);
+  auto* v = new QVBoxLayout(this);
+  auto* barre = new QHBoxLayout;
+  auto bouton = [&](int offset, const char* texte, const char* nom, auto fonction, const QKeySequence& touche) {
+    auto* a = new QAction(T(kPrw, offset, texte), this);
+    a->setObjectName(nom);
+    a->setShortcut(touche);
+    connect(a, &QAction::triggered, this, fonction);
+    auto* b = new QToolButton(this);
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barre->addWidget(b);
+    return a;
+  };
+  QAction* precedente = bouton(7, "Previous page", "PagePrecedente", &TFApercuAvImp::PagePrecedente, QKeySequence());
+  QAction* suivante = bouton(6, "Next page", "PageSuivante", &TFApercuAvImp::PageSuivante, QKeySequence());
+  libPage_ = new QLabel(this);
+  libPage_->setObjectName("Lib_Page");
+  barre->addWidget(libPage_);
+  barre->addSpacing(12);
+  QAction* avant = bouton(2, "Zoom In", "ZoomAvant", &TFApercuAvImp::ZoomAvant, QKeySequence(Qt::Key_Plus));
+  QAction* arriere = bouton(3, "Zoom Out", "ZoomArriere", &TFApercuAvImp::ZoomArriere, QKeySequence(Qt::Key_Minus));
+  QAction* largeur = bouton(4, "Page width", "LargeurPage", &TFApercuAvImp::LargeurPage, QKeySequence());
+  QAction* entiere = bouton(5, "Full page", "PageEntiere", &TFApercuAvImp::PageEntiere, QKeySequence());
+  barre->addStretch(1);
+  auto* imprimer = new QPushButton(T(kPrw, 8, "&Print"), this);
+  imprimer->setObjectName("Imprimer");
+  connect(imprimer, &QPushButton::clicked, this, [this] {
+    if (Imprimer) Imprimer();
+  });
+  auto* fermer = new QPushButton(T(kPrw, 9, "&Close"), this);
+  connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+  barre->addWidget(imprimer);
+  barre->addWidget(fermer);
+  v->addLayout(barre);
+
+  scrollBox1_ = new QScrollArea(this);
+  scrollBox1_->setObjectName("ScrollBox1");
+  scrollBox1_->setAlignment(Qt::AlignCenter);
+  scrollBox1_->setBackgroundRole(QPalette::Dark);
+  imgPage_ = new QLabel;
+  imgPage_->setObjectName("Img_Page");
+  imgPage_->installEventFilter(this);
+  scrollBox1_->setWidget(imgPage_);
+  // The same commands on the right-click menu.
+  scrollBox1_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  scrollBox1_->addActions({avant, arriere, largeur, entiere, suivante, precedente});
+  v->addWidget(scrollBox1_, 1);
+
+  // Where the window was last time ("left,top,width,height,maximised").
+  const QStringList p = QString::fromStdString(ReadWindowPosition("PrintPreview")).split(',');
+  if (p.size() >= 5) {
+    const QRect r(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt());
+    if (r.width() >= 200 && r.height() >= 150) setGeometry(r);
+    if (p[4].trimmed() == "1") setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    resize(820, 760);
+  }
+  couche_ = std::make_unique<view::CoucheImpression>(score_, options_);
+}
+
+TFApercuAvImp::~TFApercuAvImp() = default;
+
+int TFApercuAvImp::NbPages() const { return static_cast<int>(couche_->Pages().size()); }
+
+int TFApercuAvImp::LargeurClient() const { return scrollBox1_->viewport()->width(); }
+
+void TFApercuAvImp::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!zoomFixe_) {
+    // On first opening the page is as wide as the box, less room for a scroll bar.
+    zoom_ = std::max(0.15, (LargeurClient() - 27) / LargeurUnites(options_));
+    zoomFixe_ = true;
+  }
+  Dessiner();
+}
+
+void TFApercuAvImp::done(int r) {
+  const QRect g = isMaximized() ? normalGeometry() : geometry();
+  WriteWindowPosition("PrintPreview", QString("%1,%2,%3,%4,%5")
+                                          .arg(g.left())
+                                          .arg(g.top())
+                                          .arg(g.width())
+                                          .arg(g.height())
+                                          .arg(isMaximized() ? 1 : 0)
+                                          .toStdString());
+  QDialog::done(r);
+}
+
+void TFApercuAvImp::Dessiner() {
+  const int largeur = std::max(20, static_cast<int>(std::lround(LargeurUnites(options_) * zoom_)));
+  image_ = view::RendrePage(score_, options_, *couche_, page_, largeur);
+  QImage ombre(image_.width() + 4, image_.height() + 4, QImage::Format_ARGB32);
+  ombre.fill(Qt::transparent);
+  {
+    // A drop shadow along the right and bottom edges.
+    QPainter p(&ombre);
+    p.fillRect(4, 4, image_.width(), image_.height(), QColor(0, 0, 0, 110));
+    p.drawImage(0, 0, image_);
+  }
+  imgPage_->setPixmap(QPixmap::fromImage(ombre));
+  imgPage_->resize(ombre.size());
+  libPage_->setText(QString::fromStdString(
+      Substitute(Caption(kPrw, 10, "Page #1 of #2"), std::to_string(page_), std::to_string(NbPages()))));
+}
+
+void TFApercuAvImp::PageSuivante() {
+  if (page_ >= NbPages()) return;
+  ++page_;
+  Dessiner();
+}
+
+void TFApercuAvImp::PagePrecedente() {
+  if (page_ <= 1) return;
+  --page_;
+  Dessiner();
+}
+
+void TFApercuAvImp::ZoomAvant() {
+  zoom_ = std::min(2.0, zoom_ * 1.3);
+  zoomFixe_ = true;
+  Dessiner();
+}
+
+void TFApercuAvImp::ZoomArriere() {
+  zoom_ = std::max(0.15, zoom_ / 1.3);
+  zoomFixe_ = true;
+  Dessiner();
+}
+
+void TFApercuAvImp::LargeurPage() {
+  zoom_ = std::max(0.15, (LargeurClient() - 20) / LargeurUnites(options_));
+  zoomFixe_ = true;
+  Dessiner();
+}
+
+void TFApercuAvImp::PageEntiere() {
+  const double largeur = (LargeurClient() - 20) / LargeurUnites(options_);
+  const double hauteur = (scrollBox1_->viewport()->height() - 14) / HauteurUnites(options_);
+  zoom_ = std::max(0.15, std::min(largeur, hauteur));
+  zoomFixe_ = true;
+  Dessiner();
+}
+
+void TFApercuAvImp::Actualiser(const view::OptionsImpression& options) {
+  options_ = options;
+  couche_ = std::make_unique<view::CoucheImpression>(score_, options_);
+  page_ = std::clamp(page_, 1, NbPages());
+  Dessiner();
+}
+
+bool TFApercuAvImp::eventFilter(QObject* o, QEvent* e) {
+  // Dragging the page scrolls the box.
+  if (o == imgPage_) {
+    if (e->type() == QEvent::MouseButtonPress) {
+      glisse_ = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+      return true;
+    }
+    if (e->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) {
+      const QPoint ici = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+      const QPoint d = ici - glisse_;
+      glisse_ = ici;
+      scrollBox1_->horizontalScrollBar()->setValue(scrollBox1_->horizontalScrollBar()->value() - d.x());
+      scrollBox1_->verticalScrollBar()->setValue(scrollBox1_->verticalScrollBar()->value() - d.y());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ bitmap export
+
+TFExportBMP::TFExportBMP(const QImage& image, const QString& nomPropose, QWidget* parent)
+    : QDialog(parent), nomPropose_(nomPropose) {
+  setWindowTitle(T(kBmp, 1, "Export to bitmap"));
+  setSizeGripEnabled(true);
+  // The size limits follow the screen's pixel density.
+  const double ppp = (screen() ? screen()->logicalDotsPerInch() : 96.0) / 96.0;
+  setMinimumSize(static_cast<int>(300 * ppp), static_cast<int>(200 * ppp));
+  auto* v = new QVBoxLayout(this);
+  auto* boite = new QScrollArea(this);
+  boite->setObjectName("ScrollBox1");
+  img_ = new QLabel;
+  img_->setObjectName("Img_Export");
+  img_->setPixmap(QPixmap::fromImage(image));
+  img_->resize(image.size());
+  boite->setWidget(img_);
+  v->addWidget(boite, 1);
+  auto* boutons = new QHBoxLayout;
+  boutons->addStretch(1);
+  exporter_ = new QPushButton(T(kBmp, 2, "&Export!"), this);
+  exporter_->setObjectName("Exporter");
+  exporter_->setDefault(true);
+  auto* annuler = new QPushButton(T(kDlg, 2, "Cancel"), this);
+  annuler->setToolTip(T(kDlg, 4, "Show the help of this window"));
+  boutons->addWidget(exporter_);
+  boutons->addWidget(annuler);
+  v->addLayout(boutons);
+  connect(exporter_, &QPushButton::clicked, this, &TFExportBMP::Exporter);
+  connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+  resize(std::min(image.width() + 40, 1000), 640);
+}
+
+void TFExportBMP::Exporter() {
+  if (!DemanderFichier) return;
+  const QString type = T(kBmp, 3, "Bitmap files");
+  const QString chemin = DemanderFichier(nomPropose_, type + " (*.bmp);;PNG (*.png)");
+  // Cancelling the file dialog, or refusing to replace a file, keeps the export open.
+  if (chemin.isEmpty() || (Remplacer && !Remplacer(chemin))) return;
+  fichier_ = chemin;
+  accept();
+}
+
+}  // namespace fw

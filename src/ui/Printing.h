@@ -1,0 +1,52 @@
+// Printing in the window: print, print preview, print setup and the bitmap
+// export, run by name from the command table. It owns the printer and the
+// dialogs while they are open.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "ui/CommandTable.h"
+#include "view/Print.h"
+
+class QPrinter;
+
+namespace fw {
+
+class TMainForm;
+class TFExportBMP;
+
+class PrintController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PrintController(TMainForm& fenetre);
+  ~PrintController() override;
+
+  // Runs Fichier_Imprimer, Fichier_Imp_Apercu, Fichier_Imp_Config or Fichier_Export_BMP.
+  void Executer(const CommandDef& def);
+
+  void Imprimer();
+  void Apercu();
+  void ConfigurerImpression();
+  void ExporterBMP();
+
+  QPrinter& Imprimante();
+  // What is printed: the print settings, the printer's sheet and the window's view.
+  view::OptionsImpression Options();
+  // Prints pages of the range on the printer; the number of sheets, or -1
+  // when the printer could not be opened.
+  int ImprimerPages(const view::PlagePages& plage);
+  // The bitmap export dialog while it is open (its drawing leaves out the cursor).
+  TFExportBMP* ExportEnCours() const { return export_; }
+
+ private:
+  // The printer's name, empty when the pages go to a PDF file.
+  QString NomImprimante();
+
+  TMainForm& fenetre_;
+  std::unique_ptr<QPrinter> imprimante_;
+  TFExportBMP* export_ = nullptr;
+};
+
+}  // namespace fw

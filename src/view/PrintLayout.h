@@ -1,0 +1,118 @@
+// The printed page layout, in millimetres: measure widths at print sizes,
+// lines broken to the printable width and justified, and lines placed on
+// pages under the title block. Plain arithmetic over a const score (no Qt),
+// so that print, preview and PDF share one layout and tests read its numbers.
+#pragma once
+
+#include <vector>
+
+#include "model/Score.h"
+#include "settings/ParamBlocks.h"
+
+namespace fw::view {
+
+// A sheet and what is printed on it.
+struct OptionsImpression {
+  fw::cParamImp Param;
+  double LargeurPage = 210;  // mm
+  double HauteurPage = 297;  // mm
+  bool Multipiste = false;   // every visible track, else the cursor's track
+  bool Notation = true;      // the standard notation staff under each row
+  int ForceNbBars = 0;       // measures per line, 0: as many as fit
+};
+
+// Overall zoom z of GlobalProportions_Prt: 1 + g/20 above 0, 1 / (1 - g/20) below.
+double ZoomImpression(int g);
+// Size factor of the printed chord diagrams (ChordSize_Prt).
+double FacteurDiagramme(int s);
+// The width unit 5k mm of CoefEspAff_Prt, and k itself.
+double FacteurK(int coefEspAff);
+// Minimum width (mm) of a beat lasting `ticks`, for the factor k; 0 when the
+// duration has no minimum.
+double LargeurMinimum(double ticks, double k);
+// Height of one printed track row: EspPortees_Prt / 2 + 30 + (strings - 1) x 2.75, + 40 with the staff.
+double HauteurRangee(int espPortees, int nbCordes, bool notation);
+
+// Space the screen's marks at the start of a measure take (bar lines, repeat
+// sign, time and key signatures), in millimetres: the same painters draw them.
+double LargeurAvantImpression(const cPartition& score, int m, bool notation);
+// Millimetres per screen pixel of the painters: the string spacing maps onto 2.75 mm.
+double MmParPixel(int espLignes);
+
+struct MesureImp {
+  double Contenu = 0;      // content width (mm), before justification
+  double Avant = 0;        // fixed width before the first beat
+  double Apres = 0;        // fixed width after the last beat
+  // Beat x (mm from the first beat) per printed track, in the order of Pistes().
+  std::vector<std::vector<double>> X;
+};
+
+struct LigneImp {
+  int Premiere = 0, Derniere = 0;  // measure numbers
+  double Echelle = 1;              // stretch of beat positions and content widths
+  std::vector<double> XMesure;     // each measure's start x (mm from the line start)
+  double Largeur = 0;              // the drawn width
+};
+
+struct PageImp {
+  int Numero = 1;
+  std::vector<int> Lignes;      // indexes into CoucheImpression::Lignes
+  std::vector<double> YLignes;  // first string of each line's first row (mm from the page top, before z)
+  // The rows (0-based, in the order of Pistes()) of each line on this page:
+  // all of them, unless the line is taller than a page.
+  std::vector<std::pair<int, int>> Rangees;
+};
+
+class CoucheImpression {
+ public:
+  // Lays out the whole score for these options.
+  CoucheImpression(const cPartition& score, const OptionsImpression& options);
+
+  double Zoom() const { return z_; }
+  // Page size and margins in layout millimetres (divided by z).
+  double Largeur() const { return largeur_; }
+  double Hauteur() const { return hauteur_; }
+  double Gauche() const { return gauche_; }
+  double Droite() const { return droite_; }
+  double Haut() const { return haut_; }
+  double Bas() const { return bas_; }
+  double LargeurUtile() const { return largeur_ - gauche_ - droite_; }
+  const std::vector<int>& Pistes() const { return pistes_; }
+  double HauteurLigne() const { return hauteurLigne_; }
+  double HauteurRangeePiste(int index) const { return rangees_[static_cast<size_t>(index)]; }
+  const MesureImp& Mesure(int m) const { return mesures_[static_cast<size_t>(m - 1)]; }
+  const std::vector<LigneImp>& Lignes() const { return lignes_; }
+  const std::vector<PageImp>& Pages() const { return pages_; }
+  bool LigneCapo() const { return ligneCapo_; }
+  // Rows of the chord list on the first page and the height they add.
+  int RangeesListeAccords() const { return rangeesListe_; }
+  int DiagrammesParRangee() const { return parRangee_; }
+
+ private:
+  void Mesurer(const cPartition& score, int m);
+  void Couper(const cPartition& score);
+  void Paginer(const cPartition& score);
+
+  OptionsImpression o_;
+  double z_ = 1, k_ = 1, unite_ = 5;
+  double largeur_ = 0, hauteur_ = 0, gauche_ = 0, droite_ = 0, haut_ = 0, bas_ = 0;
+  std::vector<int> pistes_;
+  std::vector<double> rangees_;
+  double hauteurLigne_ = 0;
+  std::vector<MesureImp> mesures_;
+  std::vector<LigneImp> lignes_;
+  std::vector<PageImp> pages_;
+  bool ligneCapo_ = false;
+  int rangeesListe_ = 0, parRangee_ = 0;
+};
+
+// The page range of the print dialog: "Tout", or "Pages :" with the texts of
+// the two fields (a text that is not a number counts as 0, a missing end
+// equals the start, a reversed range is swapped).
+struct PlagePages {
+  int Premiere = 1;
+  int Derniere = 0;  // 0: to the end
+};
+PlagePages LirePlagePages(bool tout, const std::string& debut, const std::string& fin);
+
+}  // namespace fw::view

@@ -237,7 +237,7 @@ constexpr CommandDef kTable[] = {
     {"Tools_PlacementAuto", "Tools_PlacementAuto", "", 0, L::Tools},
     {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::Lecture, N::Nothing, C},
     {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools, H::Lecture},
-    {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools},
+    {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools, H::OutilsMusicaux},
     {"Tools_Scales", "Scales...", "", 0, L::Tools},
 
     // ---- bars

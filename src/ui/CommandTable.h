@@ -41,6 +41,8 @@ enum class Handler {
   // playback: play, stop, loop, metronome, count-in, tempo factor; audio export
   Lecture, ExportAudio, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
   ReinitialiserBarres,
+  // scales, fretboard and keyboard views, tuner: run by name
+  OutilsMusicaux,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

@@ -18,6 +18,7 @@
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/MusicTools.h"
 #include "ui/Playback.h"
 
 namespace fw {
@@ -86,6 +87,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::Lecture:
       lecture_->Executer(def, action);
+      return;
+    case Handler::OutilsMusicaux:
+      outils_->Executer(def, action);
       return;
     case Handler::ExportAudio:
       lecture_->ExporterAudio();
@@ -409,6 +413,7 @@ void TMainForm::PartitionModifiee() {
 // The hooks also run while the window is being built, before its actions exist.
 void TMainForm::CurseurDeplace() {
   if (statusPos_) MajBarreEtat();
+  if (outils_) outils_->MajVues();
 }
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);

@@ -26,6 +26,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
+#include "ui/MusicTools.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -88,6 +89,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerZones();
   CreerMenus();
   CreerBarres();
+  outils_ = new OutilsMusicaux(*this);
   CreerBarreEtat();
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);
   Action("Affichage_StandardNotation")->setChecked(c.StandardNotation);

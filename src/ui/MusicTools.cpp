@@ -1,25 +1,84 @@
 #include "ui/MusicTools.h"
 
 #include <QAction>
+#include <QToolBar>
 
 #include "model/Score.h"
 #include "ui/MainWindow.h"
+#include "settings/Language.h"
 #include "ui/TunerDialog.h"
 
 namespace fw {
 
-OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {}
+OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  manche_ = new TFFretBoard(fenetre_, gamme_);
+  clavier_ = new TFKeyBoard(fenetre_, gamme_);
+  manche_->OuvrirGammes = [this] { OuvrirGammes(); };
+  clavier_->OuvrirGammes = [this] { OuvrirGammes(); };
+  barreManche_ = Barre("TBToolbar_Fretboard", manche_);
+  barreClavier_ = Barre("TBToolbar_Keyboard", clavier_);
+  PositionsParDefaut();
+  connect(&fenetre_, &TMainForm::ScoreChanged, this, &OutilsMusicaux::MajVues);
+  connect(&fenetre_, &TMainForm::ScoreReplaced, this, &OutilsMusicaux::MajVues);
+  // The default layout of the window's toolbars includes these two.
+  connect(fenetre_.Action("Affichage_ToolBar_DefaultPosition"), &QAction::triggered, this,
+          &OutilsMusicaux::PositionsParDefaut);
+}
+
+QToolBar* OutilsMusicaux::Barre(const char* nom, QWidget* vue) {
+  auto* barre = new QToolBar(&fenetre_);
+  barre->setObjectName(nom);
+  barre->addWidget(vue);
+  // The view is the whole toolbar: no pictures.
+  barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(barre, &QToolBar::visibilityChanged, this, [this](bool visible) {
+    SynchroniserBascules();
+    // A view shown again catches up with the cursor.
+    if (visible && fenetre_.Demarree()) MajVues();
+  });
+  return barre;
+}
+
+void OutilsMusicaux::PositionsParDefaut() {
+  for (QToolBar* b : {barreManche_, barreClavier_}) {
+    fenetre_.addToolBarBreak(Qt::TopToolBarArea);
+    fenetre_.addToolBar(Qt::TopToolBarArea, b);
+    b->setVisible(true);
+  }
+  SynchroniserBascules();
+}
+
+void OutilsMusicaux::SynchroniserBascules() {
+  fenetre_.Action("Affichage_ToolBar_FretBoard")->setChecked(!barreManche_->isHidden());
+  fenetre_.Action("Affichage_ToolBar_KeyBoard")->setChecked(!barreClavier_->isHidden());
+  barreManche_->setWindowTitle(QString::fromStdString(Caption("DLG400_FRETBOARD_000", 1, "Fretboard")));
+  barreClavier_->setWindowTitle(QString::fromStdString(Caption("DLG400_KEYBOARD_000", 1, "Keyboard")));
+}
 
 OutilsMusicaux::~OutilsMusicaux() = default;
 
 TFTuner* OutilsMusicaux::Accordeur() const { return accordeur_.data(); }
 
-void OutilsMusicaux::Executer(const CommandDef& def, QAction*) {
+void OutilsMusicaux::Executer(const CommandDef& def, QAction* action) {
   const std::string_view n = def.name;
-  if (n == "Tools_GuitarTuner") OuvrirAccordeur();
+  if (n == "Tools_GuitarTuner") {
+    OuvrirAccordeur();
+  } else if (n == "Tools_Scales") {
+    OuvrirGammes();
+  } else if (n == "Affichage_ToolBar_FretBoard") {
+    barreManche_->setVisible(action->isChecked());
+  } else if (n == "Affichage_ToolBar_KeyBoard") {
+    barreClavier_->setVisible(action->isChecked());
+  }
+  SynchroniserBascules();
 }
 
-void OutilsMusicaux::MajVues() {}
+void OutilsMusicaux::MajVues() {
+  if (barreManche_ && !barreManche_->isHidden()) manche_->Actualiser();
+  if (barreClavier_ && !barreClavier_->isHidden()) clavier_->Actualiser();
+}
+
+void OutilsMusicaux::OuvrirGammes() {}
 
 void OutilsMusicaux::OuvrirAccordeur() {
   // One tuner at a time: opening it again brings it forward.

@@ -11,6 +11,7 @@
 
 #include "ui/AudioInput.h"
 #include "ui/CommandTable.h"
+#include "ui/FretBoardView.h"
 
 class QAction;
 class QToolBar;
@@ -32,14 +33,28 @@ class OutilsMusicaux : public QObject {
   void MajVues();
 
   TFTuner* Accordeur() const;
+  TFFretBoard* Manche() const { return manche_; }
+  TFKeyBoard* Clavier() const { return clavier_; }
+  QToolBar* BarreManche() const { return barreManche_; }
+  QToolBar* BarreClavier() const { return barreClavier_; }
+  // Puts the two view toolbars on their own rows under the others.
+  void PositionsParDefaut();
   // The tuner's sound input (the default capture device when unset).
   std::function<std::unique_ptr<EntreeAudio>()> FabriqueEntree;
 
  private:
   void OuvrirAccordeur();
+  void OuvrirGammes();
+  QToolBar* Barre(const char* nom, QWidget* vue);
+  void SynchroniserBascules();
 
   TMainForm& fenetre_;
   QPointer<TFTuner> accordeur_;
+  GammeVue gamme_;
+  TFFretBoard* manche_ = nullptr;
+  TFKeyBoard* clavier_ = nullptr;
+  QToolBar* barreManche_ = nullptr;
+  QToolBar* barreClavier_ = nullptr;
 };
 
 }  // namespace fw

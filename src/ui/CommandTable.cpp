@@ -238,7 +238,7 @@ constexpr CommandDef kTable[] = {
     {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::Lecture, N::Nothing, C},
     {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools, H::Lecture},
     {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools, H::OutilsMusicaux},
-    {"Tools_Scales", "Scales...", "", 0, L::Tools},
+    {"Tools_Scales", "Scales...", "", 0, L::Tools, H::OutilsMusicaux},
 
     // ---- bars
     {"Mesure_KeySignature", "Key Signature...", "", 0, L::Mesure},

@@ -5,7 +5,11 @@
 
 #include "model/Score.h"
 #include "ui/MainWindow.h"
+#include "settings/Config.h"
+#include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "ui/Playback.h"
+#include "ui/ScalesDialog.h"
 #include "ui/TunerDialog.h"
 
 namespace fw {
@@ -58,6 +62,7 @@ void OutilsMusicaux::SynchroniserBascules() {
 OutilsMusicaux::~OutilsMusicaux() = default;
 
 TFTuner* OutilsMusicaux::Accordeur() const { return accordeur_.data(); }
+TFScales* OutilsMusicaux::Gammes() const { return gammes_.data(); }
 
 void OutilsMusicaux::Executer(const CommandDef& def, QAction* action) {
   const std::string_view n = def.name;
@@ -74,11 +79,49 @@ void OutilsMusicaux::Executer(const CommandDef& def, QAction* action) {
 }
 
 void OutilsMusicaux::MajVues() {
+  gamme_.Points.clear();
+  gamme_.Classes.clear();
+  const cPartition& p = fenetre_.Partition();
+  if (const cPiste* piste = p.Piste(p.NumPisteEC); gammeChoisie_ && piste) {
+    gamme_.Points = PointsGamme(gammeVue_, toniqueVue_, *piste);
+    for (int i = 0; i < std::clamp(gammeVue_.NbDegres, 0, MAX_DEGRES); ++i)
+      gamme_.Classes.push_back((toniqueVue_ + gammeVue_.Degres[static_cast<size_t>(i)] - 1) % 12);
+  }
   if (barreManche_ && !barreManche_->isHidden()) manche_->Actualiser();
   if (barreClavier_ && !barreClavier_->isHidden()) clavier_->Actualiser();
 }
 
-void OutilsMusicaux::OuvrirGammes() {}
+void OutilsMusicaux::OuvrirGammes() {
+  if (!gammes_) {
+    const std::string nom = "data/" + NomFichierGammes(Config().PatcheLangue);
+    const std::filesystem::path chemin = DataRoot::ReadableFile(nom);
+    const std::optional<std::vector<TGamme>> gammes =
+        chemin.empty() ? std::nullopt : ChargerGammes(chemin);
+    if (!gammes || gammes->empty()) {
+      fenetre_.Erreur(Substitute(Caption("DLG400_SCALES_000", 9, "The scale file #1 cannot be read."), nom));
+      return;
+    }
+    gammes_ = new TFScales(*gammes, fenetre_.Partition(), &fenetre_);
+    PlaybackController* lecture = fenetre_.Lecture();
+    gammes_->Jouer = [lecture](const std::vector<int>& cles) { lecture->JouerSuite(cles, 240); };
+    // Releasing Listen silences the sample, never the score playing.
+    gammes_->Arreter = [lecture] {
+      if (!lecture->EnLecture()) lecture->Arreter();
+    };
+    gammes_->Montrer = [this](const TGamme& g, int tonique) {
+      gammeChoisie_ = true;
+      gammeVue_ = g;
+      toniqueVue_ = tonique;
+      MajVues();
+    };
+  }
+  // Shown, the dialog puts both views on their scale display.
+  manche_->MontrerGamme();
+  clavier_->MontrerGamme();
+  gammes_->show();
+  gammes_->raise();
+  gammes_->activateWindow();
+}
 
 void OutilsMusicaux::OuvrirAccordeur() {
   // One tuner at a time: opening it again brings it forward.

@@ -20,6 +20,7 @@ namespace fw {
 
 class TMainForm;
 class TFTuner;
+class TFScales;
 
 class OutilsMusicaux : public QObject {
   Q_OBJECT
@@ -33,6 +34,7 @@ class OutilsMusicaux : public QObject {
   void MajVues();
 
   TFTuner* Accordeur() const;
+  TFScales* Gammes() const;
   TFFretBoard* Manche() const { return manche_; }
   TFKeyBoard* Clavier() const { return clavier_; }
   QToolBar* BarreManche() const { return barreManche_; }
@@ -50,7 +52,12 @@ class OutilsMusicaux : public QObject {
 
   TMainForm& fenetre_;
   QPointer<TFTuner> accordeur_;
+  QPointer<TFScales> gammes_;
   GammeVue gamme_;
+  // The scale chosen in the dialog, placed again on each track shown.
+  bool gammeChoisie_ = false;
+  TGamme gammeVue_;
+  int toniqueVue_ = 0;
   TFFretBoard* manche_ = nullptr;
   TFKeyBoard* clavier_ = nullptr;
   QToolBar* barreManche_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "midi/Outputs.h"
 #include "midi/Player.h"
@@ -54,6 +55,10 @@ class PlaybackController : public QObject {
   // A sample of the cursor track's open strings on one device (MIDI setup).
   void EcouterPeripherique(const std::string& nom);
   cLecteur& Lecteur() { return lecteur_; }
+  // A sample on the cursor track's output while nothing plays: the keys one
+  // after another, a quarter apart at `tempo`, each held a whole note (the
+  // scales dialog). Arreter silences it.
+  void JouerSuite(const std::vector<int>& cles, int tempo);
 
  private:
   bool PreparerSorties();

@@ -110,8 +110,8 @@ constexpr CommandDef kTable[] = {
     {"Affichage_StandardNotation", "Standard Notation", "", 0, L::Affichage, H::Vue, N::Nothing, C},
     {"Affichage_ResetToolBars", "Reset Menus && ToolBars Position", "", 0, L::Affichage, H::ReinitialiserBarres},
     {"Affichage_CustomizeToolBars", "Customize ToolBars...", "", 0, L::Affichage},
-    {"Affichage_ToolBar_FretBoard", "Affichage_ToolBar_FretBoard", "", 0, L::Affichage, H::None, N::Nothing, C},
-    {"Affichage_ToolBar_KeyBoard", "Affichage_ToolBar_KeyBoard", "", 0, L::Affichage, H::None, N::Nothing, C},
+    {"Affichage_ToolBar_FretBoard", "Affichage_ToolBar_FretBoard", "", 0, L::Affichage, H::OutilsMusicaux, N::Nothing, C},
+    {"Affichage_ToolBar_KeyBoard", "Affichage_ToolBar_KeyBoard", "", 0, L::Affichage, H::OutilsMusicaux, N::Nothing, C},
     {"Affichage_ToolBar_TBStandard", "Affichage_ToolBar_TBStandard", "", 1, L::Affichage, H::BarreOutils, N::Nothing, C},
     {"Affichage_ToolBar_TBBar", "Affichage_ToolBar_TBBar", "", 2, L::Affichage, H::BarreOutils, N::Nothing, C},
     {"Affichage_ToolBar_TBNote", "Affichage_ToolBar_TBNote", "", 3, L::Affichage, H::BarreOutils, N::Nothing, C},
@@ -237,8 +237,8 @@ constexpr CommandDef kTable[] = {
     {"Tools_PlacementAuto", "Tools_PlacementAuto", "", 0, L::Tools},
     {"Tools_PercussionAssistant", "Tools_PercussionAssistant", "", 0, L::Tools, H::Lecture, N::Nothing, C},
     {"Tools_SpeedTrainer", "Tools_SpeedTrainer", "F9", 0, L::Tools, H::Lecture},
-    {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools},
-    {"Tools_Scales", "Scales...", "", 0, L::Tools},
+    {"Tools_GuitarTuner", "Digital Guitar Tuner...", "", 0, L::Tools, H::OutilsMusicaux},
+    {"Tools_Scales", "Scales...", "", 0, L::Tools, H::OutilsMusicaux},
 
     // ---- bars
     {"Mesure_KeySignature", "Key Signature...", "", 0, L::Mesure},

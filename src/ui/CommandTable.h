@@ -49,6 +49,8 @@ enum class Handler {
   Proprietes,
   // printing, print preview, print setup, bitmap export: run by name
   Impression,
+  // scales, fretboard and keyboard views, tuner: run by name
+  OutilsMusicaux,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

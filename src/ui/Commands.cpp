@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EffectCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/MusicTools.h"
 #include "ui/Playback.h"
 #include "ui/ScoreView.h"
 #include "ui/PropertyCommands.h"
@@ -93,6 +94,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::Vue:
       if (scoreView_) scoreView_->Executer(def, action);
+      return;
+    case Handler::OutilsMusicaux:
+      outils_->Executer(def, action);
       return;
     case Handler::ExportAudio:
       lecture_->ExporterAudio();
@@ -433,6 +437,7 @@ void TMainForm::PartitionModifiee() {
 void TMainForm::CurseurDeplace() {
   if (statusPos_) MajBarreEtat();
   if (scoreView_) scoreView_->CurseurDeplace();
+  if (outils_) outils_->MajVues();
 }
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);

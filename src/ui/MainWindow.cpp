@@ -29,6 +29,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ScoreView.h"
 #include "ui/EffectCommands.h"
+#include "ui/MusicTools.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -97,6 +98,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   connect(this, &TMainForm::ScoreReplaced, scoreView_, &ScoreView::PartitionRemplacee);
   CreerMenus();
   CreerBarres();
+  outils_ = new OutilsMusicaux(*this);
   CreerBarreEtat();
   proprietes_ = new PropertyCommands(*this);
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);

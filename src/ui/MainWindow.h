@@ -28,6 +28,7 @@ namespace fw {
 
 class ActionSet;
 class ScoreView;
+class OutilsMusicaux;
 class PlaybackController;
 class PropertyCommands;
 class EffectController;
@@ -52,6 +53,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   EffectController* Effets() const { return effets_; }
   // The message and file dialogs the window asks its questions with.
   UiDialogs& Dialogues() { return *dialogs_; }
+  OutilsMusicaux* Outils() const { return outils_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -171,6 +173,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   PropertyCommands* proprietes_ = nullptr;
   friend class PropertyCommands;  // its questions go through the window's message box
   EffectController* effets_ = nullptr;     // a child object
+  OutilsMusicaux* outils_ = nullptr;       // scales, fretboard and keyboard views, tuner
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

@@ -298,20 +298,29 @@ void PlaybackController::EcouterPercussion(int cle) {
   s->Envoyer(480, StatusCanal(MIDI_NOTE_OFF, piste->Channel), static_cast<uint8_t>(cle), 50);
 }
 
-void PlaybackController::EcouterCles(const std::vector<int>& cles) {
-  if (joue_ || !PreparerSorties()) return;
+// Sounds `cles` one after the other on the cursor track's channel, a
+// quarter note apart at `usParNoire`, each ringing for a whole note.
+void PlaybackController::SonnerSuite(const std::vector<int>& cles, int usParNoire, bool arreterLecteur) {
+  if (joue_ || cles.empty() || !PreparerSorties()) return;
   const cPartition& p = fenetre_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   SortieMidi* s = sorties_.Sortie(piste->Port);
   if (!s) return;
-  s->Couper();
-  DemarrerApercu(*s, 500000);
+  if (arreterLecteur) lecteur_.Arreter();  // a sample still sounding stops first
+  else s->Couper();
+  DemarrerApercu(*s, usParNoire);
   for (size_t i = 0; i < cles.size(); ++i) {
     const auto cle = static_cast<uint8_t>(std::clamp(cles[i], 0, 127));
     s->Envoyer(480.0 * static_cast<double>(i), StatusCanal(MIDI_NOTE_ON, piste->Channel), cle, 127);
     s->Envoyer(480.0 * static_cast<double>(i) + 1920, StatusCanal(MIDI_NOTE_OFF, piste->Channel), cle, 50);
   }
+}
+
+void PlaybackController::EcouterCles(const std::vector<int>& cles) { SonnerSuite(cles, 500000, false); }
+
+void PlaybackController::JouerSuite(const std::vector<int>& cles, int tempo) {
+  SonnerSuite(cles, 60000000 / std::max(tempo, 1), true);
 }
 
 void PlaybackController::StopperApercu() {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "midi/Outputs.h"
 #include "midi/Player.h"
@@ -62,6 +63,10 @@ class PlaybackController : public QObject {
   void EcouterCles(const std::vector<int>& cles);
   void StopperApercu();
   cLecteur& Lecteur() { return lecteur_; }
+  // A sample on the cursor track's output while nothing plays: the keys one
+  // after another, a quarter apart at `tempo`, each held a whole note (the
+  // scales dialog). Arreter silences it.
+  void JouerSuite(const std::vector<int>& cles, int tempo);
 
  private:
   bool PreparerSorties();
@@ -85,6 +90,7 @@ class PlaybackController : public QObject {
   bool trainerMemorise_ = false;
   TFBatterie* batterie_ = nullptr;  // made on first use
   void DemarrerApercu(SortieMidi& sortie, int us);
+  void SonnerSuite(const std::vector<int>& cles, int usParNoire, bool arreterLecteur);
   // Sounds one percussion key on the cursor track (the assistant's clicks).
   void EcouterPercussion(int cle);
 };

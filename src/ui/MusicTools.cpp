@@ -1,0 +1,141 @@
+#include "ui/MusicTools.h"
+
+#include <QAction>
+#include <QToolBar>
+
+#include "model/Score.h"
+#include "ui/MainWindow.h"
+#include "settings/Config.h"
+#include "settings/DataRoot.h"
+#include "settings/Language.h"
+#include "ui/Playback.h"
+#include "ui/ScalesDialog.h"
+#include "ui/TunerDialog.h"
+
+namespace fw {
+
+OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  manche_ = new TFFretBoard(fenetre_, gamme_);
+  clavier_ = new TFKeyBoard(fenetre_, gamme_);
+  manche_->OuvrirGammes = [this] { OuvrirGammes(); };
+  clavier_->OuvrirGammes = [this] { OuvrirGammes(); };
+  barreManche_ = Barre("TBToolbar_Fretboard", manche_);
+  barreClavier_ = Barre("TBToolbar_Keyboard", clavier_);
+  PositionsParDefaut();
+  connect(&fenetre_, &TMainForm::ScoreChanged, this, &OutilsMusicaux::MajVues);
+  connect(&fenetre_, &TMainForm::ScoreReplaced, this, &OutilsMusicaux::MajVues);
+  // The default layout of the window's toolbars includes these two.
+  connect(fenetre_.Action("Affichage_ToolBar_DefaultPosition"), &QAction::triggered, this,
+          &OutilsMusicaux::PositionsParDefaut);
+}
+
+QToolBar* OutilsMusicaux::Barre(const char* nom, QWidget* vue) {
+  auto* barre = new QToolBar(&fenetre_);
+  barre->setObjectName(nom);
+  barre->addWidget(vue);
+  // The view is the whole toolbar: no pictures.
+  barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(barre, &QToolBar::visibilityChanged, this, [this](bool visible) {
+    SynchroniserBascules();
+    // A view shown again catches up with the cursor.
+    if (visible && fenetre_.Demarree()) MajVues();
+  });
+  return barre;
+}
+
+void OutilsMusicaux::PositionsParDefaut() {
+  for (QToolBar* b : {barreManche_, barreClavier_}) {
+    fenetre_.addToolBarBreak(Qt::TopToolBarArea);
+    fenetre_.addToolBar(Qt::TopToolBarArea, b);
+    b->setVisible(true);
+  }
+  SynchroniserBascules();
+}
+
+void OutilsMusicaux::SynchroniserBascules() {
+  fenetre_.Action("Affichage_ToolBar_FretBoard")->setChecked(!barreManche_->isHidden());
+  fenetre_.Action("Affichage_ToolBar_KeyBoard")->setChecked(!barreClavier_->isHidden());
+  barreManche_->setWindowTitle(QString::fromStdString(Caption("DLG400_FRETBOARD_000", 1, "Fretboard")));
+  barreClavier_->setWindowTitle(QString::fromStdString(Caption("DLG400_KEYBOARD_000", 1, "Keyboard")));
+}
+
+OutilsMusicaux::~OutilsMusicaux() = default;
+
+TFTuner* OutilsMusicaux::Accordeur() const { return accordeur_.data(); }
+TFScales* OutilsMusicaux::Gammes() const { return gammes_.data(); }
+
+void OutilsMusicaux::Executer(const CommandDef& def, QAction* action) {
+  const std::string_view n = def.name;
+  if (n == "Tools_GuitarTuner") {
+    OuvrirAccordeur();
+  } else if (n == "Tools_Scales") {
+    OuvrirGammes();
+  } else if (n == "Affichage_ToolBar_FretBoard") {
+    barreManche_->setVisible(action->isChecked());
+  } else if (n == "Affichage_ToolBar_KeyBoard") {
+    barreClavier_->setVisible(action->isChecked());
+  }
+  SynchroniserBascules();
+}
+
+void OutilsMusicaux::MajVues() {
+  gamme_.Points.clear();
+  gamme_.Classes.clear();
+  const cPartition& p = fenetre_.Partition();
+  if (const cPiste* piste = p.Piste(p.NumPisteEC); gammeChoisie_ && piste) {
+    gamme_.Points = PointsGamme(gammeVue_, toniqueVue_, *piste);
+    for (int i = 0; i < std::clamp(gammeVue_.NbDegres, 0, MAX_DEGRES); ++i)
+      gamme_.Classes.push_back((toniqueVue_ + gammeVue_.Degres[static_cast<size_t>(i)] - 1) % 12);
+  }
+  if (barreManche_ && !barreManche_->isHidden()) manche_->Actualiser();
+  if (barreClavier_ && !barreClavier_->isHidden()) clavier_->Actualiser();
+}
+
+void OutilsMusicaux::OuvrirGammes() {
+  if (!gammes_) {
+    const std::string nom = "data/" + NomFichierGammes(Config().PatcheLangue);
+    const std::filesystem::path chemin = DataRoot::ReadableFile(nom);
+    const std::optional<std::vector<TGamme>> gammes =
+        chemin.empty() ? std::nullopt : ChargerGammes(chemin);
+    if (!gammes || gammes->empty()) {
+      fenetre_.Erreur(Substitute(Caption("DLG400_SCALES_000", 9, "The scale file #1 cannot be read."), nom));
+      return;
+    }
+    gammes_ = new TFScales(*gammes, fenetre_.Partition(), &fenetre_);
+    PlaybackController* lecture = fenetre_.Lecture();
+    gammes_->Jouer = [lecture](const std::vector<int>& cles) { lecture->JouerSuite(cles, 240); };
+    // Releasing Listen silences the sample, never the score playing.
+    gammes_->Arreter = [lecture] {
+      if (!lecture->EnLecture()) lecture->Arreter();
+    };
+    gammes_->Montrer = [this](const TGamme& g, int tonique) {
+      gammeChoisie_ = true;
+      gammeVue_ = g;
+      toniqueVue_ = tonique;
+      MajVues();
+    };
+  }
+  // Shown, the dialog puts both views on their scale display.
+  manche_->MontrerGamme();
+  clavier_->MontrerGamme();
+  gammes_->show();
+  gammes_->raise();
+  gammes_->activateWindow();
+}
+
+void OutilsMusicaux::OuvrirAccordeur() {
+  // One tuner at a time: opening it again brings it forward.
+  if (accordeur_) {
+    accordeur_->raise();
+    accordeur_->activateWindow();
+    return;
+  }
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  if (!piste) return;
+  accordeur_ = new TFTuner(*piste, FabriqueEntree ? FabriqueEntree() : nullptr, &fenetre_);
+  accordeur_->setAttribute(Qt::WA_DeleteOnClose);
+  accordeur_->show();
+}
+
+}  // namespace fw

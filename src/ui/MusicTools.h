@@ -1,0 +1,67 @@
+// The musical tool windows of the main window: the scales dialog, the
+// fretboard and keyboard views docked in their toolbars, and the tuner.
+// The window runs their commands by name through Executer and tells them
+// when the cursor or the score changed.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "ui/AudioInput.h"
+#include "ui/CommandTable.h"
+#include "ui/FretBoardView.h"
+
+class QAction;
+class QToolBar;
+
+namespace fw {
+
+class TMainForm;
+class TFTuner;
+class TFScales;
+
+class OutilsMusicaux : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit OutilsMusicaux(TMainForm& fenetre);
+  ~OutilsMusicaux() override;
+
+  void Executer(const CommandDef& def, QAction* action);
+  // The cursor moved or the score changed: the views redraw.
+  void MajVues();
+
+  TFTuner* Accordeur() const;
+  TFScales* Gammes() const;
+  TFFretBoard* Manche() const { return manche_; }
+  TFKeyBoard* Clavier() const { return clavier_; }
+  QToolBar* BarreManche() const { return barreManche_; }
+  QToolBar* BarreClavier() const { return barreClavier_; }
+  // Puts the two view toolbars on their own rows under the others.
+  void PositionsParDefaut();
+  // The tuner's sound input (the default capture device when unset).
+  std::function<std::unique_ptr<EntreeAudio>()> FabriqueEntree;
+
+ private:
+  void OuvrirAccordeur();
+  void OuvrirGammes();
+  QToolBar* Barre(const char* nom, QWidget* vue);
+  void SynchroniserBascules();
+
+  TMainForm& fenetre_;
+  QPointer<TFTuner> accordeur_;
+  QPointer<TFScales> gammes_;
+  GammeVue gamme_;
+  // The scale chosen in the dialog, placed again on each track shown.
+  bool gammeChoisie_ = false;
+  TGamme gammeVue_;
+  int toniqueVue_ = 0;
+  TFFretBoard* manche_ = nullptr;
+  TFKeyBoard* clavier_ = nullptr;
+  QToolBar* barreManche_ = nullptr;
+  QToolBar* barreClavier_ = nullptr;
+};
+
+}  // namespace fw

@@ -41,6 +41,8 @@ enum class Handler {
   // playback: play, stop, loop, metronome, count-in, tempo factor; audio export
   Lecture, ExportAudio, BarreOutils, BarresOutilsToutes, BarresOutilsAucune, BarresOutilsDefaut,
   ReinitialiserBarres,
+  // commands with a dialog of their own (DialogCommands dispatches on the name)
+  Dialogues,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

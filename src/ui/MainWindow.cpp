@@ -26,6 +26,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/Dialogs.h"
+#include "ui/DialogCommands.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -85,6 +86,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
 
   CreerActions();
   lecture_ = new PlaybackController(*this);
+  dialogues_ = new DialogCommands(*this);
   CreerZones();
   CreerMenus();
   CreerBarres();

@@ -27,6 +27,7 @@ class QToolBar;
 namespace fw {
 
 class ActionSet;
+class DialogCommands;
 class PlaybackController;
 class UiDialogs;
 
@@ -44,6 +45,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
   PlaybackController* Lecture() const { return lecture_; }
+  DialogCommands* Outils() const { return dialogues_; }
+  UiDialogs& Dialogues() { return *dialogs_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -157,6 +160,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   ActionSet* actions_ = nullptr;
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
+  DialogCommands* dialogues_ = nullptr;
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

@@ -1,0 +1,124 @@
+#include "ui/DialogCommands.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QSpinBox>
+
+#include "model/Texts.h"
+#include "settings/Language.h"
+#include "tools/ToolCommands.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+#include "ui/ToolDialogs.h"
+
+namespace fw {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The wait window of a long string placement: shown only when it lasts.
+class Attente {
+ public:
+  explicit Attente(QWidget* parent) : parent_(parent) {}
+  PlacementProgress Progression() {
+    return [this](int fait, int total) {
+      if (!fenetre_) {
+        fenetre_ = std::make_unique<QProgressDialog>(Q(Traduire("MidiImp-OptimisationPlacementDoigts")), QString(),
+                                                     0, std::max(1, total), parent_);
+        fenetre_->setWindowModality(Qt::WindowModal);
+        fenetre_->setMinimumDuration(500);
+      }
+      fenetre_->setMaximum(std::max(1, total));
+      fenetre_->setValue(fait);
+    };
+  }
+
+ private:
+  QWidget* parent_;
+  std::unique_ptr<QProgressDialog> fenetre_;
+};
+
+}  // namespace
+
+DialogCommands::DialogCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  Montrer = [](QDialog& d) { return d.exec(); };
+}
+
+DialogCommands::~DialogCommands() = default;
+
+void DialogCommands::Executer(const CommandDef& def) {
+  const std::string_view n = def.name;
+  if (n == "Tools_Transposer") return Transposer();
+  if (n == "Tools_PlacementAuto") return PlacementAuto();
+  if (n == "Tools_Redecouper") return Redecouper();
+  if (n == "Tools_AssistantLetRing") return Assistant(static_cast<int>(TFAssistantCordes::Genre::LetRing));
+  if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
+  if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
+}
+
+void DialogCommands::ShowError(const std::string& titre, const std::string& texte) {
+  MessageBoxRequest r;
+  r.titre = Traduire(titre);
+  r.texte = texte;
+  r.kind = MessageKind::Erreur;
+  r.boutons = kBoutonOK;
+  r.defaut = DefaultButton::OK;
+  fenetre_.Dialogues().Message(&fenetre_, r);
+}
+
+void DialogCommands::Transposer() {
+  TFTransposition d(&fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  Attente attente(&fenetre_);
+  fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression());
+}
+
+void DialogCommands::PlacementAuto() {
+  cPartition& p = fenetre_.Partition();
+  TFAssistantDoigte d(p.NbMesures(), 1, p.NbMesures(), &fenetre_);
+  d.Erreur = [this](const std::string& t) { ShowError("Dlg-Erreur", t); };
+  if (Montrer(d) != QDialog::Accepted) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  Attente attente(&fenetre_);
+  fw::PlacementAuto(fenetre_.Doc().Editeur(), d.MesDeb()->value(), d.MesFin()->value(), attente.Progression());
+}
+
+void DialogCommands::Redecouper() {
+  MessageBoxRequest r;
+  r.titre = Caption("DLG_ASS_CR_000", 1, "Re-split bars");
+  r.texte = Caption("DLG_ASS_CR_000", 2, "[no translation]");
+  r.kind = MessageKind::Confirmation;
+  r.boutons = kBoutonOui | kBoutonNon;
+  r.defaut = DefaultButton::Non;
+  if (fenetre_.Dialogues().Message(&fenetre_, r) != MessageResult::Oui) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  fw::Redecouper(fenetre_.Doc().Editeur());
+}
+
+void DialogCommands::Assistant(int genre) {
+  cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  if (!piste) return;
+  TFAssistantCordes d(static_cast<TFAssistantCordes::Genre>(genre), p.NbMesures(), piste->NbCordes, p.NumMesureEC,
+                      &fenetre_);
+  d.Erreur = [this](const std::string& titre, const std::string& t) { ShowError(titre, t); };
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  d.Appliquer = [&ed](const TFAssistantCordes& a) -> std::optional<ErreurAssistant> {
+    const int deb = a.MesDeb()->value(), fin = a.MesFin()->value();
+    switch (a.Type()) {
+      case TFAssistantCordes::Genre::LetRing:
+        return LetRing(ed, deb, fin, a.LignesOuiNon());
+      case TFAssistantCordes::Genre::PalmMute:
+        return PalmMute(ed, deb, fin, a.LignesOuiNon());
+      case TFAssistantCordes::Genre::Dynamic:
+        return Nuances(ed, deb, fin, a.LignesNuance());
+    }
+    return std::nullopt;
+  };
+  Montrer(d);
+}
+
+}  // namespace fw

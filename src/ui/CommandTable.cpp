@@ -51,7 +51,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_EnregistrerSous", "Save &As...", "", 0, L::Fichier, H::EnregistrerSous},
     {"Fichier_Proprietes", "&Information...", "F5", 0, L::Fichier},
     {"Fichier_Import_MIDI", "&MIDI...", "", 0, L::Fichier},
-    {"Fichier_Import_ASCII", "&ASCII Tab...", "", 0, L::Fichier},
+    {"Fichier_Import_ASCII", "&ASCII Tab...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Export_MIDI", "&MIDI...", "", 0, L::Fichier, H::ExportMidi},
     {"Fichier_Export_FW220", "Fretwright 3.0 format...", "", 0, L::Fichier, H::ExportFw3},
     {"Fichier_Export_ASCII", "&ASCII Tab...", "", 0, L::Fichier, H::ExportAscii},

@@ -4,7 +4,10 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 
+#include "base/TextEncoding.h"
 #include "model/Texts.h"
+#include "settings/Config.h"
+#include "ui/AsciiDialogs.h"
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/Dialogs.h"
@@ -55,6 +58,8 @@ void DialogCommands::Executer(const CommandDef& def) {
   if (n == "Tools_Redecouper") return Redecouper();
   if (n == "Tools_AssistantLetRing") return Assistant(static_cast<int>(TFAssistantCordes::Genre::LetRing));
   if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
+  if (n == "Fichier_Import_ASCII") return ImporterAscii();
+  if (n == "Fichier_Export_ASCII") return ExporterAscii();
   if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
 }
 
@@ -117,6 +122,43 @@ void DialogCommands::Assistant(int genre) {
         return Nuances(ed, deb, fin, a.LignesNuance());
     }
     return std::nullopt;
+  };
+  Montrer(d);
+}
+
+void DialogCommands::ExporterAscii() {
+  cPartition& p = fenetre_.Partition();
+  TFExportASCII d(p, p.NumPisteEC, Config().NbColASCII, &fenetre_);
+  d.Sauver = [this](const std::vector<std::string>& lignes) { return fenetre_.EnregistrerAscii(lignes); };
+  Montrer(d);
+}
+
+void DialogCommands::ImporterAscii() {
+  TFImportASCII d(&fenetre_);
+  d.DemanderFichier = [this, &d] {
+    const QString chemin = fenetre_.Dialogues().OpenFileName(
+        &d, QString::fromStdString(Config().RepertoireTravail().string()),
+        Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
+    if (chemin.isEmpty()) return;
+    const std::optional<std::string> texte = LireFichierASCII(chemin.toStdString());
+    if (!texte) return ShowError("Dlg-Erreur", Traduire(CLE_LECTURE_ASCII_IMPOSSIBLE));
+    // Files written elsewhere come in UTF-8 or in the Windows code page.
+    d.Charger(chemin, DecodeTextFile(*texte));
+  };
+  d.Importation = [this, &d] {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    const TexteSection section = [](std::string_view s, int o) { return CurrentLanguage().Caption(s, o); };
+    const ResultatImportASCII r =
+        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, d.Texte(), d.Options(), section);
+    if (r.Erreur != ErreurImportASCII::Aucune) return false;
+    // Lines that looked like tablature but were left out are worth knowing about.
+    if (!r.Ignorees.empty()) {
+      std::string rapport;
+      const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+      for (const std::string& l : RapportASCII(r, piste ? piste->NbCordes : 0)) rapport += l + "\n";
+      fenetre_.Information(rapport);
+    }
+    return true;
   };
   Montrer(d);
 }

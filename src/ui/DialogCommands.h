@@ -28,6 +28,10 @@ class DialogCommands : public QObject {
   // Runs the command of the row `def` (dispatched on its name).
   void Executer(const CommandDef& def);
 
+  // The ASCII tablature dialogs.
+  void ExporterAscii();
+  void ImporterAscii();
+
   // Runs a modal dialog and returns its result (exec by default); tests
   // answer in place of the user.
   std::function<int(QDialog&)> Montrer;

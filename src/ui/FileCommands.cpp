@@ -26,6 +26,7 @@
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "ui/ActionSet.h"
+#include "ui/DialogCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "view/ImageExport.h"
@@ -262,15 +263,19 @@ void TMainForm::ExporterFw3() {
   Partition().Fraiche = fraiche;
 }
 
-void TMainForm::ExporterAscii() {
+void TMainForm::ExporterAscii() { dialogues_->ExporterAscii(); }
+
+bool TMainForm::EnregistrerAscii(const std::vector<std::string>& lignes) {
   const QString depart = Q(NomFichierASCIIPropose(Partition()));
   std::optional<QString> chemin =
       DialogueEnregistrer(depart, Filtre("Fichier-ASCII", "*.tab") + ";;" + FiltreTous());
-  if (!chemin || !DemanderRemplacement(*chemin)) return;
-  const auto lignes = ExporterASCII(Partition(), Partition().NumPisteEC, Config().NbColASCII);
+  if (!chemin || !DemanderRemplacement(*chemin)) return false;
   std::string cle;
-  if (!EnregistrerASCII(P(*chemin), lignes, &cle))
+  if (!EnregistrerASCII(P(*chemin), lignes, &cle)) {
     Message("Dlg-Erreur", Traduire(cle), MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+    return false;
+  }
+  return true;
 }
 
 void TMainForm::ExporterImage() {

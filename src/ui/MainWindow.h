@@ -69,7 +69,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   bool EnregistrerSous();
   void ExporterMidi();
   void ExporterFw3();
+  // The ASCII export dialog; its save button writes the lines shown (false: not written).
   void ExporterAscii();
+  bool EnregistrerAscii(const std::vector<std::string>& lignes);
   void ExporterImage();
   // The save dialog of every export (a name typed without extension takes
   // the filter's), and the question before an existing file is replaced.

@@ -9,7 +9,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "UiFixtures.h"
 #include "files/ScoreDump.h"
@@ -17,6 +21,9 @@
 #include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/ToolDialogs.h"
+#include "ui/AsciiDialogs.h"
+#include "files/AsciiTabExport.h"
+#include "settings/DataRoot.h"
 
 namespace fw {
 namespace {
@@ -221,6 +228,111 @@ TEST_F(ToolDialogs, RowsAboveTheFirstStringDoNothingOnAFourStringTrack) {
   EXPECT_FALSE(l[0].Cochee);
   EXPECT_TRUE(l[4].Cochee);
   EXPECT_FALSE(l[4].Oui);
+}
+
+}  // namespace
+}  // namespace fw
+
+// ---- ASCII tablature dialogs
+
+namespace fw {
+namespace {
+
+std::string Lire(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ToolDialogs, AsciiExportShowsTheTrackAtTheChosenWidthAndSavesWhatItShows) {
+  const std::filesystem::path dossier = DataRoot::UserHome() / "export";
+  std::filesystem::create_directories(dossier);
+  bool ouvert = true;
+  std::vector<std::string> montrees;
+  fenetre->Outils()->Montrer = [&](QDialog& d) {
+    auto& e = Comme<TFExportASCII>(d);
+    e.NbCol()->setValue(40);
+    montrees = e.Lignes();
+    // A folder that does not exist: the error is shown and the dialog stays.
+    dialogs.files = {QString::fromStdString((dossier / "absent" / "x.tab").string())};
+    e.Enregistrer()->click();
+    ouvert = e.result() != QDialog::Accepted;
+    EXPECT_TRUE(ouvert);
+    dialogs.files = {QString::fromStdString((dossier / "a.tab").string())};
+    e.Enregistrer()->click();
+    return e.result();
+  };
+  fenetre->Action("Fichier_Export_ASCII")->trigger();
+  EXPECT_EQ(Config().NbColASCII, 40);
+  ASSERT_FALSE(montrees.empty());
+  // String 1 first, with its name and the opening bar.
+  const auto premiere = std::find_if(montrees.begin(), montrees.end(), [](const std::string& l) { return l.rfind("E||", 0) == 0; });
+  EXPECT_NE(premiere, montrees.end());
+  for (const std::string& l : montrees) EXPECT_LE(l.size(), 40u) << l;
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].texte, Traduire(CLE_ECRITURE_ASCII_IMPOSSIBLE));
+  std::string attendu;
+  for (const std::string& l : montrees) attendu += l + "\n";
+  EXPECT_EQ(Lire(dossier / "a.tab"), attendu);
+}
+
+constexpr const char* kTab =
+    "e|--3---5---|\n"
+    "B|----------|\n"
+    "G|----------|\n"
+    "D|----------|\n"
+    "A|----------|\n"
+    "E|--0-------|\n";
+
+TEST_F(ToolDialogs, AsciiImportReplacesTheTrackAsOneStepAndRefusesAStaffOfTheWrongSize) {
+  const std::string avant = Etat();
+  const std::filesystem::path fichier = DataRoot::UserHome() / "riff.tab";
+  { std::ofstream(fichier) << kTab; }
+  fenetre->Outils()->Montrer = [&](QDialog& d) {
+    auto& i = Comme<TFImportASCII>(d);
+    EXPECT_FALSE(i.NbTirets()->isEnabled() != (i.TypeImport()->currentIndex() == 0));
+    // An unreadable file: the message, and the memo keeps its text.
+    i.Memo()->setPlainText("kept");
+    dialogs.files = {QString::fromStdString((DataRoot::UserHome() / "none.tab").string())};
+    i.Ouvrir()->click();
+    EXPECT_EQ(i.Memo()->toPlainText(), "kept");
+    dialogs.files = {QString::fromStdString(fichier.string())};
+    i.Ouvrir()->click();
+    EXPECT_TRUE(i.windowTitle().endsWith(" - riff.tab")) << i.windowTitle().toStdString();
+    i.TypeImport()->setCurrentIndex(IMPORT_NOIRES);
+    EXPECT_FALSE(i.NbTirets()->isEnabled());
+    i.Importer()->click();
+    return i.result();
+  };
+  fenetre->Action("Fichier_Import_ASCII")->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].texte, Traduire(CLE_LECTURE_ASCII_IMPOSSIBLE));
+  EXPECT_EQ(Config().TypeImport, IMPORT_NOIRES);
+  const cMesurePiste& mp = *fenetre->Partition().MesurePiste(1, 1);
+  ASSERT_EQ(mp.NbAccords(), 2);
+  EXPECT_EQ(mp.Accord(1)->Note(1)->Case, 3);
+  EXPECT_EQ(mp.Accord(1)->Note(6)->TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(mp.Accord(2)->Note(1)->Case, 5);
+  EXPECT_EQ(mp.Accord(2)->Duree, DUREE_NOIRE);
+  EXPECT_EQ(fenetre->Doc().Historique().NomAnnuler(), "Fichier_Import_ASCII");
+  fenetre->Action("Edition_Annuler")->trigger();
+  EXPECT_EQ(files::PremiereDifference(avant, Etat()), "");
+
+  // Four lines for six strings: the error, the dialog stays open, and undo
+  // brings the track back.
+  dialogs.messages.clear();
+  fenetre->Outils()->Montrer = [&](QDialog& d) {
+    auto& i = Comme<TFImportASCII>(d);
+    i.Memo()->setPlainText("|--3--|\n|-----|\n|-----|\n|--0--|\n");
+    i.Importer()->click();
+    EXPECT_NE(i.result(), QDialog::Accepted);
+    return i.result();
+  };
+  fenetre->Action("Fichier_Import_ASCII")->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].texte.rfind("The number of tablature lines differs from the number of strings", 0), 0u)
+      << dialogs.messages[0].texte;
+  fenetre->Action("Edition_Annuler")->trigger();
+  EXPECT_EQ(files::PremiereDifference(avant, Etat()), "");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Enregistrer", "&Save", "Ctrl+S", 0, L::Fichier, H::Enregistrer, N::Modifie},
     {"Fichier_EnregistrerSous", "Save &As...", "", 0, L::Fichier, H::EnregistrerSous},
     {"Fichier_Proprietes", "&Information...", "F5", 0, L::Fichier},
-    {"Fichier_Import_MIDI", "&MIDI...", "", 0, L::Fichier},
+    {"Fichier_Import_MIDI", "&MIDI...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Import_ASCII", "&ASCII Tab...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Export_MIDI", "&MIDI...", "", 0, L::Fichier, H::ExportMidi},
     {"Fichier_Export_FW220", "Fretwright 3.0 format...", "", 0, L::Fichier, H::ExportFw3},

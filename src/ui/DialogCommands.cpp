@@ -1,6 +1,7 @@
 #include "ui/DialogCommands.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QSpinBox>
 
@@ -8,6 +9,7 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "ui/AsciiDialogs.h"
+#include "ui/MidiImportDialog.h"
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/Dialogs.h"
@@ -59,6 +61,7 @@ void DialogCommands::Executer(const CommandDef& def) {
   if (n == "Tools_AssistantLetRing") return Assistant(static_cast<int>(TFAssistantCordes::Genre::LetRing));
   if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
   if (n == "Fichier_Import_ASCII") return ImporterAscii();
+  if (n == "Fichier_Import_MIDI") return ImporterMidi();
   if (n == "Fichier_Export_ASCII") return ExporterAscii();
   if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
 }
@@ -133,18 +136,21 @@ void DialogCommands::ExporterAscii() {
   Montrer(d);
 }
 
-void DialogCommands::ImporterAscii() {
+void DialogCommands::ImporterAscii(const QString& fichier) {
   TFImportASCII d(&fenetre_);
-  d.DemanderFichier = [this, &d] {
-    const QString chemin = fenetre_.Dialogues().OpenFileName(
-        &d, QString::fromStdString(Config().RepertoireTravail().string()),
-        Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
-    if (chemin.isEmpty()) return;
+  auto charger = [this, &d](const QString& chemin) {
     const std::optional<std::string> texte = LireFichierASCII(chemin.toStdString());
     if (!texte) return ShowError("Dlg-Erreur", Traduire(CLE_LECTURE_ASCII_IMPOSSIBLE));
     // Files written elsewhere come in UTF-8 or in the Windows code page.
     d.Charger(chemin, DecodeTextFile(*texte));
   };
+  d.DemanderFichier = [this, &d, charger] {
+    const QString chemin = fenetre_.Dialogues().OpenFileName(
+        &d, QString::fromStdString(Config().RepertoireTravail().string()),
+        Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
+    if (!chemin.isEmpty()) charger(chemin);
+  };
+  if (!fichier.isEmpty()) charger(fichier);
   d.Importation = [this, &d] {
     if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
     const TexteSection section = [](std::string_view s, int o) { return CurrentLanguage().Caption(s, o); };
@@ -161,6 +167,53 @@ void DialogCommands::ImporterAscii() {
     return true;
   };
   Montrer(d);
+}
+
+DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
+  const QString ext = QFileInfo(chemin).suffix().toLower();
+  if (ext == "mid" || ext == "midi" || ext == "kar") return Import::Midi;
+  if (ext == "tab" || ext == "txt") return Import::Ascii;
+  return Import::Aucun;
+}
+
+void DialogCommands::Importer(const QString& chemin) {
+  switch (TypeImport(chemin)) {
+    case Import::Midi:
+      return ImporterMidi(chemin);
+    case Import::Ascii:
+      return ImporterAscii(chemin);
+    case Import::Aucun:
+      return;
+  }
+}
+
+QString DialogCommands::DemanderMidi(QWidget* parent) {
+  return fenetre_.Dialogues().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
+                                           Q(Traduire("Fichier-MIDI")) + " (*.mid *.midi *.kar)");
+}
+
+void DialogCommands::ImporterMidi(const QString& fichier) {
+  if (importMidi_) {
+    importMidi_->show();
+    importMidi_->raise();
+    importMidi_->activateWindow();
+    if (!fichier.isEmpty()) importMidi_->Charger(fichier);
+    return;
+  }
+  const QString chemin = fichier.isEmpty() ? DemanderMidi(&fenetre_) : fichier;
+  if (chemin.isEmpty()) return;
+  auto* d = new TFMIDIImport(fenetre_);
+  if (!d->Charger(chemin)) {
+    delete d;
+    return;
+  }
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->OuvrirAutre = [this, d] {
+    const QString autre = DemanderMidi(d);
+    if (!autre.isEmpty()) d->Charger(autre);
+  };
+  importMidi_ = d;
+  d->show();
 }
 
 }  // namespace fw

@@ -6,17 +6,18 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <string>
 
 #include "ui/CommandTable.h"
+#include "ui/MidiImportDialog.h"
 
 class QDialog;
 
 namespace fw {
 
 class TMainForm;
-class TFMIDIImport;
 
 class DialogCommands : public QObject {
   Q_OBJECT
@@ -28,9 +29,18 @@ class DialogCommands : public QObject {
   // Runs the command of the row `def` (dispatched on its name).
   void Executer(const CommandDef& def);
 
-  // The ASCII tablature dialogs.
+  // The ASCII tablature dialogs; the import starts with `chemin` loaded when one is given.
   void ExporterAscii();
-  void ImporterAscii();
+  void ImporterAscii(const QString& chemin = {});
+  // The MIDI import window: asks for a file unless `chemin` is given; an
+  // open window takes the new file.
+  void ImporterMidi(const QString& chemin = {});
+  TFMIDIImport* FenetreImportMidi() const { return importMidi_; }
+
+  // Files dropped on the window: the import their name calls for.
+  enum class Import { Aucun, Midi, Ascii };
+  static Import TypeImport(const QString& chemin);
+  void Importer(const QString& chemin);
 
   // Runs a modal dialog and returns its result (exec by default); tests
   // answer in place of the user.
@@ -43,7 +53,10 @@ class DialogCommands : public QObject {
   void Assistant(int genre);
   void ShowError(const std::string& titre, const std::string& texte);
 
+  QString DemanderMidi(QWidget* parent);
+
   TMainForm& fenetre_;
+  QPointer<TFMIDIImport> importMidi_;
 };
 
 }  // namespace fw

@@ -78,6 +78,10 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::optional<QString> DialogueEnregistrer(const QString& depart, const QString& filtre);
   bool DemanderRemplacement(const QString& chemin);
 
+  // After an import changed the score: everything is shown again. A new
+  // score (quick import) starts its history from here, marked modified.
+  void PartitionImportee(bool nouvelle);
+
   // Language: loads `name`, makes it current and translates the window.
   void ChoisirLangue(const std::string& name);
   // Captions of menus, actions, toolbars and status bar from the current language.

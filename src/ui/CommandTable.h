@@ -51,6 +51,8 @@ enum class Handler {
   Impression,
   // scales, fretboard and keyboard views, tuner: run by name
   OutilsMusicaux,
+  // commands with a dialog of their own (DialogCommands dispatches on the name)
+  Dialogues,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).

@@ -16,6 +16,7 @@
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
+#include "ui/DialogCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/EffectCommands.h"
 #include "ui/MainWindow.h"
@@ -214,6 +215,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
         }
       break;
     }
+    case Handler::Dialogues:
+      dialogues_->Executer(def);
+      break;
     case Handler::VerifierDurees:
       VerifierDureeMesures(ed);
       break;

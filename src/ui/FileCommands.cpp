@@ -26,6 +26,7 @@
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "ui/ActionSet.h"
+#include "ui/DialogCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "view/ImageExport.h"
@@ -145,6 +146,16 @@ void TMainForm::NouvellePartitionChargee() {
   emit ScoreReplaced();
 }
 
+void TMainForm::PartitionImportee(bool nouvelle) {
+  if (nouvelle) {
+    doc_->Charge();
+    doc_->Vue() = ViewState{};
+    doc_->Vue().NotationVisible = Config().StandardNotation;
+    MarquerModifiee();
+  }
+  NouvellePartitionChargee();
+}
+
 void TMainForm::MarquerEnregistree() {
   Partition().Modifiee = false;
   Partition().Fraiche = false;
@@ -262,15 +273,19 @@ void TMainForm::ExporterFw3() {
   Partition().Fraiche = fraiche;
 }
 
-void TMainForm::ExporterAscii() {
+void TMainForm::ExporterAscii() { dialogues_->ExporterAscii(); }
+
+bool TMainForm::EnregistrerAscii(const std::vector<std::string>& lignes) {
   const QString depart = Q(NomFichierASCIIPropose(Partition()));
   std::optional<QString> chemin =
       DialogueEnregistrer(depart, Filtre("Fichier-ASCII", "*.tab") + ";;" + FiltreTous());
-  if (!chemin || !DemanderRemplacement(*chemin)) return;
-  const auto lignes = ExporterASCII(Partition(), Partition().NumPisteEC, Config().NbColASCII);
+  if (!chemin || !DemanderRemplacement(*chemin)) return false;
   std::string cle;
-  if (!EnregistrerASCII(P(*chemin), lignes, &cle))
+  if (!EnregistrerASCII(P(*chemin), lignes, &cle)) {
     Message("Dlg-Erreur", Traduire(cle), MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+    return false;
+  }
+  return true;
 }
 
 void TMainForm::ExporterImage() {
@@ -303,7 +318,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls[0].isLocalFile() && EstPartition(urls[0].toLocalFile())) event->acceptProposedAction();
+  if (urls.size() != 1 || !urls[0].isLocalFile()) return;
+  const QString chemin = urls[0].toLocalFile();
+  if (EstPartition(chemin) || DialogCommands::TypeImport(chemin) != DialogCommands::Import::Aucun)
+    event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
@@ -312,7 +330,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   const QString chemin = urls[0].toLocalFile();
   // Opened once the drop has finished, so the questions are not asked inside it.
-  QTimer::singleShot(0, this, [this, chemin] { OuvrirFichier(chemin); });
+  QTimer::singleShot(0, this, [this, chemin] {
+    if (!EstPartition(chemin) && DialogCommands::TypeImport(chemin) != DialogCommands::Import::Aucun)
+      dialogues_->Importer(chemin);
+    else
+      OuvrirFichier(chemin);
+  });
 }
 
 // ---- recent files

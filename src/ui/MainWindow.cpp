@@ -30,6 +30,7 @@
 #include "ui/ScoreView.h"
 #include "ui/EffectCommands.h"
 #include "ui/MusicTools.h"
+#include "ui/DialogCommands.h"
 #include "ui/SizeSplitter.h"
 
 // The pictures live in the ui library: a static library registers its
@@ -90,6 +91,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerActions();
   lecture_ = new PlaybackController(*this);
   effets_ = new EffectController(*this);
+  dialogues_ = new DialogCommands(*this);
   CreerZones();
   scoreView_ = new ScoreView(*this);
   SetScoreView(scoreView_);

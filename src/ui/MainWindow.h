@@ -29,6 +29,7 @@ namespace fw {
 class ActionSet;
 class ScoreView;
 class OutilsMusicaux;
+class DialogCommands;
 class PlaybackController;
 class PropertyCommands;
 class EffectController;
@@ -54,6 +55,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   // The message and file dialogs the window asks its questions with.
   UiDialogs& Dialogues() { return *dialogs_; }
   OutilsMusicaux* Outils() const { return outils_; }
+  // The tool, import and export dialogs and the preferences.
+  DialogCommands* Commandes() const { return dialogues_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -77,12 +80,18 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   bool EnregistrerSous();
   void ExporterMidi();
   void ExporterFw3();
+  // The ASCII export dialog; its save button writes the lines shown (false: not written).
   void ExporterAscii();
+  bool EnregistrerAscii(const std::vector<std::string>& lignes);
   void ExporterImage();
   // The save dialog of every export (a name typed without extension takes
   // the filter's), and the question before an existing file is replaced.
   std::optional<QString> DialogueEnregistrer(const QString& depart, const QString& filtre);
   bool DemanderRemplacement(const QString& chemin);
+
+  // After an import changed the score: everything is shown again. A new
+  // score (quick import) starts its history from here, marked modified.
+  void PartitionImportee(bool nouvelle);
 
   // Language: loads `name`, makes it current and translates the window.
   void ChoisirLangue(const std::string& name);
@@ -174,6 +183,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   friend class PropertyCommands;  // its questions go through the window's message box
   EffectController* effets_ = nullptr;     // a child object
   OutilsMusicaux* outils_ = nullptr;       // scales, fretboard and keyboard views, tuner
+  DialogCommands* dialogues_ = nullptr;
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

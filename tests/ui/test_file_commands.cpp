@@ -262,7 +262,7 @@ TEST_F(FileCommands, CommandLineFileAndDroppedFile) {
       using TMainForm::dropEvent;
     } w(&dialogs);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "notes.txt").string()))});
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "picture.png").string()))});
     QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
     w.dragEnterEvent(&refused);

@@ -1,0 +1,219 @@
+#include "ui/DialogCommands.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSpinBox>
+
+#include "base/TextEncoding.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "ui/AsciiDialogs.h"
+#include "ui/MidiImportDialog.h"
+#include "settings/Language.h"
+#include "tools/ToolCommands.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+#include "ui/ToolDialogs.h"
+
+namespace fw {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The wait window of a long string placement: shown only when it lasts.
+class Attente {
+ public:
+  explicit Attente(QWidget* parent) : parent_(parent) {}
+  PlacementProgress Progression() {
+    return [this](int fait, int total) {
+      if (!fenetre_) {
+        fenetre_ = std::make_unique<QProgressDialog>(Q(Traduire("MidiImp-OptimisationPlacementDoigts")), QString(),
+                                                     0, std::max(1, total), parent_);
+        fenetre_->setWindowModality(Qt::WindowModal);
+        fenetre_->setMinimumDuration(500);
+      }
+      fenetre_->setMaximum(std::max(1, total));
+      fenetre_->setValue(fait);
+    };
+  }
+
+ private:
+  QWidget* parent_;
+  std::unique_ptr<QProgressDialog> fenetre_;
+};
+
+}  // namespace
+
+DialogCommands::DialogCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  Montrer = [](QDialog& d) { return d.exec(); };
+}
+
+DialogCommands::~DialogCommands() = default;
+
+void DialogCommands::Executer(const CommandDef& def) {
+  const std::string_view n = def.name;
+  if (n == "Tools_Transposer") return Transposer();
+  if (n == "Tools_PlacementAuto") return PlacementAuto();
+  if (n == "Tools_Redecouper") return Redecouper();
+  if (n == "Tools_AssistantLetRing") return Assistant(static_cast<int>(TFAssistantCordes::Genre::LetRing));
+  if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
+  if (n == "Fichier_Import_ASCII") return ImporterAscii();
+  if (n == "Fichier_Import_MIDI") return ImporterMidi();
+  if (n == "Fichier_Export_ASCII") return ExporterAscii();
+  if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
+}
+
+void DialogCommands::ShowError(const std::string& titre, const std::string& texte) {
+  MessageBoxRequest r;
+  r.titre = Traduire(titre);
+  r.texte = texte;
+  r.kind = MessageKind::Erreur;
+  r.boutons = kBoutonOK;
+  r.defaut = DefaultButton::OK;
+  fenetre_.Dialogues().Message(&fenetre_, r);
+}
+
+void DialogCommands::Transposer() {
+  TFTransposition d(&fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  Attente attente(&fenetre_);
+  fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression());
+}
+
+void DialogCommands::PlacementAuto() {
+  cPartition& p = fenetre_.Partition();
+  TFAssistantDoigte d(p.NbMesures(), 1, p.NbMesures(), &fenetre_);
+  d.Erreur = [this](const std::string& t) { ShowError("Dlg-Erreur", t); };
+  if (Montrer(d) != QDialog::Accepted) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  Attente attente(&fenetre_);
+  fw::PlacementAuto(fenetre_.Doc().Editeur(), d.MesDeb()->value(), d.MesFin()->value(), attente.Progression());
+}
+
+void DialogCommands::Redecouper() {
+  MessageBoxRequest r;
+  r.titre = Caption("DLG_ASS_CR_000", 1, "Re-split bars");
+  r.texte = Caption("DLG_ASS_CR_000", 2, "[no translation]");
+  r.kind = MessageKind::Confirmation;
+  r.boutons = kBoutonOui | kBoutonNon;
+  r.defaut = DefaultButton::Non;
+  if (fenetre_.Dialogues().Message(&fenetre_, r) != MessageResult::Oui) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  fw::Redecouper(fenetre_.Doc().Editeur());
+}
+
+void DialogCommands::Assistant(int genre) {
+  cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  if (!piste) return;
+  TFAssistantCordes d(static_cast<TFAssistantCordes::Genre>(genre), p.NbMesures(), piste->NbCordes, p.NumMesureEC,
+                      &fenetre_);
+  d.Erreur = [this](const std::string& titre, const std::string& t) { ShowError(titre, t); };
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  d.Appliquer = [&ed](const TFAssistantCordes& a) -> std::optional<ErreurAssistant> {
+    const int deb = a.MesDeb()->value(), fin = a.MesFin()->value();
+    switch (a.Type()) {
+      case TFAssistantCordes::Genre::LetRing:
+        return LetRing(ed, deb, fin, a.LignesOuiNon());
+      case TFAssistantCordes::Genre::PalmMute:
+        return PalmMute(ed, deb, fin, a.LignesOuiNon());
+      case TFAssistantCordes::Genre::Dynamic:
+        return Nuances(ed, deb, fin, a.LignesNuance());
+    }
+    return std::nullopt;
+  };
+  Montrer(d);
+}
+
+void DialogCommands::ExporterAscii() {
+  cPartition& p = fenetre_.Partition();
+  TFExportASCII d(p, p.NumPisteEC, Config().NbColASCII, &fenetre_);
+  d.Sauver = [this](const std::vector<std::string>& lignes) { return fenetre_.EnregistrerAscii(lignes); };
+  Montrer(d);
+}
+
+void DialogCommands::ImporterAscii(const QString& fichier) {
+  TFImportASCII d(&fenetre_);
+  auto charger = [this, &d](const QString& chemin) {
+    const std::optional<std::string> texte = LireFichierASCII(chemin.toStdString());
+    if (!texte) return ShowError("Dlg-Erreur", Traduire(CLE_LECTURE_ASCII_IMPOSSIBLE));
+    // Files written elsewhere come in UTF-8 or in the Windows code page.
+    d.Charger(chemin, DecodeTextFile(*texte));
+  };
+  d.DemanderFichier = [this, &d, charger] {
+    const QString chemin = fenetre_.Dialogues().OpenFileName(
+        &d, QString::fromStdString(Config().RepertoireTravail().string()),
+        Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
+    if (!chemin.isEmpty()) charger(chemin);
+  };
+  if (!fichier.isEmpty()) charger(fichier);
+  d.Importation = [this, &d] {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    const TexteSection section = [](std::string_view s, int o) { return CurrentLanguage().Caption(s, o); };
+    const ResultatImportASCII r =
+        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, d.Texte(), d.Options(), section);
+    if (r.Erreur != ErreurImportASCII::Aucune) return false;
+    // Lines that looked like tablature but were left out are worth knowing about.
+    if (!r.Ignorees.empty()) {
+      std::string rapport;
+      const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+      for (const std::string& l : RapportASCII(r, piste ? piste->NbCordes : 0)) rapport += l + "\n";
+      fenetre_.Information(rapport);
+    }
+    return true;
+  };
+  Montrer(d);
+}
+
+DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
+  const QString ext = QFileInfo(chemin).suffix().toLower();
+  if (ext == "mid" || ext == "midi" || ext == "kar") return Import::Midi;
+  if (ext == "tab" || ext == "txt") return Import::Ascii;
+  return Import::Aucun;
+}
+
+void DialogCommands::Importer(const QString& chemin) {
+  switch (TypeImport(chemin)) {
+    case Import::Midi:
+      return ImporterMidi(chemin);
+    case Import::Ascii:
+      return ImporterAscii(chemin);
+    case Import::Aucun:
+      return;
+  }
+}
+
+QString DialogCommands::DemanderMidi(QWidget* parent) {
+  return fenetre_.Dialogues().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
+                                           Q(Traduire("Fichier-MIDI")) + " (*.mid *.midi *.kar)");
+}
+
+void DialogCommands::ImporterMidi(const QString& fichier) {
+  if (importMidi_) {
+    importMidi_->show();
+    importMidi_->raise();
+    importMidi_->activateWindow();
+    if (!fichier.isEmpty()) importMidi_->Charger(fichier);
+    return;
+  }
+  const QString chemin = fichier.isEmpty() ? DemanderMidi(&fenetre_) : fichier;
+  if (chemin.isEmpty()) return;
+  auto* d = new TFMIDIImport(fenetre_);
+  if (!d->Charger(chemin)) {
+    delete d;
+    return;
+  }
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->OuvrirAutre = [this, d] {
+    const QString autre = DemanderMidi(d);
+    if (!autre.isEmpty()) d->Charger(autre);
+  };
+  importMidi_ = d;
+  d->show();
+}
+
+}  // namespace fw

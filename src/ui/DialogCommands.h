@@ -1,0 +1,62 @@
+// The commands that run through a dialog of their own: transposition, string
+// placement, re-split and the assistants of the tools list, the ASCII
+// tablature import and export, the MIDI import window and the preferences.
+// Each score change is one edit of the editor, so Undo takes it back whole.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "ui/CommandTable.h"
+#include "ui/MidiImportDialog.h"
+
+class QDialog;
+
+namespace fw {
+
+class TMainForm;
+
+class DialogCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DialogCommands(TMainForm& fenetre);
+  ~DialogCommands() override;
+
+  // Runs the command of the row `def` (dispatched on its name).
+  void Executer(const CommandDef& def);
+
+  // The ASCII tablature dialogs; the import starts with `chemin` loaded when one is given.
+  void ExporterAscii();
+  void ImporterAscii(const QString& chemin = {});
+  // The MIDI import window: asks for a file unless `chemin` is given; an
+  // open window takes the new file.
+  void ImporterMidi(const QString& chemin = {});
+  TFMIDIImport* FenetreImportMidi() const { return importMidi_; }
+
+  // Files dropped on the window: the import their name calls for.
+  enum class Import { Aucun, Midi, Ascii };
+  static Import TypeImport(const QString& chemin);
+  void Importer(const QString& chemin);
+
+  // Runs a modal dialog and returns its result (exec by default); tests
+  // answer in place of the user.
+  std::function<int(QDialog&)> Montrer;
+
+ private:
+  void Transposer();
+  void PlacementAuto();
+  void Redecouper();
+  void Assistant(int genre);
+  void ShowError(const std::string& titre, const std::string& texte);
+
+  QString DemanderMidi(QWidget* parent);
+
+  TMainForm& fenetre_;
+  QPointer<TFMIDIImport> importMidi_;
+};
+
+}  // namespace fw

@@ -1,0 +1,241 @@
+#include "ui/MidiImportDialog.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/Language.h"
+#include "tools/StringPlacement.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::string_view kSection = "DLG300_IMPM_000";
+constexpr int kGrilles[4] = {240, 120, 60, 30};
+constexpr const char* kNomsGrilles[4] = {"1/8", "1/16", "1/32", "1/64"};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(int offset, std::string_view builtIn) { return Q(Caption(kSection, offset, builtIn)); }
+
+// The wait window of the string placement at the end of each track import.
+class Progression : public ProgressionImport {
+ public:
+  explicit Progression(QWidget* parent) : parent_(parent) {}
+  void Debut(const std::string& titre, const std::string& texte, int total) override {
+    fenetre_ = std::make_unique<QProgressDialog>(Q(texte), QString(), 0, std::max(1, total), parent_);
+    fenetre_->setWindowTitle(Q(titre));
+    fenetre_->setWindowModality(Qt::WindowModal);
+    fenetre_->setMinimumDuration(500);
+  }
+  void Avancer(int fait, int total) override {
+    if (!fenetre_) return;
+    fenetre_->setMaximum(std::max(1, total));
+    fenetre_->setValue(fait);
+  }
+  void Fin() override { fenetre_.reset(); }
+
+ private:
+  QWidget* parent_;
+  std::unique_ptr<QProgressDialog> fenetre_;
+};
+
+const PlacementImport kPlacement = [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& pr) {
+  PlaceStrings(s, t, a, b, pr);
+};
+
+QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte) {
+  auto* b = new QPushButton(texte, parent);
+  b->setObjectName(nom);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fenetre) {
+  setObjectName("TFMIDIImport");
+  setWindowTitle(T(1, "MIDI Importation"));
+  setModal(false);
+  liste_ = new QListWidget(this);
+  liste_->setObjectName("ListePistes");
+  auto* ouvrir = Bouton(this, "BT_Ouvrir", T(2, "Open another file..."));
+  auto* tout = Bouton(this, "BT_SelectAll", T(3, "Select all"));
+  auto* rien = Bouton(this, "BT_UnselectAll", T(4, "Unselect all"));
+  auto* signatures = Bouton(this, "BT_TimeSignatureMap", T(5, "Import Title and Time Signature Changes."));
+  ajouterPiste_ = Bouton(this, "BT_AddTrack", T(6, "Add a Track in Fretwright..."));
+  auto* importer = Bouton(this, "BT_Import", T(7, "Import the Selected Track(s) on the Current Track in Fretwright."));
+  auto* rapide = Bouton(this, "VT_QuickImport", T(8, "Import !"));
+  rapide->setToolTip(T(15, "A new score made of the checked tracks"));
+  connect(ouvrir, &QPushButton::clicked, this, [this] {
+    if (OuvrirAutre) OuvrirAutre();
+  });
+  connect(tout, &QPushButton::clicked, this, [this] { Cocher(true); });
+  connect(rien, &QPushButton::clicked, this, [this] { Cocher(false); });
+  connect(signatures, &QPushButton::clicked, this, &TFMIDIImport::ImporterSignatures);
+  connect(ajouterPiste_, &QPushButton::clicked, this, [this] {
+    if (QAction* a = fenetre_.Action("Track_Insert"); a && a->isEnabled()) a->trigger();
+  });
+  if (QAction* a = fenetre_.Action("Track_Insert")) ajouterPiste_->setEnabled(a->isEnabled());
+  connect(importer, &QPushButton::clicked, this, &TFMIDIImport::ImporterPistes);
+  connect(rapide, &QPushButton::clicked, this, &TFMIDIImport::ImportRapide);
+
+  auto grilles = [this](const char* prefixe, int titre, std::string_view builtIn, std::array<QRadioButton*, 4>& boutons,
+                        int choisie) {
+    auto* g = new QGroupBox(T(titre, builtIn), this);
+    auto* h = new QHBoxLayout(g);
+    auto* groupe = new QButtonGroup(g);
+    for (size_t i = 0; i < 4; ++i) {
+      boutons[i] = new QRadioButton(kNomsGrilles[i], g);
+      boutons[i]->setObjectName(QString("%1%2").arg(prefixe).arg(2 << i));
+      boutons[i]->setChecked(kGrilles[i] == choisie);
+      groupe->addButton(boutons[i]);
+      h->addWidget(boutons[i]);
+    }
+    return g;
+  };
+  const OptionsImport defaut;
+  auto* boitePosition = grilles("CQuantizeP", 9, "Chord Position Round", positions_, defaut.GrillePosition);
+  auto* boiteDuree = grilles("CQuantizeD", 10, "Note Duration Round", durees_, defaut.GrilleDuree);
+  transposer_ = new QCheckBox(T(11, "Transpose to the lower octave"), this);
+  transposer_->setObjectName("CB_OptionsTranspose");
+  deuxCanaux_ = new QCheckBox(T(12, "Use 2 channels per track"), this);
+  deuxCanaux_->setObjectName("CB_TwoChannels");
+  replier_ = new QCheckBox(T(13, "Move notes out of the instrument's range by octaves"), this);
+  replier_->setObjectName("CB_OutOfTune");
+  replier_->setChecked(defaut.ReplierOctaves);
+
+  auto* gauche = new QVBoxLayout;
+  gauche->addWidget(liste_, 1);
+  auto* selection = new QHBoxLayout;
+  selection->addWidget(tout);
+  selection->addWidget(rien);
+  gauche->addLayout(selection);
+  gauche->addWidget(ouvrir);
+  auto* droite = new QVBoxLayout;
+  droite->addWidget(boitePosition);
+  droite->addWidget(boiteDuree);
+  for (QWidget* w : std::initializer_list<QWidget*>{transposer_, deuxCanaux_, replier_, signatures, ajouterPiste_,
+                                                    importer, rapide})
+    droite->addWidget(w);
+  droite->addStretch();
+  auto* h = new QHBoxLayout(this);
+  h->addLayout(gauche, 1);
+  h->addLayout(droite);
+}
+
+bool TFMIDIImport::Charger(const QString& chemin) {
+  cImportMidi lu;
+  if (!lu.ListerPistesMidi(chemin.toStdString())) {
+    std::string texte = Traduire(lu.Erreur.empty() ? "MidiImp-FormatMIDINonReconnu" : lu.Erreur);
+    if (!lu.Detail.empty()) texte += " (" + lu.Detail + ")";
+    Erreur(texte);
+    return false;
+  }
+  import_ = std::move(lu);
+  setWindowTitle(Q(Traduire("Fichier-ImportMIDI")) + " - " + chemin);
+  liste_->clear();
+  for (const EntreeMidi& e : import_.Entrees) {
+    auto* item = new QListWidgetItem(Q(e.Nom), liste_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(e.Cochee ? Qt::Checked : Qt::Unchecked);
+  }
+  return true;
+}
+
+OptionsImport TFMIDIImport::Options() const {
+  OptionsImport o;
+  for (size_t i = 0; i < 4; ++i) {
+    if (positions_[i]->isChecked()) o.GrillePosition = kGrilles[i];
+    if (durees_[i]->isChecked()) o.GrilleDuree = kGrilles[i];
+  }
+  // A length grid coarser than the position grid would move notes off their beats.
+  o.GrilleDuree = std::min(o.GrilleDuree, o.GrillePosition);
+  o.OctaveInferieure = transposer_->isChecked();
+  o.DeuxCanaux = deuxCanaux_->isChecked();
+  o.ReplierOctaves = replier_->isChecked();
+  return o;
+}
+
+std::vector<int> TFMIDIImport::Cochees() const {
+  std::vector<int> r;
+  for (int i = 0; i < liste_->count(); ++i)
+    if (liste_->item(i)->checkState() == Qt::Checked) r.push_back(i);
+  return r;
+}
+
+void TFMIDIImport::Cocher(bool oui) {
+  for (int i = 0; i < liste_->count(); ++i) liste_->item(i)->setCheckState(oui ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFMIDIImport::Erreur(const std::string& texte) {
+  MessageBoxRequest r;
+  r.titre = Traduire("Dlg-Erreur");
+  r.texte = texte;
+  r.kind = MessageKind::Erreur;
+  r.boutons = kBoutonOK;
+  r.defaut = DefaultButton::OK;
+  fenetre_.Dialogues().Message(this, r);
+}
+
+bool TFMIDIImport::AucuneCochee() {
+  if (!Cochees().empty()) return false;
+  Erreur(Caption(kSection, 14, "No track is selected."));
+  return true;
+}
+
+void TFMIDIImport::ImporterSignatures() {
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [this] {
+    import_.ImporterSignatures(fenetre_.Partition());
+    return true;
+  });
+  fenetre_.PartitionImportee(false);
+}
+
+void TFMIDIImport::ImporterPistes() {
+  if (AucuneCochee()) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  const std::vector<int> cochees = Cochees();
+  for (size_t i = 0; i < import_.Entrees.size(); ++i) import_.Entrees[i].Cochee = false;
+  for (int i : cochees) import_.Entrees[static_cast<size_t>(i)].Cochee = true;
+  Progression progression(this);
+  fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [&] {
+    cPartition& p = fenetre_.Partition();
+    import_.ImporterPistes(p, p.NumPisteEC, cochees, Options(), kPlacement, &progression);
+    return true;
+  });
+  Cocher(false);
+  fenetre_.PartitionImportee(false);
+}
+
+void TFMIDIImport::ImportRapide() {
+  if (AucuneCochee()) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (!fenetre_.DemanderEnregistrer()) return;
+  const std::vector<int> cochees = Cochees();
+  for (size_t i = 0; i < import_.Entrees.size(); ++i)
+    import_.Entrees[i].Cochee = std::find(cochees.begin(), cochees.end(), static_cast<int>(i)) != cochees.end();
+  Progression progression(this);
+  // A new score: the history starts again from it, as after opening a file.
+  fenetre_.Partition().NomFichier.clear();
+  import_.ImportRapide(fenetre_.Partition(), Options(), kPlacement, &progression, Config().InfosDefaut);
+  fenetre_.PartitionImportee(true);
+}
+
+}  // namespace fw

@@ -1,0 +1,195 @@
+// The MIDI import window and files dropped on the window: the window's
+// options change the imported track, each import is one step that Undo takes
+// back, the quick import builds a new score, and a dropped file goes to the
+// import its type calls for.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+#include <algorithm>
+#include <fstream>
+
+#include "UiFixtures.h"
+#include "files/ScoreDump.h"
+#include "midi/SmfBytes.h"
+#include "model/Fixtures.h"
+#include "ui/AsciiDialogs.h"
+#include "ui/DialogCommands.h"
+#include "ui/MainWindow.h"
+#include "ui/MidiImportDialog.h"
+
+namespace fw {
+namespace {
+
+// Format 1 at 480 a quarter: a conductor track "Song" at 120, "Guitar" with
+// E5 for a quarter, then E4 and, 60 ticks later, G4; "Bass" with E2 for a half.
+test::Octets Fichier() {
+  test::Octets f = test::Entete(1, 3, 480);
+  test::Piste(f, {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',
+                  0x00, 0xFF, 0x2F, 0x00});
+  test::Piste(f, {0x00, 0xFF, 0x03, 0x06, 'G', 'u', 'i', 't', 'a', 'r', 0x00, 0x90, 76, 100, 0x83, 0x60, 0x80, 76, 0,
+                  0x00, 0x90, 64, 100, 0x3C, 0x90, 67, 100, 0x83, 0x24, 0x80, 64, 0, 0x00, 0x80, 67, 0,
+                  0x00, 0xFF, 0x2F, 0x00});
+  test::Piste(f, {0x00, 0xFF, 0x03, 0x04, 'B', 'a', 's', 's', 0x00, 0x91, 40, 100, 0x87, 0x40, 0x81, 40, 0,
+                  0x00, 0xFF, 0x2F, 0x00});
+  return f;
+}
+
+class ImportDialogs : public ::testing::Test {
+ public:
+  void SetUp() override {
+    test::FreshStart();
+    midi = DataRoot::UserHome() / "song.mid";
+    const test::Octets o = Fichier();
+    std::ofstream(midi, std::ios::binary).write(reinterpret_cast<const char*>(o.data()), static_cast<long>(o.size()));
+    fenetre = std::make_unique<TMainForm>(&dialogs);
+    test::NouvellePartition(fenetre->Partition(), 1);
+    fenetre->Doc().Charge();
+  }
+  void TearDown() override { fenetre.reset(); }
+
+  TFMIDIImport* Ouvrir() {
+    dialogs.files = {QString::fromStdString(midi.string())};
+    fenetre->Action("Fichier_Import_MIDI")->trigger();
+    return fenetre->Commandes()->FenetreImportMidi();
+  }
+  // The pitches of beat b of measure 1, track 1, low to high.
+  std::vector<int> Hauteurs(int b) {
+    const cPartition& p = fenetre->Partition();
+    std::vector<int> h;
+    const cAccord* a = p.MesurePiste(1, 1)->Accord(b);
+    if (!a) return h;
+    for (int c = 1; c <= p.Piste(1)->NbCordes; ++c)
+      if (a->Note(c)->TypeNote == NOTE_NORMALE) h.push_back(a->Note(c)->Case + p.Piste(1)->Accordage[static_cast<size_t>(c - 1)]);
+    std::sort(h.begin(), h.end());
+    return h;
+  }
+
+  std::filesystem::path midi;
+  test::FakeDialogs dialogs;
+  std::unique_ptr<TMainForm> fenetre;
+};
+
+TEST_F(ImportDialogs, TheWindowListsTheTracksAndRefusesAnImportWithNoneChecked) {
+  TFMIDIImport* d = Ouvrir();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->isModal());
+  ASSERT_EQ(d->ListePistes()->count(), 2);
+  EXPECT_EQ(d->ListePistes()->item(0)->text(), "Guitar");
+  EXPECT_EQ(d->ListePistes()->item(1)->checkState(), Qt::Checked);
+  EXPECT_TRUE(d->windowTitle().endsWith(QString::fromStdString(midi.string())));
+  // The command again shows the same window.
+  fenetre->Action("Fichier_Import_MIDI")->trigger();
+  EXPECT_EQ(fenetre->Commandes()->FenetreImportMidi(), d);
+
+  const std::string avant = files::DumpJson(fenetre->Partition());
+  d->findChild<QPushButton*>("BT_UnselectAll")->click();
+  for (const char* bouton : {"BT_Import", "VT_QuickImport"}) {
+    dialogs.messages.clear();
+    d->findChild<QPushButton*>(bouton)->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << bouton;
+    EXPECT_EQ(dialogs.messages[0].texte, "No track is selected.");
+  }
+  EXPECT_EQ(files::DumpJson(fenetre->Partition()), avant);
+
+  // A file that is not MIDI leaves the window as it was.
+  const auto faux = DataRoot::UserHome() / "faux.mid";
+  std::ofstream(faux) << "not a MIDI file";
+  dialogs.messages.clear();
+  EXPECT_FALSE(d->Charger(QString::fromStdString(faux.string())));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(d->ListePistes()->count(), 2);
+}
+
+TEST_F(ImportDialogs, TheOptionsChangeTheImportedTrackAndUndoTakesItBack) {
+  struct Cas {
+    const char* nom;
+    std::function<void(TFMIDIImport&)> regler;
+    std::vector<int> beat1, beat2;
+  };
+  const Cas cas[] = {
+      // Grid 120: G4 60 ticks after E4 joins its beat (60 / 120 rounds to the even 0).
+      {"defaults", nullptr, {76}, {64, 67}},
+      {"position grid 30", [](TFMIDIImport& d) { d.GrillePosition(3)->setChecked(true); }, {76}, {64}},
+      {"lower octave", [](TFMIDIImport& d) { d.Transposer()->setChecked(true); }, {64}, {52, 55}},
+  };
+  TFMIDIImport* d = Ouvrir();
+  ASSERT_TRUE(d);
+  const std::string avant = files::DumpJson(fenetre->Partition());
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    d->findChild<QPushButton*>("BT_SelectAll")->click();
+    d->ListePistes()->item(1)->setCheckState(Qt::Unchecked);  // Guitar alone
+    d->GrillePosition(1)->setChecked(true);
+    d->Transposer()->setChecked(false);
+    if (c.regler) c.regler(*d);
+    d->findChild<QPushButton*>("BT_Import")->click();
+    EXPECT_EQ(Hauteurs(1), c.beat1);
+    EXPECT_EQ(Hauteurs(2), c.beat2);
+    EXPECT_EQ(fenetre->Partition().Piste(1)->Nom, "Guitar");
+    EXPECT_EQ(d->Cochees(), std::vector<int>{});  // every entry unchecked after an import
+    EXPECT_EQ(fenetre->Doc().Historique().NomAnnuler(), "Fichier_Import_MIDI");
+    fenetre->Action("Edition_Annuler")->trigger();
+    EXPECT_EQ(files::PremiereDifference(avant, files::DumpJson(fenetre->Partition())), "");
+  }
+}
+
+TEST_F(ImportDialogs, QuickImportMakesANewScoreOfTheCheckedTracks) {
+  TFMIDIImport* d = Ouvrir();
+  ASSERT_TRUE(d);
+  d->findChild<QPushButton*>("VT_QuickImport")->click();
+  const cPartition& p = fenetre->Partition();
+  ASSERT_EQ(p.NbPistes(), 2);
+  EXPECT_EQ(p.Informations.Titre, "Song");
+  EXPECT_EQ(p.Piste(2)->NbCordes, 4);  // "Bass"
+  EXPECT_EQ(p.Tempo, 120);
+  EXPECT_TRUE(fenetre->Doc().Modifie());
+  EXPECT_FALSE(fenetre->Doc().Historique().PeutAnnuler());  // a new score starts its history
+  EXPECT_TRUE(fenetre->Action("Fichier_Enregistrer")->isEnabled());
+}
+
+void Deposer(QWidget* w, const std::filesystem::path& f) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.string()))});
+  QDragEnterEvent entree(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &entree);
+  ASSERT_TRUE(entree.isAccepted()) << f;
+  QDropEvent depot(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &depot);
+  QApplication::processEvents();
+}
+
+TEST_F(ImportDialogs, DroppedFilesGoToTheImportOfTheirType) {
+  const auto tab = DataRoot::UserHome() / "riff.txt";
+  std::ofstream(tab) << "e|--3--|\nB|-----|\nG|-----|\nD|-----|\nA|-----|\nE|-----|\n";
+  QString montre;
+  fenetre->Outils()->Montrer = [&](QDialog& d) {
+    if (auto* i = dynamic_cast<TFImportASCII*>(&d)) montre = i->Memo()->toPlainText();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Deposer(fenetre.get(), tab);
+  EXPECT_TRUE(montre.startsWith("e|--3--|")) << montre.toStdString();
+
+  Deposer(fenetre.get(), midi);
+  ASSERT_TRUE(fenetre->Commandes()->FenetreImportMidi());
+  EXPECT_EQ(fenetre->Commandes()->FenetreImportMidi()->ListePistes()->count(), 2);
+
+  // Other files are refused at the door.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/picture.png")});
+  QDragEnterEvent entree(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  entree.ignore();
+  QApplication::sendEvent(fenetre.get(), &entree);
+  EXPECT_FALSE(entree.isAccepted());
+}
+
+}  // namespace
+}  // namespace fw

@@ -171,7 +171,7 @@ TEST_F(ImportDialogs, DroppedFilesGoToTheImportOfTheirType) {
   const auto tab = DataRoot::UserHome() / "riff.txt";
   std::ofstream(tab) << "e|--3--|\nB|-----|\nG|-----|\nD|-----|\nA|-----|\nE|-----|\n";
   QString montre;
-  fenetre->Outils()->Montrer = [&](QDialog& d) {
+  fenetre->Commandes()->Montrer = [&](QDialog& d) {
     if (auto* i = dynamic_cast<TFImportASCII*>(&d)) montre = i->Memo()->toPlainText();
     return static_cast<int>(QDialog::Rejected);
   };

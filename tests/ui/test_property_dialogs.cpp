@@ -516,6 +516,14 @@ TEST_F(PropertyCommandsTest, ScoreInformationIsOneStepAndCancelLeavesIt) {
   EXPECT_EQ(Syllabes(P(), 1, 1)[0], "");
 }
 
+TEST_F(PropertyCommandsTest, NewOpensTheInformationOfTheNewScore) {
+  reponses = {Avec<TFPartitionProprietes>([](TFPartitionProprietes& d) { d.Champ(0)->setText("Fresh"); })};
+  Lancer("Fichier_Nouveau");
+  EXPECT_TRUE(reponses.empty());
+  EXPECT_EQ(P().Informations.Titre, "Fresh");
+  EXPECT_FALSE(w->Doc().Historique().PeutAnnuler());
+}
+
 TEST_F(PropertyCommandsTest, AnotherLyricsTrackTakesTheLinesAndTheCursor) {
   reponses = {Avec<TFPisteInserer>([](TFPisteInserer&) {}), Avec<TFPisteProprietes>([](TFPisteProprietes&) {})};
   Lancer("Track_Insert");

@@ -110,6 +110,13 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       return;
     case Handler::Nouveau:
       Nouveau();
+      // A new score starts with its information; what the dialog sets is
+      // part of the new score, not a step to undo.
+      if (Partition().Fraiche) {
+        proprietes_->InformationsPartition();
+        doc_->Editeur().NouvelEtat();
+        MajActions();
+      }
       return;
     case Handler::Ouvrir:
       Ouvrir();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -37,7 +38,11 @@ ProprietesPiste ProprietesDe(const cPiste& p) {
 }  // namespace
 
 PropertyCommands::PropertyCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
-  Montrer = [](QDialog& d) { return d.exec(); };
+  // Without a screen (the offscreen platform of scripted runs) nobody can
+  // answer a dialog: it counts as cancelled rather than waiting forever.
+  Montrer = [](QDialog& d) {
+    return QGuiApplication::platformName() == "offscreen" ? static_cast<int>(QDialog::Rejected) : d.exec();
+  };
   // A click on the track or the title pane of the status bar.
   for (const char* pane : {"Status_Track", "Status_Title"})
     if (auto* l = fenetre_.findChild<QLabel*>(pane)) l->installEventFilter(this);

@@ -423,6 +423,13 @@ TEST_F(PropertyCommandsTest, AddingAnInstrumentTrack) {
   EXPECT_EQ(P().NumPisteEC, 2);
   EXPECT_EQ(Etapes(), etapes + 1);
   EXPECT_EQ(w->Doc().Historique().NomAnnuler(), "Track_Insert");
+
+  // The mixer opens another track's properties: the cursor goes there first.
+  reponses = {Avec<TFPisteProprietes>([](TFPisteProprietes& d) { EXPECT_EQ(d.NomPiste()->text(), "Track 1"); },
+                                      QDialog::Rejected)};
+  w->Proprietes()->EditerPiste(1);
+  EXPECT_TRUE(reponses.empty());
+  EXPECT_EQ(P().NumPisteEC, 1);
 }
 
 TEST_F(PropertyCommandsTest, StatusPanesOpenTheirDialogs) {
@@ -507,6 +514,14 @@ TEST_F(PropertyCommandsTest, ScoreInformationIsOneStepAndCancelLeavesIt) {
   w->Action("Edition_Annuler")->trigger();
   EXPECT_EQ(P().Informations.Titre, "");
   EXPECT_EQ(Syllabes(P(), 1, 1)[0], "");
+}
+
+TEST_F(PropertyCommandsTest, NewOpensTheInformationOfTheNewScore) {
+  reponses = {Avec<TFPartitionProprietes>([](TFPartitionProprietes& d) { d.Champ(0)->setText("Fresh"); })};
+  Lancer("Fichier_Nouveau");
+  EXPECT_TRUE(reponses.empty());
+  EXPECT_EQ(P().Informations.Titre, "Fresh");
+  EXPECT_FALSE(w->Doc().Historique().PeutAnnuler());
 }
 
 TEST_F(PropertyCommandsTest, AnotherLyricsTrackTakesTheLinesAndTheCursor) {

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtGlobal>
 
@@ -138,6 +139,13 @@ bool OuvrirAide(QWidget* parent, std::string_view cle, UiDialogs* dialogs) {
   else
     ShowMessageBox(parent, r);
   return false;
+}
+
+QPushButton* AjouterBoutonAide(QDialogButtonBox* boutons, std::string_view cle) {
+  QPushButton* aide = boutons->addButton(QDialogButtonBox::Help);
+  QObject::connect(boutons, &QDialogButtonBox::helpRequested, boutons,
+                   [boutons, cle = std::string(cle)] { OuvrirAide(boutons->window(), cle); });
+  return aide;
 }
 
 QString TFAPropos::Texte() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+class QDialogButtonBox;
+class QPushButton;
 class QWidget;
 
 namespace fw {
@@ -46,6 +48,10 @@ QUrl HelpUrl(std::string_view cle, int aideLangue);
 // the settings. When the manual is missing or no browser opens it, says so in
 // a message box (through `dialogs` when given) and returns false.
 bool OuvrirAide(QWidget* parent, std::string_view cle, UiDialogs* dialogs = nullptr);
+
+// Adds the Help button to a dialog's button box; a click opens the help of
+// `cle` (the dialog's class name) over the dialog.
+QPushButton* AjouterBoutonAide(QDialogButtonBox* boutons, std::string_view cle);
 
 // The about box: the version, the licence and the credits of the libraries,
 // sound and fonts the program uses.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
@@ -17,6 +19,7 @@
 #include "UiFixtures.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
+#include "ui/SoundDialogs.h"
 
 namespace fw {
 namespace {
@@ -221,6 +224,36 @@ TEST_F(HelpWindowTest, AHelpButtonOpensItsPageAndAnchor) {
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("hlp/fr/playback.html"));
   EXPECT_EQ(catcher.urls[0].fragment(), "speed-trainer");
+}
+
+// The Help button of each dialog opens the dialog's own section.
+TEST_F(HelpWindowTest, EachDialogsHelpButtonOpensItsSection) {
+  Config().HelpFile = 2;
+  TFMIDISetup midi({"Built-in synthesizer"}, {"General MIDI"}, ReglagesMidi{});
+  TFSpeedTrainer trainer(ReglagesTrainer{}, 4);
+  TFInstruments instruments({"Piano"}, false, false, 0);
+  struct Cas {
+    QDialog* dialog;
+    QString fin, ancre;
+  };
+  const Cas cas[] = {
+      {&midi, "hlp/en/playback.html", "midi-setup"},
+      {&trainer, "hlp/en/playback.html", "speed-trainer"},
+      {&instruments, "hlp/en/tracks.html", "instruments"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ancre.toStdString());
+    auto* boutons = c.dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(boutons, nullptr);
+    QPushButton* aide = boutons->button(QDialogButtonBox::Help);
+    ASSERT_NE(aide, nullptr);
+    catcher.urls.clear();
+    aide->click();
+    ASSERT_EQ(catcher.urls.size(), 1u);
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(c.fin));
+    EXPECT_EQ(catcher.urls[0].fragment(), c.ancre);
+    EXPECT_FALSE(c.dialog->result());  // the dialog is neither accepted nor closed
+  }
 }
 
 TEST_F(HelpWindowTest, AboutBoxNamesVersionLicenceAndCredits) {

@@ -122,6 +122,7 @@ constexpr auto kCaptionSections = std::to_array<std::string_view>({
     "DLG400_KEYBOARD_000",
     "DLG400_KEYSIGN_000",
     "DLG400_MIX_000",
+    "DLG400_HELP_000",
     "DLG400_NEWTUNE_000",
     "DLG400_PREF_000",
     "DLG400_SCALES_000",

@@ -70,7 +70,7 @@ constexpr CommandDef kTable[] = {
     {"Options_LangueAide_US", "English", "", 2, L::Fichier, H::AideLangue, N::Nothing, C},
     {"Options_LangueAide_FR", "Fran\xc3\xa7" "ais", "", 1, L::Fichier, H::AideLangue, N::Nothing, C},
     {"Options_LangueAide_DE", "Deutsch", "", 3, L::Fichier, H::AideLangue, N::Nothing, C},
-    {"Aide_Index", "Index", "F1", 0, L::Fichier},
+    {"Aide_Index", "Index", "F1", 0, L::Fichier, H::Aide},
     {"Aide_APropos", "APropos", "", 0, L::Fichier, H::APropos},
 
     // ---- playback

@@ -18,7 +18,7 @@ enum class Handler {
   None,
   // files
   Nouveau, Ouvrir, Enregistrer, EnregistrerSous, ExportMidi, ExportFw3, ExportAscii, ExportImage, Quitter,
-  AideLangue, APropos, ControleVolume,
+  AideLangue, Aide, APropos, ControleVolume,
   // edit
   Annuler, Retablir, InsererMesure, SupprimerPiste,
   // cursor moves: `arg` is the direction (Sens), the tag the target where one is given

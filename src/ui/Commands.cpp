@@ -19,6 +19,7 @@
 #include "ui/DialogCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/EffectCommands.h"
+#include "ui/Help.h"
 #include "ui/MainWindow.h"
 #include "ui/MusicTools.h"
 #include "ui/Playback.h"
@@ -43,7 +44,7 @@ constexpr StepName kStepNames[] = {
     {"Bar_Add", 47, "Add Bar"},            {"Duree_Accord", 48, "Beat Duration"},
     {"Duree_Note", 49, "Note Duration"},   {"Effet", 50, "Effect"},
 };
-constexpr int kUndoCaption = 43, kRedoCaption = 44, kAboutText = 51, kAboutTranslation = 52,
+constexpr int kUndoCaption = 43, kRedoCaption = 44,
               kNoVolumeControl = 53;
 
 // The text that names an undo step: the command's caption, or the step's own text.
@@ -153,11 +154,12 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
         Action(n)->setChecked(Action(n) == action);
       Config().HelpFile = def.tag;
       return;
+    case Handler::Aide:
+      OuvrirAide(this, "Index", dialogs_);
+      return;
     case Handler::APropos: {
-      std::string texte = Substitute(Caption(kWindowSection, kAboutText, "Fretwright #1"), "4.06");
-      if (!CurrentLanguage().Credit().empty())
-        texte += "\n\n" + Substitute(Caption(kWindowSection, kAboutTranslation, "#1"), CurrentLanguage().Credit());
-      Message("Dlg-Information", texte, MessageKind::Information, kBoutonOK, DefaultButton::OK);
+      TFAPropos boite(this);
+      boite.exec();
       return;
     }
     case Handler::ControleVolume: {

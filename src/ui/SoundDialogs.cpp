@@ -13,6 +13,7 @@
 
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -79,6 +80,7 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(boutons, &QDialogButtonBox::accepted, this, &TFMIDISetup::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &TFMIDISetup::reject);
+  AjouterBoutonAide(boutons, "TFMIDISetup");
   auto* v = new QVBoxLayout(this);
   v->addLayout(grille);
   v->addWidget(note);
@@ -139,6 +141,7 @@ TFSpeedTrainer::TFSpeedTrainer(const ReglagesTrainer& d, int nbMesures, QWidget*
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(boutons, &QDialogButtonBox::accepted, this, &TFSpeedTrainer::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &TFSpeedTrainer::reject);
+  AjouterBoutonAide(boutons, "TFSpeedTrainer");
   auto* v = new QVBoxLayout(this);
   v->addLayout(grille);
   v->addWidget(boutons);
@@ -209,6 +212,7 @@ TFInstruments::TFInstruments(const std::vector<std::string>& programmes, bool ge
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(boutons, &QDialogButtonBox::accepted, this, &TFInstruments::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &TFInstruments::reject);
+  AjouterBoutonAide(boutons, "TFInstruments");
   auto* v = new QVBoxLayout(this);
   v->addWidget(arbre_, 1);
   v->addWidget(boutons);

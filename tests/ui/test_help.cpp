@@ -1,0 +1,268 @@
+// The user's manual: every help key leads to a page and an anchor that exist
+// in both languages, every page's links and pictures resolve, F1 opens the
+// index of the chosen help language, and the about box names what the
+// program is made with.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "UiFixtures.h"
+#include "ui/Help.h"
+#include "ui/MainWindow.h"
+#include "ui/SoundDialogs.h"
+
+namespace fw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The manual as shipped in the source tree.
+fs::path HelpRoot() { return fs::path(FW_SOURCE_DIR) / "data" / "hlp"; }
+
+std::string ReadFile(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The values of an attribute (href, src, id) in a page, in order.
+std::vector<std::string> Attributes(const std::string& html, const std::string& name) {
+  std::vector<std::string> out;
+  const std::regex re("\\s" + name + "\\s*=\\s*\"([^\"]*)\"", std::regex::icase);
+  for (std::sregex_iterator it(html.begin(), html.end(), re), end; it != end; ++it) out.push_back((*it)[1]);
+  return out;
+}
+
+std::set<std::string> Ids(const fs::path& page) {
+  const std::vector<std::string> ids = Attributes(ReadFile(page), "id");
+  return {ids.begin(), ids.end()};
+}
+
+std::set<std::string> Pages(std::string_view langue) {
+  std::set<std::string> pages;
+  for (const auto& e : fs::directory_iterator(HelpRoot() / langue))
+    if (e.path().extension() == ".html") pages.insert(e.path().filename().string());
+  return pages;
+}
+
+TEST(HelpPages, EveryKeyLeadsToAPageAndAnchorInEveryLanguage) {
+  ASSERT_GT(HelpTopics().size(), 40u);
+  std::set<std::string_view> keys;
+  for (const HelpTopic& t : HelpTopics()) {
+    EXPECT_TRUE(keys.insert(t.cle).second) << "help key listed twice: " << t.cle;
+    for (std::string_view langue : kHelpFolders) {
+      const fs::path page = HelpRoot() / langue / t.page;
+      ASSERT_TRUE(fs::is_regular_file(page)) << t.cle << ": no page " << page;
+      if (!t.ancre.empty()) {
+        EXPECT_TRUE(Ids(page).count(std::string(t.ancre))) << t.cle << ": no anchor #" << t.ancre << " in " << page;
+      }
+    }
+  }
+}
+
+// Every dialog of the program has its help: the dialog classes declared in
+// the window's sources, but for the about box, which has no help button.
+TEST(HelpPages, EveryDialogOfTheProgramHasAHelpKey) {
+  const std::regex re("class\\s+(TF\\w+)\\s*(final\\s*)?:\\s*public\\s+Q\\w*Dialog\\b");
+  int found = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(FW_SOURCE_DIR) / "src" / "ui")) {
+    if (e.path().extension() != ".h") continue;
+    const std::string text = ReadFile(e.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      if (name == "TFAPropos") continue;
+      ++found;
+      EXPECT_NE(FindHelpTopic(name), nullptr) << name << " (" << e.path().filename() << ") has no help key";
+    }
+  }
+  EXPECT_GE(found, 3);
+}
+
+// Links and pictures of every page resolve: the file exists and so does the
+// anchor on it. The manual is read offline: no address outside the manual,
+// no scripts; every page uses the one stylesheet.
+TEST(HelpPages, LinksAndPicturesResolveInBothLanguages) {
+  for (std::string_view langue : kHelpFolders) {
+    const std::set<std::string> pages = Pages(langue);
+    ASSERT_TRUE(pages.count("index.html")) << langue;
+    for (const std::string& nom : pages) {
+      const fs::path page = HelpRoot() / langue / nom;
+      const std::string html = ReadFile(page);
+      SCOPED_TRACE(page.string());
+      EXPECT_EQ(html.find("<script"), std::string::npos);
+      EXPECT_NE(html.find("href=\"../style.css\""), std::string::npos) << "the stylesheet is not linked";
+      std::vector<std::string> liens = Attributes(html, "href");
+      const std::vector<std::string> images = Attributes(html, "src");
+      liens.insert(liens.end(), images.begin(), images.end());
+      for (const std::string& lien : liens) {
+        SCOPED_TRACE(lien);
+        ASSERT_FALSE(lien.empty());
+        EXPECT_EQ(lien.find("://"), std::string::npos) << "address outside the manual";
+        const std::size_t diese = lien.find('#');
+        const std::string fichier = lien.substr(0, diese);
+        const fs::path cible = fichier.empty() ? page : (page.parent_path() / fichier).lexically_normal();
+        EXPECT_TRUE(fs::is_regular_file(cible)) << "missing " << cible;
+        if (diese != std::string::npos && fs::is_regular_file(cible)) {
+          EXPECT_TRUE(Ids(cible).count(lien.substr(diese + 1))) << "no anchor in " << cible;
+        }
+      }
+    }
+  }
+}
+
+// The two manuals have the same pages with the same anchors, so a help key
+// and a link work alike in both; every page is listed on the index.
+TEST(HelpPages, BothLanguagesHaveTheSamePagesAndAnchorsAllOnTheIndex) {
+  const std::set<std::string> en = Pages("en"), fr = Pages("fr");
+  EXPECT_EQ(en, fr);
+  EXPECT_GE(en.size(), 15u);
+  for (std::string_view langue : kHelpFolders) {
+    const std::vector<std::string> liens = Attributes(ReadFile(HelpRoot() / langue / "index.html"), "href");
+    for (const std::string& page : en) {
+      if (page == "index.html") continue;
+      EXPECT_TRUE(std::find(liens.begin(), liens.end(), page) != liens.end()) << langue << ": index lacks " << page;
+    }
+  }
+  for (const std::string& page : en)
+    EXPECT_EQ(Ids(HelpRoot() / "en" / page), Ids(HelpRoot() / "fr" / page)) << page;
+}
+
+TEST(HelpPages, PicturesAreSmallPngs) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(HelpRoot() / "images")) {
+    ++n;
+    EXPECT_EQ(e.path().extension(), ".png") << e.path();
+    EXPECT_LT(fs::file_size(e.path()), 120u * 1024) << e.path();
+  }
+  EXPECT_GE(n, 2);
+}
+
+// The address of a key in each help language: French pages for French,
+// English for English and for German (no German manual), the index for a key
+// the table does not know, nothing when the manual is not installed.
+TEST(HelpPages, AddressOfAKeyFollowsTheHelpLanguage) {
+  test::FreshStart();
+  struct Cas {
+    std::string_view cle;
+    int langue;
+    std::string fin;
+    QString ancre;
+  };
+  const Cas cas[] = {
+      {"Index", 2, "hlp/en/index.html", ""},
+      {"Index", 1, "hlp/fr/index.html", ""},
+      {"TFTuner", 1, "hlp/fr/tools.html", "tuner"},
+      {"TFPisteProprietes", 2, "hlp/en/tracks.html", "properties"},
+      {"TFMIDISetup", 3, "hlp/en/playback.html", "midi-setup"},
+      {"TFUnknownDialog", 1, "hlp/fr/index.html", ""},
+  };
+  for (const Cas& c : cas) {
+    const QUrl url = HelpUrl(c.cle, c.langue);
+    SCOPED_TRACE(std::string(c.cle) + " " + std::to_string(c.langue));
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_TRUE(url.toLocalFile().toStdString().ends_with(c.fin)) << url.toString().toStdString();
+    EXPECT_EQ(url.fragment(), c.ancre);
+    EXPECT_TRUE(fs::is_regular_file(url.toLocalFile().toStdString()));
+  }
+}
+
+// Catches the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> urls;
+ public slots:
+  void ouvrir(const QUrl& url) { urls.push_back(url); }
+};
+
+class HelpWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::FreshStart();
+    QDesktopServices::setUrlHandler("file", &catcher, "ouvrir");
+  }
+  void TearDown() override {
+    QDesktopServices::unsetUrlHandler("file");
+    DefinirTraducteur({});
+    Config() = cConfig{};
+  }
+  UrlCatcher catcher;
+  test::FakeDialogs dialogs;
+};
+
+TEST_F(HelpWindowTest, F1OpensTheIndexOfTheChosenHelpLanguage) {
+  TMainForm w(&dialogs);
+  QAction* index = w.Action("Aide_Index");
+  ASSERT_TRUE(index->isEnabled());
+  EXPECT_EQ(index->shortcut(), QKeySequence(Qt::Key_F1));
+  index->trigger();
+  w.Action("Options_LangueAide_FR")->trigger();
+  index->trigger();
+  w.Action("Options_LangueAide_DE")->trigger();
+  index->trigger();
+  ASSERT_EQ(catcher.urls.size(), 3u);
+  EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("hlp/en/index.html"));
+  EXPECT_TRUE(catcher.urls[1].toLocalFile().endsWith("hlp/fr/index.html"));
+  EXPECT_TRUE(catcher.urls[2].toLocalFile().endsWith("hlp/en/index.html"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(HelpWindowTest, AHelpButtonOpensItsPageAndAnchor) {
+  Config().HelpFile = 1;
+  EXPECT_TRUE(OuvrirAide(nullptr, "TFSpeedTrainer", &dialogs));
+  ASSERT_EQ(catcher.urls.size(), 1u);
+  EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("hlp/fr/playback.html"));
+  EXPECT_EQ(catcher.urls[0].fragment(), "speed-trainer");
+}
+
+// The Help button of each dialog opens the dialog's own section.
+TEST_F(HelpWindowTest, EachDialogsHelpButtonOpensItsSection) {
+  Config().HelpFile = 2;
+  TFMIDISetup midi({"Built-in synthesizer"}, {"General MIDI"}, ReglagesMidi{});
+  TFSpeedTrainer trainer(ReglagesTrainer{}, 4);
+  TFInstruments instruments({"Piano"}, false, false, 0);
+  struct Cas {
+    QDialog* dialog;
+    QString fin, ancre;
+  };
+  const Cas cas[] = {
+      {&midi, "hlp/en/playback.html", "midi-setup"},
+      {&trainer, "hlp/en/playback.html", "speed-trainer"},
+      {&instruments, "hlp/en/tracks.html", "instruments"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ancre.toStdString());
+    auto* boutons = c.dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(boutons, nullptr);
+    QPushButton* aide = boutons->button(QDialogButtonBox::Help);
+    ASSERT_NE(aide, nullptr);
+    catcher.urls.clear();
+    aide->click();
+    ASSERT_EQ(catcher.urls.size(), 1u);
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(c.fin));
+    EXPECT_EQ(catcher.urls[0].fragment(), c.ancre);
+    EXPECT_FALSE(c.dialog->result());  // the dialog is neither accepted nor closed
+  }
+}
+
+TEST_F(HelpWindowTest, AboutBoxNamesVersionLicenceAndCredits) {
+  const QString texte = TFAPropos::Texte();
+  for (const char* mot : {FW_VERSION, "Licence", "Qt ", qVersion(), "FluidSynth", "SoundFont", "Emmentaler", "Liberation"})
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(mot))) << mot;
+}
+
+}  // namespace
+}  // namespace fw
+
+#include "test_help.moc"

@@ -32,6 +32,8 @@ enum class Handler {
   Effet,
   // bar header toggles
   RepetDebut, DoubleBarre,
+  // the bar commands with a dialog, markers, tempo, the mix table change (BarCommands)
+  Mesures,
   // markers: the menu item running it sets the marker's number as the action's data
   AllerMarker,
   // score tools without a dialog

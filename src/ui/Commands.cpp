@@ -16,9 +16,12 @@
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
+#include "ui/BarCommands.h"
+#include "ui/BottomPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
+#include "ui/TrackGrid.h"
 
 namespace fw {
 namespace {
@@ -46,6 +49,8 @@ std::string NomEtape(const std::string& nom) {
   for (const StepName& s : kStepNames)
     if (s.name == nom) return Caption(kWindowSection, s.offset, s.builtIn);
   if (nom == "TFInstruments") return Caption("DLG_INSTR_000", 1, "Instruments");
+  if (nom == "TFTempo") return Caption("DLG400_TEMPO_000", 1, "Tempo");
+  if (nom == "TFW_MixTable") return Caption("MIXT300_000", 33, "Mixer");
   return nom;
 }
 
@@ -193,6 +198,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
     }
     case Handler::VerifierDurees:
       VerifierDureeMesures(ed);
+      break;
+    case Handler::Mesures:
+      commandesMesure_->Executer(def, action);
       break;
     default:
       ExecuterEdition(def);
@@ -401,14 +409,33 @@ void TMainForm::Sauvegarder(const cPartition& score) {
   files::EcrireBackup(const_cast<cPartition&>(score), OptionsFichiers(), silencieux);
 }
 
-void TMainForm::MesureModifiee(int, int) { emit ScoreChanged(); }
+void TMainForm::MesureModifiee(int, int) {
+  if (bas_) bas_->Grille()->Actualiser();
+  emit ScoreChanged();
+}
 void TMainForm::PartitionModifiee() {
   MajMenuMarkers();
+  if (bas_) bas_->PartitionModifiee();
   emit ScoreChanged();
 }
 // The hooks also run while the window is being built, before its actions exist.
 void TMainForm::CurseurDeplace() {
   if (statusPos_) MajBarreEtat();
+  if (bas_) bas_->CurseurDeplace();
+}
+
+std::optional<ChoixCollage> TMainForm::ChoisirCollage(int nbMesures) {
+  return commandesMesure_->ChoisirCollage(nbMesures);
+}
+std::optional<int> TMainForm::ChoisirAlternative(int propose) { return commandesMesure_->ChoisirAlternative(propose); }
+std::optional<int> TMainForm::ChoisirNbRepetitions() { return commandesMesure_->ChoisirNbRepetitions(); }
+std::optional<int> TMainForm::AllerAMesure(int courante, int nbMesures) {
+  return commandesMesure_->AllerAMesure(courante, nbMesures);
+}
+
+bool TMainForm::Confirmer(const std::string& texte) {
+  return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon,
+                 DefaultButton::Oui) == MessageResult::Oui;
 }
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);

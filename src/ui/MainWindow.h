@@ -27,6 +27,8 @@ class QToolBar;
 namespace fw {
 
 class ActionSet;
+class BarCommands;
+class PanneauBas;
 class PlaybackController;
 class UiDialogs;
 
@@ -44,6 +46,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
   PlaybackController* Lecture() const { return lecture_; }
+  // The bar commands and their dialogs; the mixer and the track grid.
+  BarCommands* CommandesMesure() const { return commandesMesure_; }
+  PanneauBas* Bas() const { return bas_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -96,6 +101,12 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void Information(const std::string& texte) override;
   void Attention(const std::string& texte) override;
   bool ConfirmerSuppressionPiste(int numero) override;
+  std::optional<ChoixCollage> ChoisirCollage(int nbMesures) override;
+  std::optional<int> ChoisirAlternative(int propose) override;
+  std::optional<int> ChoisirNbRepetitions() override;
+  std::optional<int> AllerAMesure(int courante, int nbMesures) override;
+  // A yes / no question (Yes by default).
+  bool Confirmer(const std::string& texte);
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
@@ -157,6 +168,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   ActionSet* actions_ = nullptr;
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
+  BarCommands* commandesMesure_ = nullptr;
+  PanneauBas* bas_ = nullptr;
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

@@ -125,6 +125,8 @@ TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const Midi
   v->addWidget(intro);
   v->addLayout(g);
   v->addWidget(boutons);
+  // Rows appear and disappear with their boxes: the width stays put.
+  setMinimumWidth(560);
   MajVisibilite();
 }
 

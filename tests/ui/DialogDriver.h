@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -73,7 +75,15 @@ inline void Type(QLineEdit* e, const QString& text) {
   QTest::keyClicks(e, text);
 }
 
-inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+// Check boxes and radio buttons answer on their box and caption only: they
+// are clicked near their left edge, anything else in its middle.
+inline void Click(QWidget* w) {
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+  } else {
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+}
 
 inline void ClickOk(QDialog& d, const char* name = "BT_OK") {
   auto* b = d.findChild<QPushButton*>(name);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 
@@ -72,8 +73,20 @@ PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QOb
     }
   });
   connect(grille_, &TrackGrid::PremierePisteChangee, this, [this](int piste, bool) { table_->SetPremNumPiste(piste); });
+  // The wheel over the mixer scrolls the tracks as over the grid.
+  table_->installEventFilter(this);
   Traduire();
   PartitionModifiee();
+}
+
+bool PanneauBas::eventFilter(QObject* o, QEvent* e) {
+  if (o == table_ && e->type() == QEvent::Wheel) {
+    const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+    QScrollBar* b = grille_->BarreV();
+    b->setValue(b->value() - (d > 0 ? 1 : d < 0 ? -1 : 0));
+    return true;
+  }
+  return QObject::eventFilter(o, e);
 }
 
 void PanneauBas::Traduire() {

@@ -48,6 +48,9 @@ class PanneauBas : public QObject {
   void ChoisirCanal(int t, int canal);
   void ChoisirCanalE(int t, int canal);
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   TFW_MixTable_Values_UnePiste Record(int t) const;
   void MajLigne(int t);

@@ -39,7 +39,7 @@ class BottomPanelTest : public ::testing::Test {
       p.InsererPisteApres(t - 1);
       p.ReinitialiserPiste(t, false);
       p.Piste(t)->Nom = "Track " + std::to_string(t);
-      p.Piste(t)->Channel = p.Piste(t)->ChannelE = t;
+      p.Piste(t)->Channel = p.Piste(t)->ChannelE = 1 + (t - 1) % 9;  // never the drums' 10
     }
     for (int m = 1; m <= mesures; ++m) {
       test::Remplir(p, m, 1, {{DUREE_BLANCHE}, {DUREE_BLANCHE}});
@@ -198,6 +198,22 @@ TEST_F(BottomPanelTest, ChannelMenusKeepChannel10ForDrums) {
   EXPECT_FALSE(p1.actions()[9]->isEnabled());
   EXPECT_TRUE(p1.actions()[0]->isChecked());
   EXPECT_EQ(p1.actions()[1]->text().toStdString().substr(0, 5), "02 - ");
+}
+
+TEST_F(BottomPanelTest, TheMixerRowsFollowTheGridsVerticalScroll) {
+  Score(30, 2);
+  const int lignes = Grid().Lignes();
+  ASSERT_LT(lignes, 30);
+  ASSERT_TRUE(Grid().BarreV()->isEnabled());
+  EXPECT_EQ(Grid().BarreV()->maximum(), 30 - lignes);
+  Grid().BarreV()->setValue(3);
+  EXPECT_EQ(Mixer().PremNumPiste(), 4);
+  ASSERT_NE(Mixer().Row(4), nullptr);
+  EXPECT_EQ(Mixer().Row(4)->Values().NomPiste, "Track 4");
+  // A click on the grid's first row now lands on track 4.
+  QTest::mouseClick(Grid().Grille(), Qt::LeftButton, {}, Cell(1, 0));
+  EXPECT_EQ(fenetre->Partition().NumPisteEC, 4);
+  EXPECT_EQ(fenetre->Partition().NumMesureEC, 2);
 }
 
 TEST_F(BottomPanelTest, ClicksOnTheNumberMoveTheCursor) {

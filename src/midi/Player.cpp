@@ -77,6 +77,43 @@ void cLecteur::MajSoloMuet() {
   }
 }
 
+void cLecteur::ChangerMix(int t, int genre, int valeur) {
+  cPiste* p = score_.Piste(t);
+  if (!p || p->Port < 1 || p->Port > NB_PORTS || genre < 0 || genre > 5) return;
+  const uint8_t v = static_cast<uint8_t>(std::clamp(valeur, 0, 16));
+  auto& canaux = score_.MidiChannels[static_cast<size_t>(p->Port - 1)];
+  for (int c : {p->Channel, p->ChannelE}) {
+    MidiChannel& mc = canaux[static_cast<size_t>(std::clamp(c, 1, 16) - 1)];
+    uint8_t* champs[6] = {&mc.Volume, &mc.Pan, &mc.Chorus, &mc.Reverb, &mc.Phaser, &mc.Tremolo};
+    *champs[genre] = v;
+  }
+  if (!enLecture_) return;
+  switch (genre) {
+    case 0: midi_.EnvoyerVolume(*p, v); break;
+    case 1: midi_.EnvoyerPan(*p, v); break;
+    case 2: midi_.EnvoyerChorus(*p, v); break;
+    case 3: midi_.EnvoyerReverb(*p, v); break;
+    case 4: midi_.EnvoyerPhaser(*p, v); break;
+    default: midi_.EnvoyerTremolo(*p, v); break;
+  }
+}
+
+void cLecteur::ChangerInstrument(int t, int instrument) {
+  cPiste* p = score_.Piste(t);
+  if (!p || p->Port < 1 || p->Port > NB_PORTS) return;
+  auto& canaux = score_.MidiChannels[static_cast<size_t>(p->Port - 1)];
+  for (int c : {p->Channel, p->ChannelE}) canaux[static_cast<size_t>(std::clamp(c, 1, 16) - 1)].Instrument = instrument;
+  if (enLecture_) midi_.EnvoyerProgramme(*p, instrument);
+}
+
+void cLecteur::ChangerSoloMuet(int t, bool solo, bool muet) {
+  cPiste* p = score_.Piste(t);
+  if (!p) return;
+  p->Solo = solo;
+  p->Muet = muet;
+  if (enLecture_) MajSoloMuet();
+}
+
 void cLecteur::EnvoyerEchus(int port, double position) {
   cPile& P = midi_.Port(port);
   SortieMidi* s = Sortie(port);

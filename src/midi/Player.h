@@ -84,6 +84,12 @@ class cLecteur {
   void AppliquerTempo(int tempo);
   // Solo and mute changed while playing: silenced tracks stop sounding now.
   void MajSoloMuet();
+  // A mixer change of track `piste`: the player's own copy of the
+  // score takes it, and while playing the track's channels hear it at once.
+  // `genre` 0..5 is volume, pan, chorus, reverb, phaser, tremolo (0..16).
+  void ChangerMix(int piste, int genre, int valeur);
+  void ChangerInstrument(int piste, int instrument);
+  void ChangerSoloMuet(int piste, bool solo, bool muet);
   // The score the player plays (its own copy); for mute and solo changes.
   cPartition& Partition() { return score_; }
 

@@ -10,7 +10,7 @@ using H = Handler;
 using N = Needs;
 constexpr unsigned C = kCheckable;
 // Directions of the cursor moves (Sens) and kinds of duration command (TypeDuree).
-constexpr int kPremier = 0, kPrecedent = 1, kSuivant = 2, kDernier = 3;
+constexpr int kPremier = 0, kPrecedent = 1, kSuivant = 2, kDernier = 3, kNumero = 4;
 constexpr int kValeur = 0, kPointe = 1, kTolet = 2;
 
 constexpr CommandDef kTable[] = {
@@ -96,7 +96,7 @@ constexpr CommandDef kTable[] = {
     {"Tempo_Coef150", "x 1.50", "", 150, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef175", "x 1.75", "", 175, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef200", "x 2.00", "", 200, L::Lecture, H::Lecture, N::Nothing, C},
-    {"Tempo_Tempo", "120", "", 0, L::Lecture},
+    {"Tempo_Tempo", "120", "", 0, L::Lecture, H::Mesures},
 
     // ---- view
     {"Affichage_Vue_Multipiste", "&Multitrack View", "", 0, L::Affichage, H::Vue, N::Nothing, C},
@@ -132,14 +132,14 @@ constexpr CommandDef kTable[] = {
     // ---- edit
     {"Edition_Annuler", "&Undo", "Ctrl+Z", 0, L::Edition, H::Annuler, N::PeutAnnuler},
     {"Edition_Retablir", "&Redo", "Shift+Ctrl+Z", 0, L::Edition, H::Retablir, N::PeutRetablir},
-    {"Edition_Couper", "&Cut", "Ctrl+X", 0, L::Edition},
-    {"Edition_Copier", "C&opy", "Ctrl+C", 0, L::Edition},
-    {"Edition_Coller", "&Paste", "Ctrl+V", 0, L::Edition},
-    {"Edition_Inserer_MixTableChange", "Mix Table Change Event...", "F10", 0, L::Edition},
+    {"Edition_Couper", "&Cut", "Ctrl+X", 0, L::Edition, H::Mesures},
+    {"Edition_Copier", "C&opy", "Ctrl+C", 0, L::Edition, H::Mesures},
+    {"Edition_Coller", "&Paste", "Ctrl+V", 0, L::Edition, H::Mesures},
+    {"Edition_Inserer_MixTableChange", "Mix Table Change Event...", "F10", 0, L::Edition, H::Mesures},
     {"Track_Properties", "Properties...", "F6", 0, L::Edition, H::Proprietes},
     {"Track_Insert", "Add...", "Shift+Ctrl+Ins", 0, L::Edition, H::Proprietes},
     {"Bar_Insert", "Insert", "Ctrl+Ins", 0, L::Edition, H::InsererMesure},
-    {"Bar_Clear", "Clear...", "", 0, L::Edition},
+    {"Bar_Clear", "Clear...", "", 0, L::Edition, H::Mesures},
     {"Track_Remove", "Delete", "Shift+Ctrl+Del", 0, L::Edition, H::SupprimerPiste, N::PlusieursPistes},
     {"Track_First", "First", "Shift+Ctrl+Up", 0, L::Edition, H::DeplacerPiste, N::Nothing, 0, kPremier},
     {"Track_Previous", "Previous", "Ctrl+Up", 0, L::Edition, H::DeplacerPiste, N::Nothing, 0, kPrecedent},
@@ -157,8 +157,8 @@ constexpr CommandDef kTable[] = {
     {"Track_GoToN", ">", "", 0, L::Edition, H::DeplacerPiste, N::Nothing, 0, kSuivant},
 
     // ---- markers
-    {"Marker_Ajouter", "Insert...", "Shift+Ins", 0, L::Marker},
-    {"Marker_Liste", "List...", "", 0, L::Marker},
+    {"Marker_Ajouter", "Insert...", "Shift+Ins", 0, L::Marker, H::Mesures},
+    {"Marker_Liste", "List...", "", 0, L::Marker, H::Mesures},
     {"Marker_AllerPrec", "Previous", "Shift+Left", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kPrecedent},
     {"Marker_AllerSuiv", "Next", "Shift+Right", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kSuivant},
     {"Marker_AllerMarker", "", "", 0, L::Marker, H::AllerMarker},
@@ -241,15 +241,15 @@ constexpr CommandDef kTable[] = {
     {"Tools_Scales", "Scales...", "", 0, L::Tools, H::OutilsMusicaux},
 
     // ---- bars
-    {"Mesure_KeySignature", "Key Signature...", "", 0, L::Mesure},
-    {"Mesure_Signature", "Time Signature...", "", 0, L::Mesure},
+    {"Mesure_KeySignature", "Key Signature...", "", 0, L::Mesure, H::Mesures},
+    {"Mesure_Signature", "Time Signature...", "", 0, L::Mesure, H::Mesures},
     {"Mesure_RenvDeb", "Repeat Open", "", 0, L::Mesure, H::RepetDebut, N::Nothing, C},
-    {"Mesure_Repet", "Alternate Endings...", "", 0, L::Mesure, H::None, N::Nothing, C},
-    {"Mesure_RenvFin", "Repeat Close...", "", 0, L::Mesure, H::None, N::Nothing, C},
+    {"Mesure_Repet", "Alternate Endings...", "", 0, L::Mesure, H::Mesures, N::Nothing, C},
+    {"Mesure_RenvFin", "Repeat Close...", "", 0, L::Mesure, H::Mesures, N::Nothing, C},
     {"Mesure_DoubleBarre", "Double Bar", "", 0, L::Mesure, H::DoubleBarre, N::Nothing, C},
     {"Bar_First", "First", "Shift+Ctrl+Left", 0, L::Mesure, H::DeplacerMesure, N::Nothing, 0, kPremier},
     {"Bar_Previous", "Previous", "Ctrl+Left", 0, L::Mesure, H::DeplacerMesure, N::Nothing, 0, kPrecedent},
-    {"Bar_GoTo", "Go To...", "", 0, L::Mesure},
+    {"Bar_GoTo", "Go To...", "", 0, L::Mesure, H::DeplacerMesure, N::Nothing, 0, kNumero},
     {"Bar_Next", "Next", "Ctrl+Right", 0, L::Mesure, H::DeplacerMesure, N::Nothing, 0, kSuivant},
     {"Bar_Last", "Last", "Shift+Ctrl+Right", 0, L::Mesure, H::DeplacerMesure, N::Nothing, 0, kDernier},
 

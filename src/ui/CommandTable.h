@@ -34,6 +34,8 @@ enum class Handler {
   EffetsDialogues,
   // bar header toggles
   RepetDebut, DoubleBarre,
+  // the bar commands with a dialog, markers, tempo, the mix table change (BarCommands)
+  Mesures,
   // markers: the menu item running it sets the marker's number as the action's data
   AllerMarker,
   // score tools without a dialog

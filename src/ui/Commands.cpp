@@ -17,6 +17,8 @@
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
 #include "ui/DialogCommands.h"
+#include "ui/BarCommands.h"
+#include "ui/BottomPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/EffectCommands.h"
 #include "ui/Help.h"
@@ -26,6 +28,7 @@
 #include "ui/ScoreView.h"
 #include "ui/PropertyCommands.h"
 #include "ui/Printing.h"
+#include "ui/TrackGrid.h"
 
 namespace fw {
 namespace {
@@ -53,6 +56,8 @@ std::string NomEtape(const std::string& nom) {
   for (const StepName& s : kStepNames)
     if (s.name == nom) return Caption(kWindowSection, s.offset, s.builtIn);
   if (nom == "TFInstruments") return Caption("DLG_INSTR_000", 1, "Instruments");
+  if (nom == "TFTempo") return Caption("DLG400_TEMPO_000", 1, "Tempo");
+  if (nom == "TFW_MixTable") return Caption("MIXT300_000", 33, "Mixer");
   return nom;
 }
 
@@ -229,6 +234,9 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       break;
     case Handler::VerifierDurees:
       VerifierDureeMesures(ed);
+      break;
+    case Handler::Mesures:
+      commandesMesure_->Executer(def, action);
       break;
     default:
       ExecuterEdition(def);
@@ -439,11 +447,13 @@ void TMainForm::Sauvegarder(const cPartition& score) {
 
 void TMainForm::MesureModifiee(int mesure, int piste) {
   if (scoreView_) scoreView_->MesureModifiee(mesure, piste);
+  if (bas_) bas_->Grille()->Actualiser();
   emit ScoreChanged();
 }
 void TMainForm::PartitionModifiee() {
   MajMenuMarkers();
   if (scoreView_) scoreView_->PartitionModifiee();
+  if (bas_) bas_->PartitionModifiee();
   emit ScoreChanged();
 }
 // The hooks also run while the window is being built, before its actions exist.
@@ -451,6 +461,21 @@ void TMainForm::CurseurDeplace() {
   if (statusPos_) MajBarreEtat();
   if (scoreView_) scoreView_->CurseurDeplace();
   if (outils_) outils_->MajVues();
+  if (bas_) bas_->CurseurDeplace();
+}
+
+std::optional<ChoixCollage> TMainForm::ChoisirCollage(int nbMesures) {
+  return commandesMesure_->ChoisirCollage(nbMesures);
+}
+std::optional<int> TMainForm::ChoisirAlternative(int propose) { return commandesMesure_->ChoisirAlternative(propose); }
+std::optional<int> TMainForm::ChoisirNbRepetitions() { return commandesMesure_->ChoisirNbRepetitions(); }
+std::optional<int> TMainForm::AllerAMesure(int courante, int nbMesures) {
+  return commandesMesure_->AllerAMesure(courante, nbMesures);
+}
+
+bool TMainForm::Confirmer(const std::string& texte) {
+  return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon,
+                 DefaultButton::Oui) == MessageResult::Oui;
 }
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);

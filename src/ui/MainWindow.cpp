@@ -26,6 +26,8 @@
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/ActionSet.h"
+#include "ui/BarCommands.h"
+#include "ui/BottomPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/ScoreView.h"
 #include "ui/EffectCommands.h"
@@ -92,6 +94,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   lecture_ = new PlaybackController(*this);
   effets_ = new EffectController(*this);
   dialogues_ = new DialogCommands(*this);
+  commandesMesure_ = new BarCommands(*this);
   CreerZones();
   scoreView_ = new ScoreView(*this);
   SetScoreView(scoreView_);
@@ -178,6 +181,7 @@ void TMainForm::CreerZones() {
   grid->setObjectName("RzPanel_Orchestre_Droite");
   grid->setFrameShape(QFrame::StyledPanel);
   bottomArea_->setCentralWidget(splitterV_);
+  bas_ = new PanneauBas(*this, mixer, grid);
   // The mixer's width comes from the settings; the track grid takes the rest.
   splitterV_->setSizes({Config().TaillePanneauV, 600});
   splitterH_->addWidget(scoreArea_);
@@ -517,6 +521,7 @@ void TMainForm::TraduireFenetre() {
   MajMenuRecents();
   MajMenuLangues();
   MajMenuMarkers();
+  if (bas_) bas_->Traduire();
   MajActions();
   MajTitre();
 }
@@ -587,6 +592,8 @@ void TMainForm::MajActions() {
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
   if (lecture_) lecture_->DesactiverEdition();
+  if (bas_) bas_->MajLecture();
+  Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
   MajBarreEtat();
 }
 

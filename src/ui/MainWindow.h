@@ -30,6 +30,8 @@ class ActionSet;
 class ScoreView;
 class OutilsMusicaux;
 class DialogCommands;
+class BarCommands;
+class PanneauBas;
 class PlaybackController;
 class PropertyCommands;
 class EffectController;
@@ -57,6 +59,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   OutilsMusicaux* Outils() const { return outils_; }
   // The tool, import and export dialogs and the preferences.
   DialogCommands* Commandes() const { return dialogues_; }
+  // The bar commands and their dialogs; the mixer and the track grid.
+  BarCommands* CommandesMesure() const { return commandesMesure_; }
+  PanneauBas* Bas() const { return bas_; }
 
   // The score area: the view widget takes the place of the placeholder.
   QWidget* ScoreArea() const { return scoreArea_; }
@@ -117,6 +122,12 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void Attention(const std::string& texte) override;
   bool ConfirmerSuppressionPiste(int numero) override;
   bool GarderHauteur() override;
+  std::optional<ChoixCollage> ChoisirCollage(int nbMesures) override;
+  std::optional<int> ChoisirAlternative(int propose) override;
+  std::optional<int> ChoisirNbRepetitions() override;
+  std::optional<int> AllerAMesure(int courante, int nbMesures) override;
+  // A yes / no question (Yes by default).
+  bool Confirmer(const std::string& texte);
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
@@ -184,6 +195,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   EffectController* effets_ = nullptr;     // a child object
   OutilsMusicaux* outils_ = nullptr;       // scales, fretboard and keyboard views, tuner
   DialogCommands* dialogues_ = nullptr;
+  BarCommands* commandesMesure_ = nullptr;
+  PanneauBas* bas_ = nullptr;
 
   QSplitter* splitterH_ = nullptr;   // score area / bottom area
   QSplitter* splitterV_ = nullptr;   // mixer / track grid

@@ -1,0 +1,283 @@
+#include "ui/BarCommands.h"
+
+#include <QAction>
+
+#include "model/Staff.h"
+#include "settings/Config.h"
+#include "settings/Patches.h"
+#include "model/Texts.h"
+#include "settings/Language.h"
+#include "ui/BarDialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/MixChangeDialog.h"
+#include "ui/Playback.h"
+
+namespace fw {
+
+namespace {
+constexpr int kCouper = 0, kCopier = 1, kVider = 2;
+}
+
+BarCommands::BarCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {}
+
+int BarCommands::Montrer(QDialog& d) {
+  if (auto* m = qobject_cast<DialogueMesure*>(&d)) m->Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  return d.exec();
+}
+
+void BarCommands::Executer(const CommandDef& def, QAction*) {
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  const std::string_view n = def.name;
+  if (n == "Tempo_Tempo") {
+    Tempo();
+    return;
+  }
+  // The undo history names the step after the command.
+  CommandeEnCours commande(ed, std::string(def.name));
+  if (n == "Edition_Couper") {
+    Plage(kCouper);
+  } else if (n == "Edition_Copier") {
+    Plage(kCopier);
+  } else if (n == "Bar_Clear") {
+    Plage(kVider);
+  } else if (n == "Edition_Coller") {
+    if (ed.CollerMesures()) CurseurEnDebutDeMesure();
+  } else if (n == "Mesure_Signature") {
+    Signature();
+  } else if (n == "Mesure_KeySignature") {
+    Tonalite();
+  } else if (n == "Mesure_RenvFin") {
+    ed.FinRepetition();
+  } else if (n == "Mesure_Repet") {
+    ed.Alternative();
+  } else if (n == "Marker_Ajouter") {
+    MarkerALaMesure(fenetre_.Partition().NumMesureEC);
+  } else if (n == "Marker_Liste") {
+    ListeMarkers();
+  } else if (n == "Edition_Inserer_MixTableChange") {
+    ChangementTableMix();
+  }
+}
+
+void BarCommands::CurseurEnDebutDeMesure() {
+  cPartition& p = fenetre_.Partition();
+  fenetre_.Doc().Editeur().PlacerMesure(p.NumMesureEC);
+}
+
+void BarCommands::Plage(int mode) {
+  cPartition& p = fenetre_.Partition();
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  const auto m = mode == kCouper ? TFMesureCopier::Mode::Couper
+                 : mode == kCopier ? TFMesureCopier::Mode::Copier
+                                   : TFMesureCopier::Mode::Vider;
+  TFMesureCopier d(m, p.NumMesureEC, p.NbMesures(), &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return;
+  bool fait = false;
+  switch (mode) {
+    case kCouper:
+      fait = ed.CouperMesures(d.Debut(), d.Fin());
+      break;
+    case kCopier:
+      fait = ed.CopierMesures(d.Debut(), d.Fin(), d.PisteSeule());
+      break;
+    default:
+      fait = ed.ViderMesures(d.Debut(), d.Fin(), d.PisteSeule());
+      break;
+  }
+  if (fait) CurseurEnDebutDeMesure();
+}
+
+void BarCommands::Signature() {
+  cPartition& p = fenetre_.Partition();
+  const cMesure* h = p.Mesure(p.NumMesureEC);
+  if (!h) return;
+  TFMesureSignature d(h->SignNum, h->SignDen, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return;
+  if (fenetre_.Doc().Editeur().DefinirSignature(d.Num(), d.Den(), d.JusquALaFin())) CurseurEnDebutDeMesure();
+}
+
+void BarCommands::Tonalite() {
+  cPartition& p = fenetre_.Partition();
+  const cMesure* h = p.Mesure(p.NumMesureEC);
+  const cPiste* t = p.Piste(p.NumPisteEC);
+  if (!h || !t) return;
+  TFMesureKeySignature d(h->Tonalite, h->TonaliteMode, !t->Batterie && DecalageCle(*t) == 12, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return;
+  if (fenetre_.Doc().Editeur().DefinirTonalite(d.Tonalite(), d.Mode(), d.JusquALaFin())) CurseurEnDebutDeMesure();
+}
+
+// ---- markers
+
+bool BarCommands::MarkerALaMesure(int mesure) {
+  cPartition& p = fenetre_.Partition();
+  const cMesure* h = p.Mesure(mesure);
+  if (!h) return false;
+  const bool edition = static_cast<bool>(h->Marker);
+  const std::string nom = edition ? h->Marker->Nom : NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1);
+  TFMesureMarker d(edition, mesure, false, p.NbMesures(), nom, edition ? h->Marker->Couleur : 255, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return false;
+  const std::string choisi = d.Nom().substr(0, cMarker::kLongueurMax);
+  const int32_t couleur = d.Couleur();
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Ajouter");
+  return fenetre_.Doc().Editeur().Modifier("Marker_Ajouter", [&] {
+    cMesure* m = p.Mesure(mesure);
+    if (!m) return false;
+    if (m->Marker) {
+      m->Marker->Nom = choisi;
+      m->Marker->Couleur = couleur;
+    } else {
+      p.AjouterMarker(mesure, cMarker{nullptr, choisi, couleur});
+    }
+    return true;
+  });
+}
+
+void BarCommands::ListeMarkers() {
+  cPartition& p = fenetre_.Partition();
+  TFListMarkers d(
+      [&p] {
+        std::vector<std::pair<int, std::string>> l;
+        for (int m = 1; m <= p.NbMesures(); ++m)
+          if (const cMesure* h = p.Mesure(m); h->Marker) l.emplace_back(m, h->Marker->Nom);
+        return l;
+      },
+      &fenetre_);
+  d.Ajouter = [this] { return AjouterMarkerListe(); };
+  d.Modifier = [this](int m) { return ModifierMarkerListe(m); };
+  d.Supprimer = [this](int m) { return SupprimerMarkerListe(m); };
+  d.Aller = [this](int n) { AllerAuMarker(n); };
+  d.exec();
+}
+
+bool BarCommands::AjouterMarkerListe() {
+  cPartition& p = fenetre_.Partition();
+  TFMesureMarker d(false, p.NumMesureEC, true, p.NbMesures(),
+                   NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1), 255, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return false;
+  const int mesure = d.Mesure();
+  const std::string nom = d.Nom().substr(0, cMarker::kLongueurMax);
+  const int32_t couleur = d.Couleur();
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
+  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
+    if (!p.Mesure(mesure)) return false;
+    p.SupprimerMarker(mesure);
+    p.AjouterMarker(mesure, cMarker{nullptr, nom, couleur});
+    return true;
+  });
+}
+
+bool BarCommands::ModifierMarkerListe(int ancienne) {
+  cPartition& p = fenetre_.Partition();
+  const cMesure* h = p.Mesure(ancienne);
+  if (!h || !h->Marker) return false;
+  TFMesureMarker d(true, ancienne, true, p.NbMesures(), h->Marker->Nom, h->Marker->Couleur, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return false;
+  const int mesure = d.Mesure();
+  const std::string nom = d.Nom().substr(0, cMarker::kLongueurMax);
+  const int32_t couleur = d.Couleur();
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
+  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
+    if (!p.Mesure(mesure)) return false;
+    p.SupprimerMarker(ancienne);
+    p.SupprimerMarker(mesure);
+    p.AjouterMarker(mesure, cMarker{nullptr, nom, couleur});
+    return true;
+  });
+}
+
+bool BarCommands::SupprimerMarkerListe(int mesure) {
+  cPartition& p = fenetre_.Partition();
+  const cMesure* h = p.Mesure(mesure);
+  if (!h || !h->Marker) return false;
+  if (!fenetre_.Confirmer(QuestionSupprimerMarker(h->Marker->Nom))) return false;
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
+  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
+    p.SupprimerMarker(mesure);
+    return true;
+  });
+}
+
+void BarCommands::AllerAuMarker(int numero) {
+  PlaybackController* lecture = fenetre_.Lecture();
+  const bool jouait = lecture && lecture->EnLecture();
+  if (jouait) lecture->Arreter();
+  QAction* go = fenetre_.Action("Marker_AllerMarker");
+  go->setData(numero);
+  go->trigger();
+  if (jouait) fenetre_.Action("Lecture_JouerPosEC")->trigger();
+}
+
+// ---- tempo
+
+void BarCommands::Tempo() {
+  cPartition& p = fenetre_.Partition();
+  TFTempo d(p.Tempo, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return;
+  const int tempo = d.Tempo();
+  if (tempo == p.Tempo) return;
+  fenetre_.Doc().Editeur().Modifier("TFTempo", [&] {
+    p.Tempo = tempo;
+    return true;
+  });
+  if (PlaybackController* lecture = fenetre_.Lecture(); lecture && lecture->EnLecture())
+    lecture->Lecteur().AppliquerTempo(tempo);
+}
+
+// ---- mix table change
+
+void BarCommands::ChangementTableMix() {
+  PlaybackController* lecture = fenetre_.Lecture();
+  if (lecture && lecture->EnLecture()) return;
+  cPartition& p = fenetre_.Partition();
+  const cAccord* a = p.AccordEC();
+  const cPiste* t = p.Piste(p.NumPisteEC);
+  if (!a || !t) return;
+  const int port = std::clamp(t->Port, 1, 4);
+  const MidiChannel canal =
+      p.MidiChannels[static_cast<size_t>(port - 1)][static_cast<size_t>(std::clamp(t->Channel, 1, 16) - 1)];
+  TFChgtParam d(ChargerPatch(Config().Ports[static_cast<size_t>(port - 1)].PatchInstr), canal, p.Tempo,
+                a->MixEvent ? a->MixEvent.get() : nullptr, &fenetre_);
+  d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
+  if (d.exec() != QDialog::Accepted) return;
+  const std::optional<cTableMixEvent> r = d.Resultat();
+  fenetre_.Doc().Editeur().Modifier("Edition_Inserer_MixTableChange", [&] {
+    cAccord* b = p.AccordEC();
+    if (!b) return false;
+    if (r) {
+      b->MixEvent = Owned<cTableMixEvent>(*r);
+    } else {
+      b->MixEvent.Reset();
+    }
+    p.SaisieDizaine = false;
+    return true;
+  });
+}
+
+// ---- the editor's questions
+
+std::optional<ChoixCollage> BarCommands::ChoisirCollage(int nbMesures) {
+  const auto& o = fenetre_.Doc().Editeur().Clipboard().OrigineClipboard;
+  TFMesureColler d(nbMesures, o[2] == o[3], &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return std::nullopt;
+  return d.Choix();
+}
+
+std::optional<int> BarCommands::ChoisirAlternative(int propose) {
+  TFMesureRepet d(propose, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return std::nullopt;
+  return d.Numero();
+}
+
+std::optional<int> BarCommands::ChoisirNbRepetitions() {
+  TFMesureRenvoiFin d(&fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return std::nullopt;
+  return d.NbRenv();
+}
+
+std::optional<int> BarCommands::AllerAMesure(int courante, int nbMesures) {
+  TFMesureAllerA d(courante, nbMesures, &fenetre_);
+  if (Montrer(d) != QDialog::Accepted) return std::nullopt;
+  return d.Mesure();
+}
+
+}  // namespace fw

@@ -1,0 +1,420 @@
+#include "ui/BottomPanel.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFrame>
+#include <QMenu>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+
+#include "model/Rounding.h"
+#include "model/Texts.h"
+#include "settings/Config.h"
+#include "settings/Language.h"
+#include "settings/Patches.h"
+#include "ui/BarCommands.h"
+#include "ui/MainWindow.h"
+#include "ui/Playback.h"
+#include "ui/TrackGrid.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::string_view kMixer = "MIXT300_000";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+MidiChannel& Canal(cPartition& p, int port, int canal) {
+  return p.MidiChannels[static_cast<size_t>(std::clamp(port, 1, 4) - 1)][static_cast<size_t>(std::clamp(canal, 1, 16) - 1)];
+}
+
+uint8_t& Niveau(MidiChannel& mc, int genre) {
+  uint8_t* champs[6] = {&mc.Volume, &mc.Pan, &mc.Chorus, &mc.Reverb, &mc.Phaser, &mc.Tremolo};
+  return *champs[std::clamp(genre, 0, 5)];
+}
+
+enum class EtatCanal { Libre, Lie, Reserve };
+
+}  // namespace
+
+PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QObject(&fenetre), fenetre_(fenetre) {
+  table_ = new TFW_MixTable(gauche);
+  barreH_ = new QScrollBar(Qt::Horizontal, gauche);
+  barreH_->setObjectName("ScrollBarH_Orchestre_Gauche");
+  barreH_->setRange(0, 10);
+  auto* vg = new QVBoxLayout(gauche);
+  vg->setContentsMargins(0, 0, 0, 0);
+  vg->setSpacing(0);
+  vg->addWidget(table_, 1);
+  vg->addWidget(barreH_);
+  grille_ = new TrackGrid(fenetre.Partition(), droite);
+  auto* vd = new QVBoxLayout(droite);
+  vd->setContentsMargins(0, 0, 0, 0);
+  vd->addWidget(grille_);
+
+  connect(barreH_, &QScrollBar::valueChanged, this, &PanneauBas::MajColonnes);
+  connect(table_, &TFW_MixTable::OnMixActionIntercepted, this, &PanneauBas::ActionMixage);
+  connect(table_, &TFW_MixTable::GesteTermine, this, [this] {
+    // A gauge dragged or held: one edit when the button comes up.
+    if (!gesteEnCours_) return;
+    gesteEnCours_ = false;
+    Modifier([] { return true; });
+  });
+  connect(grille_, &TrackGrid::CelluleCliquee, this, &PanneauBas::CliquerGrille);
+  connect(grille_, &TrackGrid::CliqueHorsCellules, this, [] {});
+  connect(grille_, &TrackGrid::MarkerDemande, this, [this](int mesure) {
+    if (BarCommands* b = fenetre_.CommandesMesure()) {
+      b->MarkerALaMesure(mesure);
+      fenetre_.MajActions();
+    }
+  });
+  connect(grille_, &TrackGrid::PremierePisteChangee, this, [this](int piste, bool) { table_->SetPremNumPiste(piste); });
+  // The wheel over the mixer scrolls the tracks as over the grid.
+  table_->installEventFilter(this);
+  Traduire();
+  PartitionModifiee();
+}
+
+bool PanneauBas::eventFilter(QObject* o, QEvent* e) {
+  if (o == table_ && e->type() == QEvent::Wheel) {
+    const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+    QScrollBar* b = grille_->BarreV();
+    b->setValue(b->value() - (d > 0 ? 1 : d < 0 ? -1 : 0));
+    return true;
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void PanneauBas::Traduire() {
+  const char* textes[14] = {"V", "S", "M", "Name", "Port", "Ch", "Ch2", "Instrument", "Volume", "Pan", "Chorus",
+                            "Reverb", "Phaser", "Tremolo"};
+  const char* hints[14] = {"View", "Solo", "Mute", "Name", "Port", "Main Channel", "Effect Channel", "Instrument",
+                           "Volume", "Pan", "Chorus", "Reverb", "Phaser", "Tremolo"};
+  std::array<QString, 14> t, h;
+  for (int i = 0; i < 14; ++i) {
+    t[static_cast<size_t>(i)] = Q(Caption(kMixer, i + 1, textes[i]));
+    h[static_cast<size_t>(i)] = Q(Caption(kMixer, i + 15, hints[i]));
+  }
+  table_->SetHeaderTexts(t, h, Q(Caption(kMixer, 29, "Reduce All")), Q(Caption(kMixer, 30, "Expand All")));
+  for (int port = 1; port <= 4; ++port)
+    table_->SetInstrumentNames(port, ChargerPatch(Config().Ports[static_cast<size_t>(port - 1)].PatchInstr));
+}
+
+TFW_MixTable_Values_UnePiste PanneauBas::Record(int t) const {
+  cPartition& p = fenetre_.Partition();
+  TFW_MixTable_Values_UnePiste v;
+  const cPiste* piste = p.Piste(t);
+  if (!piste) return v;
+  v.NumPiste = t;
+  v.View = piste->Visible;
+  v.Solo = piste->Solo;
+  v.Mute = piste->Muet;
+  v.Batterie = piste->Batterie;
+  v.NomPiste = piste->Nom;
+  v.Port = piste->Port;
+  v.Channel = piste->Channel;
+  v.ChannelE = piste->ChannelE;
+  MidiChannel& mc = Canal(p, piste->Port, piste->Channel);
+  v.Instrument = mc.Instrument;
+  for (int g = 0; g < 6; ++g) v.Jauges[static_cast<size_t>(g)] = 3 * Niveau(mc, g);
+  return v;
+}
+
+void PanneauBas::MajLigne(int t) { table_->SetValues(t, Record(t)); }
+
+void PanneauBas::PartitionModifiee() {
+  const cPartition& p = fenetre_.Partition();
+  table_->SetNbPistes(p.NbPistes());
+  for (int t = 1; t <= p.NbPistes(); ++t) table_->SetValues(t, Record(t));
+  table_->SetSelectedPiste(p.NumPisteEC);
+  grille_->Actualiser();
+}
+
+void PanneauBas::CurseurDeplace() {
+  table_->SetSelectedPiste(fenetre_.Partition().NumPisteEC);
+  grille_->SuivreCurseur();
+}
+
+void PanneauBas::MajLecture() {
+  PlaybackController* l = fenetre_.Lecture();
+  table_->SetCanChangePort(!(l && l->EnLecture()));
+}
+
+void PanneauBas::MajColonnes(int position) {
+  // At position p the columns from the port on whose rank is below p are left out.
+  TVisibleMix m = MixColonnesToutes();
+  const TMixList ordre[10] = {TMixList::mPort,   TMixList::mChannel, TMixList::mChannelE, TMixList::mInstrument,
+                              TMixList::mVolume, TMixList::mPan,     TMixList::mChorus,   TMixList::mReverb,
+                              TMixList::mPhaser, TMixList::mTremolo};
+  for (int rang = 0; rang < 10; ++rang)
+    if (rang < position) m.erase(ordre[rang]);
+  table_->SetVisibleMix(m);
+}
+
+bool PanneauBas::Modifier(const std::function<bool()>& change) {
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  CommandeEnCours commande(ed, "TFW_MixTable");
+  const bool fait = ed.Modifier("TFW_MixTable", change);
+  fenetre_.MajActions();
+  return fait;
+}
+
+// ---- the grid
+
+void PanneauBas::CliquerGrille(int t, int mesure) {
+  PlaybackController* l = fenetre_.Lecture();
+  const bool jouait = l && l->EnLecture();
+  if (jouait) l->Arreter();
+  cPartition& p = fenetre_.Partition();
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPiste* piste = p.Piste(t);
+  if (!piste || !p.Mesure(mesure)) return;
+  ed.QuitterAccordVide();
+  if (fenetre_.Doc().Vue().Multipiste && !piste->Visible) {
+    piste->Visible = true;
+    fenetre_.PartitionModifiee();
+  }
+  p.NumPisteEC = t;
+  if (piste->Batterie && p.CordeEC <= 0) p.CordeEC = 1;
+  ed.PlacerMesure(mesure);
+  if (jouait) fenetre_.Action("Lecture_JouerPosEC")->trigger();
+  fenetre_.MajActions();
+}
+
+// ---- the mixer
+
+void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int valeur) {
+  cPartition& p = fenetre_.Partition();
+  cPiste* piste = p.Piste(t);
+  if (!piste) return;
+  PlaybackController* lecture = fenetre_.Lecture();
+  cLecteur* lecteur = lecture ? &lecture->Lecteur() : nullptr;
+  switch (qui) {
+    case TMixList::mNumPiste:
+    case TMixList::mNomPiste:
+      if (quoi != TMixActionQuoi::maSelectionPiste) return;
+      if (t == p.NumPisteEC) {
+        if (QAction* a = fenetre_.Action("Track_Properties"); a->isEnabled()) a->trigger();
+      } else if (!fenetre_.Doc().Vue().Multipiste || piste->Visible) {
+        fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
+        fenetre_.MajActions();
+      }
+      return;
+    case TMixList::mView:
+      if (fenetre_.Doc().Vue().Multipiste && t == p.NumPisteEC && valeur == 0) {
+        MajLigne(t);  // the cursor track stays in view
+        return;
+      }
+      Modifier([&] {
+        piste->Visible = valeur != 0;
+        return true;
+      });
+      return;
+    case TMixList::mSolo:
+    case TMixList::mMute:
+      Modifier([&] {
+        if (qui == TMixList::mSolo) {
+          piste->Solo = valeur != 0;
+          if (piste->Solo) piste->Muet = false;
+        } else {
+          piste->Muet = valeur != 0;
+          if (piste->Muet) piste->Solo = false;
+        }
+        return true;
+      });
+      if (lecteur) lecteur->ChangerSoloMuet(t, piste->Solo, piste->Muet);
+      MajLigne(t);
+      return;
+    case TMixList::mPort: {
+      QMenu menu;
+      for (int k = 1; k <= 4; ++k) {
+        const std::string& nom = Config().Ports[static_cast<size_t>(k - 1)].MidiOut;
+        QAction* a = menu.addAction(Q(std::to_string(k) + " : " + (nom.empty() ? fw::Traduire("Gene-AucunPort") : nom)));
+        a->setCheckable(true);
+        a->setChecked(piste->Port == k);
+        a->setData(k);
+      }
+      menu.addSeparator();
+      menu.addAction(Q(Caption(kMixer, 32, "Ports Configuration...")), [this] {
+        fenetre_.Action("Options_MIDISetup")->trigger();
+      });
+      if (QAction* choisi = menu.exec(QCursor::pos()); choisi && choisi->data().toInt() > 0)
+        ChoisirPort(t, choisi->data().toInt());
+      return;
+    }
+    case TMixList::mChannel:
+    case TMixList::mChannelE: {
+      QMenu principal, effet;
+      ConstruireMenusCanaux(t, principal, effet);
+      QMenu& menu = qui == TMixList::mChannel ? principal : effet;
+      if (QAction* choisi = menu.exec(QCursor::pos())) {
+        if (qui == TMixList::mChannel) {
+          ChoisirCanal(t, choisi->data().toInt());
+        } else {
+          ChoisirCanalE(t, choisi->data().toInt());
+        }
+      }
+      return;
+    }
+    case TMixList::mInstrument:
+      if (quoi == TMixActionQuoi::maClicGauche) {
+        if (lecture) lecture->ChoisirInstrument(t);
+        PartitionModifiee();
+        fenetre_.MajActions();
+      } else if (quoi == TMixActionQuoi::maNouvelleValeur) {
+        const int n = std::clamp(valeur, 0, 127);
+        Canal(p, piste->Port, piste->Channel).Instrument = n;
+        Canal(p, piste->Port, piste->ChannelE).Instrument = n;
+        fenetre_.Doc().Editeur().MarquerModifiee();
+        if (lecteur) lecteur->ChangerInstrument(t, n);
+        gesteEnCours_ = true;
+      }
+      return;
+    case TMixList::mVolume:
+    case TMixList::mPan:
+    case TMixList::mChorus:
+    case TMixList::mReverb:
+    case TMixList::mPhaser:
+    case TMixList::mTremolo: {
+      if (quoi != TMixActionQuoi::maNouvelleValeur) return;
+      const int genre = static_cast<int>(qui) - static_cast<int>(TMixList::mVolume);
+      const int v = static_cast<int>(std::clamp<int64_t>(RoundHalfEven(valeur / 3.0), 0, 16));
+      if (v == Niveau(Canal(p, piste->Port, piste->Channel), genre)) return;
+      // The score and the player follow the gauge at once; the edit is
+      // taken when the button comes up (GesteTermine).
+      Niveau(Canal(p, piste->Port, piste->Channel), genre) = static_cast<uint8_t>(v);
+      Niveau(Canal(p, piste->Port, piste->ChannelE), genre) = static_cast<uint8_t>(v);
+      fenetre_.Doc().Editeur().MarquerModifiee();
+      if (lecteur) lecteur->ChangerMix(t, genre, v);
+      gesteEnCours_ = true;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void PanneauBas::ConstruireMenusCanaux(int t, QMenu& principal, QMenu& effet) {
+  cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(t);
+  if (!piste) return;
+  std::array<EtatCanal, 17> etat{}, etatE{};
+  std::array<std::string, 17> proprio{}, proprioE{};
+  for (int u = 1; u <= p.NbPistes(); ++u) {
+    const cPiste* o = p.Piste(u);
+    if (u == t || o->Batterie || o->Port != piste->Port) continue;
+    const int c = std::clamp(o->Channel, 1, 16), e = std::clamp(o->ChannelE, 1, 16);
+    etat[static_cast<size_t>(c)] = EtatCanal::Lie;
+    proprio[static_cast<size_t>(c)] = o->Nom;
+    etatE[static_cast<size_t>(c)] = etatE[static_cast<size_t>(e)] = EtatCanal::Reserve;
+    proprioE[static_cast<size_t>(c)] = proprioE[static_cast<size_t>(e)] = o->Nom;
+    if (e != c) {
+      etat[static_cast<size_t>(e)] = EtatCanal::Reserve;
+      proprio[static_cast<size_t>(e)] = o->Nom;
+    }
+  }
+  etatE[static_cast<size_t>(std::clamp(piste->Channel, 1, 16))] = EtatCanal::Libre;
+  etatE[static_cast<size_t>(std::clamp(piste->ChannelE, 1, 16))] = EtatCanal::Libre;
+  const auto texte = [](int c, EtatCanal e, const std::string& nom) {
+    char n[8];
+    std::snprintf(n, sizeof n, "%02d - ", c);
+    if (c == 10) return Q(n + fw::Traduire("Gene-PisteBattUniquement"));
+    switch (e) {
+      case EtatCanal::Libre: return Q(n + fw::Traduire("Gene-Libre"));
+      case EtatCanal::Lie: return Q(n + ReplaceMarker(fw::Traduire("Gene-LieAvec"), "%s", nom));
+      case EtatCanal::Reserve: break;
+    }
+    return Q(n + ReplaceMarker(fw::Traduire("Gene-RéservéPar"), "%s", nom));
+  };
+  for (int c = 1; c <= 16; ++c) {
+    const auto i = static_cast<size_t>(c);
+    QAction* a = principal.addAction(texte(c, etat[i], proprio[i]));
+    QAction* b = effet.addAction(texte(c, etatE[i], proprioE[i]));
+    for (QAction* x : {a, b}) {
+      x->setData(c);
+      x->setCheckable(true);
+    }
+    a->setChecked(c == piste->Channel);
+    b->setChecked(c == piste->ChannelE);
+    // A drum track plays on channel 10 only, any other track never on it.
+    const bool permis = piste->Batterie ? c == 10 : c != 10;
+    a->setEnabled(permis && etat[i] != EtatCanal::Reserve);
+    b->setEnabled(permis && etatE[i] != EtatCanal::Reserve);
+  }
+}
+
+void PanneauBas::ChoisirPort(int t, int port) {
+  cPartition& p = fenetre_.Partition();
+  cPiste* piste = p.Piste(t);
+  if (!piste || port < 1 || port > 4 || port == piste->Port) return;
+  Modifier([&] {
+    const int ancien = piste->Port;
+    // The main channel is free on the new port unless another track uses it there.
+    const cPiste* lie = nullptr;
+    bool libre = true;
+    for (int u = 1; u <= p.NbPistes(); ++u) {
+      const cPiste* o = p.Piste(u);
+      if (u == t || o->Port != port) continue;
+      if (o->Channel == piste->Channel && !lie) lie = o;
+      if (o->Channel == piste->Channel || o->ChannelE == piste->Channel) libre = false;
+    }
+    piste->Port = port;
+    if (libre) {
+      const MidiChannel mc = Canal(p, ancien, piste->Channel);
+      Canal(p, port, piste->Channel) = mc;
+      Canal(p, port, piste->ChannelE) = mc;
+    } else if (lie) {
+      piste->ChannelE = lie->ChannelE;
+    }
+    return true;
+  });
+  PartitionModifiee();
+}
+
+void PanneauBas::ChoisirCanal(int t, int c) {
+  cPartition& p = fenetre_.Partition();
+  cPiste* piste = p.Piste(t);
+  if (!piste || c < 1 || c > 16 || c == piste->Channel) return;
+  Modifier([&] {
+    const int o = piste->Channel;
+    const cPiste* lie = nullptr;
+    bool libre = true;
+    for (int u = 1; u <= p.NbPistes(); ++u) {
+      const cPiste* x = p.Piste(u);
+      if (u == t || x->Port != piste->Port) continue;
+      if (x->Channel == c && !lie) lie = x;
+      if (x->Channel == c || x->ChannelE == c) libre = false;
+    }
+    piste->Channel = piste->ChannelE = c;
+    if (libre) {
+      Canal(p, piste->Port, c) = Canal(p, piste->Port, o);
+    } else if (lie) {
+      piste->ChannelE = lie->ChannelE;
+    }
+    return true;
+  });
+  PartitionModifiee();
+}
+
+void PanneauBas::ChoisirCanalE(int t, int c) {
+  cPartition& p = fenetre_.Partition();
+  cPiste* piste = p.Piste(t);
+  if (!piste || c < 1 || c > 16 || c == piste->ChannelE) return;
+  Modifier([&] {
+    const int port = piste->Port, canal = piste->Channel;
+    Canal(p, port, c) = Canal(p, port, canal);
+    // Tracks on the same port and main channel share their effect channel.
+    for (int u = 1; u <= p.NbPistes(); ++u) {
+      cPiste* x = p.Piste(u);
+      if (x->Port == port && x->Channel == canal) x->ChannelE = c;
+    }
+    return true;
+  });
+  PartitionModifiee();
+}
+
+}  // namespace fw

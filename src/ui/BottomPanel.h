@@ -1,0 +1,68 @@
+// The bottom area of the main window: the mixer table beside the
+// track overview grid, and the glue that applies their actions to
+// the score and, while it plays, to the player: cursor moves from grid
+// clicks, view / solo / mute, ports, channels, instruments and the six
+// channel levels. Every change the user makes here is one undoable edit.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "ui/MixerTable.h"
+
+class QFrame;
+class QMenu;
+class QScrollBar;
+
+namespace fw {
+
+class TMainForm;
+class TrackGrid;
+
+class PanneauBas : public QObject {
+  Q_OBJECT
+
+ public:
+  // `gauche` and `droite` are the two panels of the window's mixer / grid splitter.
+  PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite);
+
+  TFW_MixTable* Table() const { return table_; }
+  TrackGrid* Grille() const { return grille_; }
+  QScrollBar* BarreColonnes() const { return barreH_; }
+
+  // The score changed or was replaced: the table's records and the grid again.
+  void PartitionModifiee();
+  // The cursor moved: the selected row, the grid's cursor (and its scrolling).
+  void CurseurDeplace();
+  // Playing or not: ports and channels can change only while stopped.
+  void MajLecture();
+  // The table's header texts from the language.
+  void Traduire();
+
+  // The grid's click and the mixer's handler.
+  void CliquerGrille(int piste, int mesure);
+  void ActionMixage(int piste, TMixList qui, TMixActionQuoi quoi, int valeur);
+  // The two channel menus of track t (built as the mixer shows them).
+  void ConstruireMenusCanaux(int t, QMenu& principal, QMenu& effet);
+  void ChoisirPort(int t, int port);
+  void ChoisirCanal(int t, int canal);
+  void ChoisirCanalE(int t, int canal);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  TFW_MixTable_Values_UnePiste Record(int t) const;
+  void MajLigne(int t);
+  void MajColonnes(int position);
+  // Runs `change` as one edit of the mixer.
+  bool Modifier(const std::function<bool()>& change);
+
+  TMainForm& fenetre_;
+  TFW_MixTable* table_ = nullptr;
+  TrackGrid* grille_ = nullptr;
+  QScrollBar* barreH_ = nullptr;
+  bool gesteEnCours_ = false;  // a gauge or the instrument changed under a held button
+};
+
+}  // namespace fw

@@ -70,6 +70,27 @@ void AccordEdite::Basculer(int corde, int rangee) {
   EcrireBarres(DetecterBarres(r.Cases, std::max(1, static_cast<int>(r.Frette))), r);
 }
 
+void AccordEdite::SouhaiterBarres(const std::array<bool, 5>& coches) {
+  Barres b;
+  const int base = std::max(1, static_cast<int>(r.Frette));
+  for (int rangee = 0; rangee < 5; ++rangee) {
+    if (!coches[static_cast<size_t>(rangee)]) continue;
+    const int fret = base + rangee;
+    int nb = 0, derniere = 0;
+    for (int k = 1; k <= nbCordes; ++k) {
+      const int f = r.Cases[static_cast<size_t>(k - 1)];
+      if (f < 0) continue;
+      if (f < fret) break;
+      if (f == fret) {
+        ++nb;
+        derniere = k;
+      }
+    }
+    if (nb >= 2 || (nb == 1 && derniere != 1)) b.Liste[static_cast<size_t>(b.Nb++)] = {fret, 1, derniere};
+  }
+  EcrireBarres(b, r);
+}
+
 void AccordEdite::ChangerFrette(int frette) {
   const int ecart = frette - std::max(1, static_cast<int>(r.Frette));
   r.Frette = frette;
@@ -443,9 +464,13 @@ void TFDiagramme::Construire() {
     auto* c = new QCheckBox(this);
     c->setObjectName(QString("CB_B%1").arg(i + 1));
     c->setFixedHeight(geometrie_.H());
-    // A barre is shown where the chord has one; the engine finds them.
-    c->setEnabled(false);
     barres_[static_cast<size_t>(i)] = c;
+    connect(c, &QCheckBox::clicked, this, [this] {
+      std::array<bool, 5> coches{};
+      for (size_t k = 0; k < 5; ++k) coches[k] = barres_[k]->isChecked();
+      courant_.SouhaiterBarres(coches);
+      Redessiner(false);
+    });
     colBarres->addWidget(c);
   }
   colBarres->addStretch();

@@ -57,6 +57,11 @@ struct AccordEdite {
   // String k at row `rangee` (0 = open): takes that fret, or becomes unplayed
   // when it already has it. Barres are found again.
   void Basculer(int corde, int rangee);
+  // The barre boxes as wishes: a checked row (1..5 from the base fret) has a
+  // barre from string 1 when two or more strings are fretted on it before a
+  // lower fret is met, or one string other than string 1 is; an unchecked row
+  // has none.
+  void SouhaiterBarres(const std::array<bool, 5>& coches);
   // A new base fret: fretted strings and barres move with it.
   void ChangerFrette(int frette);
   // The frets of the beat's notes: normal notes only; above fret 5 the base

@@ -122,6 +122,33 @@ TEST_F(ChordDialogTest, HighFretsSetTheBaseFret) {
   EXPECT_FALSE(Accord().Diagramme);
 }
 
+TEST(ChordBarres, TheBoxesAreWishes) {
+  struct Cas {
+    const char* nom;
+    Cases cases;
+    std::array<bool, 5> coches;
+    std::vector<std::array<int, 3>> barres;  // fret, first string, last string
+  };
+  const std::vector<Cas> cas = {
+      {"F: a barre over the six strings", {1, 1, 2, 3, 3, 1, -1}, {true, false, false, false, false}, {{1, 1, 6}}},
+      {"an unchecked row has none", {1, 1, 2, 3, 3, 1, -1}, {}, {}},
+      {"a lower fret on the way stops it", {1, 1, 2, 3, 3, 1, -1}, {false, false, true, false, false}, {}},
+      {"one string other than string 1", {-1, 2, 3, -1, -1, -1, -1}, {false, true, false, false, false}, {{2, 1, 2}}},
+      {"string 1 alone has none", {2, 3, 3, -1, -1, -1, -1}, {false, true, false, false, false}, {}},
+  };
+  for (const Cas& c : cas) {
+    AccordEdite a;
+    a.r.Cases = c.cases;
+    a.r.Frette = 1;
+    a.SouhaiterBarres(c.coches);
+    std::vector<std::array<int, 3>> barres;
+    for (int i = 0; i < a.r.NbBarres; ++i)
+      barres.push_back({a.r.BarreCase[static_cast<size_t>(i)], a.r.BarreDebut[static_cast<size_t>(i)],
+                        a.r.BarreFin[static_cast<size_t>(i)]});
+    EXPECT_EQ(barres, c.barres) << c.nom;
+  }
+}
+
 TEST_F(ChordDialogTest, DrawingAShapeNamesIt) {
   Ouvrir([&](TFDiagramme& d) {
     EXPECT_TRUE(d.Noms().empty());

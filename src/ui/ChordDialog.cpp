@@ -597,7 +597,32 @@ void TFDiagramme::Construire() {
       const int i = listes_[static_cast<size_t>(l)]->row(item);
       if (i >= 0 && i < static_cast<int>(v.size())) Charger(v[static_cast<size_t>(i)]);
     });
-    v->addWidget(liste);
+    // The diagram of the entry under the mouse, beside the list.
+    auto* apercu = new QLabel(box);
+    apercu->setObjectName(QString("Apercu%1").arg(l));
+    apercu->setFixedSize(65, 63);
+    apercu->hide();
+    liste->setMouseTracking(true);
+    liste->viewport()->installEventFilter(this);
+    connect(liste, &QListWidget::itemEntered, this, [this, l, apercu](QListWidgetItem* item) {
+      const auto& v = l == 0 ? listesAccords_.Utilises : l == 1 ? listesAccords_.Librairie : listesAccords_.SurPartition;
+      const int i = listes_[static_cast<size_t>(l)]->row(item);
+      if (i < 0 || i >= static_cast<int>(v.size())) return apercu->hide();
+      QPixmap image(65, 63);
+      image.fill(Qt::white);
+      QPainter p(&image);
+      view::DessinerDiagramme(p, score_, v[static_cast<size_t>(i)], 12, 28, false, false, Qt::black, geometrie_.n, 7,
+                              false);
+      p.end();
+      apercu->setPixmap(image);
+      apercu->show();
+    });
+    apercus_[static_cast<size_t>(l)] = apercu;
+    auto* ligne = new QHBoxLayout;
+    if (l == 1) ligne->addWidget(apercu);
+    ligne->addWidget(liste);
+    if (l != 1) ligne->addWidget(apercu);
+    v->addLayout(ligne);
     auto* h = new QHBoxLayout;
     for (int b = 0; b < 5; ++b) {
       auto* pb = new QPushButton(kSymboles[b], box);
@@ -643,6 +668,19 @@ void TFDiagramme::Construire() {
   v->addLayout(haut);
   v->addLayout(bas);
   v->addLayout(fin);
+}
+
+bool TFDiagramme::eventFilter(QObject* objet, QEvent* e) {
+  // Leaving a list, or moving over no entry, hides its preview.
+  for (size_t l = 0; l < 3; ++l) {
+    if (objet != listes_[l]->viewport()) continue;
+    if (e->type() == QEvent::Leave) apercus_[l]->hide();
+    if (e->type() == QEvent::MouseMove) {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      if (!listes_[l]->itemAt(m->position().toPoint())) apercus_[l]->hide();
+    }
+  }
+  return QDialog::eventFilter(objet, e);
 }
 
 void TFDiagramme::MontrerDescription(const EtatAccord& e) {

@@ -133,6 +133,9 @@ class TFDiagramme : public QDialog {
   void accept() override;
   void done(int r) override;
 
+ protected:
+  bool eventFilter(QObject* objet, QEvent* e) override;
+
  private:
   void Construire();
   // The description controls from desc_ (signals blocked) and back.
@@ -194,6 +197,7 @@ class TFDiagramme : public QDialog {
   QCheckBox* addDiag_ = nullptr;
   QCheckBox* showFingering_ = nullptr;
   std::array<QListWidget*, 3> listes_{};
+  std::array<QLabel*, 3> apercus_{};
   std::array<std::array<QPushButton*, 5>, 3> boutonsListes_{};
 };
 

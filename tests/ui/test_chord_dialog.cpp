@@ -234,6 +234,14 @@ TEST_F(ChordDialogTest, ChordListsAddUpdateMoveDeleteAndTheLibraryStays) {
     EXPECT_EQ(d.Liste(1)->currentRow(), 1);
     d.BoutonListe(1, 3)->click();  // move A up
     EXPECT_EQ(d.Liste(1)->item(0)->text(), "A");
+    // The entry under the mouse shows its diagram beside the list, until the mouse leaves.
+    QListWidget* lib = d.Liste(1);
+    QLabel* apercu = d.findChild<QLabel*>("Apercu1");
+    QTest::mouseMove(lib->viewport(), lib->visualItemRect(lib->item(0)).center());
+    EXPECT_TRUE(apercu->isVisible());
+    QEvent quitte(QEvent::Leave);
+    QApplication::sendEvent(lib->viewport(), &quitte);
+    EXPECT_FALSE(apercu->isVisible());
     // Deleting asks first; No keeps the entry.
     dialogs.answers.push_back(MessageResult::Non);
     d.BoutonListe(1, 1)->click();

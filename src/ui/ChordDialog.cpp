@@ -593,7 +593,7 @@ void TFDiagramme::Construire() {
     liste->setMaximumHeight(100);
     listes_[static_cast<size_t>(l)] = liste;
     connect(liste, &QListWidget::itemClicked, this, [this, l](QListWidgetItem* item) {
-      const auto& v = l == 0 ? listesAccords_.Utilises : l == 1 ? listesAccords_.Librairie : listesAccords_.SurPartition;
+      const auto& v = ListeDe(l);
       const int i = listes_[static_cast<size_t>(l)]->row(item);
       if (i >= 0 && i < static_cast<int>(v.size())) Charger(v[static_cast<size_t>(i)]);
     });
@@ -605,7 +605,7 @@ void TFDiagramme::Construire() {
     liste->setMouseTracking(true);
     liste->viewport()->installEventFilter(this);
     connect(liste, &QListWidget::itemEntered, this, [this, l, apercu](QListWidgetItem* item) {
-      const auto& v = l == 0 ? listesAccords_.Utilises : l == 1 ? listesAccords_.Librairie : listesAccords_.SurPartition;
+      const auto& v = ListeDe(l);
       const int i = listes_[static_cast<size_t>(l)]->row(item);
       if (i < 0 || i >= static_cast<int>(v.size())) return apercu->hide();
       QPixmap image(65, 63);
@@ -901,6 +901,10 @@ void TFDiagramme::ChoisirDoigt(int corde, int doigt) {
 
 // ---- the chord lists
 
+std::vector<ChordRecord>& TFDiagramme::ListeDe(int l) {
+  return l == 0 ? listesAccords_.Utilises : l == 1 ? listesAccords_.Librairie : listesAccords_.SurPartition;
+}
+
 ChordRecord TFDiagramme::AccordPourListe() const {
   ChordRecord r = courant_.r;
   EcrireDescription(desc_, r);
@@ -909,7 +913,7 @@ ChordRecord TFDiagramme::AccordPourListe() const {
 }
 
 void TFDiagramme::MajListe(int l) {
-  const auto& v = l == 0 ? listesAccords_.Utilises : l == 1 ? listesAccords_.Librairie : listesAccords_.SurPartition;
+  const auto& v = ListeDe(l);
   QListWidget* liste = listes_[static_cast<size_t>(l)];
   const int choisi = liste->currentRow();
   liste->clear();
@@ -918,7 +922,7 @@ void TFDiagramme::MajListe(int l) {
 }
 
 void TFDiagramme::ListeAction(int l, int bouton) {
-  auto& v = l == 0 ? listesAccords_.Utilises : l == 1 ? listesAccords_.Librairie : listesAccords_.SurPartition;
+  auto& v = ListeDe(l);
   QListWidget* liste = listes_[static_cast<size_t>(l)];
   const int i = liste->currentItem() && liste->currentItem()->isSelected() ? liste->currentRow() : -1;
   const auto erreur = [this](const char* cle) {

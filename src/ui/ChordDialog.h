@@ -150,6 +150,8 @@ class TFDiagramme : public QDialog {
   void ViderSolutions();
   // The thumbnails of the solutions.
   void RemplirGrille();
+  // The used (0), library (1) or on-top (2) list.
+  std::vector<ChordRecord>& ListeDe(int liste);
   void ListeAction(int liste, int bouton);
   void MajListe(int liste);
   ChordRecord AccordPourListe() const;

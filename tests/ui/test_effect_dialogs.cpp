@@ -172,6 +172,7 @@ class EffectCommandTest : public ::testing::Test {
       EXPECT_NE(dialogue, nullptr) << commande;
       if (!dialogue) return static_cast<int>(QDialog::Rejected);
       dialogue->show();
+      QCoreApplication::processEvents();  // what the dialog does once it is on screen
       return repondre(*dialogue);
     };
     w->Action(commande)->trigger();

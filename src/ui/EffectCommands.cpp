@@ -37,6 +37,30 @@ int EffectController::NbFretsPiste() const {
   return t ? t->NbFrets : 24;
 }
 
+bool EffectController::APresent(int code) const {
+  cPartition& p = fenetre_.Partition();
+  const cAccord* a = p.AccordEC();
+  const cNote* n = p.NoteEC();
+  const cEffets_Note* en = n ? n->EffetsNote.get() : nullptr;
+  const cEffets_Accord* ea = a ? a->EffetsAccord.get() : nullptr;
+  switch (code) {
+    case EFFET_BEND:
+      return en && en->Bend;
+    case EFFET_GRACE_NOTE:
+      return en && en->GraceNote;
+    case EFFET_TRILL:
+      return en && en->HasTrill();
+    case EFFET_BRUSH_DOWN:
+      return ea && ea->BrushDown != 0;
+    case EFFET_BRUSH_UP:
+      return ea && ea->BrushUp != 0;
+    case EFFET_TREMOLO_BAR:
+      return ea && ea->TremoloBar;
+    default:
+      return false;
+  }
+}
+
 bool EffectController::PorteLimitee() const {
   const cPiste* t = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
   const int port = t ? t->Port : 1;
@@ -75,6 +99,8 @@ void EffectController::Executer(const CommandDef& def, QAction* action) {
   const bool enLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
   if (def.list == ActionList::Effets && def.handler == Handler::EffetsDialogues && n.rfind("Effet", 0) == 0) {
     Effet(def);
+    // The button shows whether the note or beat now has the effect, whatever the dialog answered.
+    if (action) action->setChecked(APresent(def.arg));
   } else if (n == "Accord_Diagramme") {
     Diagramme();
   } else if (n == "Accord_Texte") {

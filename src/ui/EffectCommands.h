@@ -62,6 +62,8 @@ class EffectController : public QObject, public EffectDialogs {
   // score itself is left as it was).
   void JouerAccord(const std::function<void(cAccord&)>& changer = {});
   int NbFretsPiste() const;
+  // Whether the cursor note or beat has the effect of `code` (the dialog effects).
+  bool APresent(int code) const;
   // Bends on the cursor track's port are limited to one tone.
   bool PorteLimitee() const;
   double Echelle() const;

@@ -203,7 +203,7 @@ constexpr CommandDef kTable[] = {
     {"EffetNote_TremoloP2", "Sixteenth", "", 2, L::Effets, H::Effet, N::NoteNormale, C, 36},
     {"EffetNote_TremoloP3", "Thirty-second", "", 3, L::Effets, H::Effet, N::NoteNormale, C, 37},
     {"EffetNote_DeadNote", "Dead Note", "X", 0, L::Effets, H::NoteMorte, N::NoteReelle, C},
-    {"Accord_Diagramme", "Chord...", "A", 0, L::Effets, H::None, N::Nothing, C},
+    {"Accord_Diagramme", "Chord...", "A", 0, L::Effets, H::EffetsDialogues, N::Nothing, C},
     {"Accord_Texte", "Text...", "T", 0, L::Effets, H::EffetsDialogues, N::Texte, C},
     {"Dynamic_ppp", "piano pianissimo", "", 1, L::Effets, H::EffetsDialogues, N::NoteNormale, C},
     {"Dynamic_pp", "pianissimo", "", 2, L::Effets, H::EffetsDialogues, N::NoteNormale, C},

@@ -6,6 +6,7 @@
 #include "model/Snapshot.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
+#include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "settings/MessageBox.h"
 #include "ui/Dialogs.h"
@@ -16,6 +17,8 @@
 namespace fw {
 
 EffectController::EffectController(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+  // A new or opened score starts with no used chord.
+  connect(&fenetre, &TMainForm::ScoreReplaced, this, [this] { utilises_.clear(); });
   Jouer = [this](const ScoreSnapshot& etat) {
     const cPartition& p = fenetre_.Partition();
     if (PlaybackController* l = fenetre_.Lecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
@@ -32,6 +35,30 @@ double EffectController::Echelle() const { return fenetre_.logicalDpiX() / 96.0;
 int EffectController::NbFretsPiste() const {
   const cPiste* t = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
   return t ? t->NbFrets : 24;
+}
+
+bool EffectController::APresent(int code) const {
+  cPartition& p = fenetre_.Partition();
+  const cAccord* a = p.AccordEC();
+  const cNote* n = p.NoteEC();
+  const cEffets_Note* en = n ? n->EffetsNote.get() : nullptr;
+  const cEffets_Accord* ea = a ? a->EffetsAccord.get() : nullptr;
+  switch (code) {
+    case EFFET_BEND:
+      return en && en->Bend;
+    case EFFET_GRACE_NOTE:
+      return en && en->GraceNote;
+    case EFFET_TRILL:
+      return en && en->HasTrill();
+    case EFFET_BRUSH_DOWN:
+      return ea && ea->BrushDown != 0;
+    case EFFET_BRUSH_UP:
+      return ea && ea->BrushUp != 0;
+    case EFFET_TREMOLO_BAR:
+      return ea && ea->TremoloBar;
+    default:
+      return false;
+  }
 }
 
 bool EffectController::PorteLimitee() const {
@@ -72,6 +99,10 @@ void EffectController::Executer(const CommandDef& def, QAction* action) {
   const bool enLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
   if (def.list == ActionList::Effets && def.handler == Handler::EffetsDialogues && n.rfind("Effet", 0) == 0) {
     Effet(def);
+    // The button shows whether the note or beat now has the effect, whatever the dialog answered.
+    if (action) action->setChecked(APresent(def.arg));
+  } else if (n == "Accord_Diagramme") {
+    Diagramme();
   } else if (n == "Accord_Texte") {
     if (!enLecture) Texte();
   } else if (n == "Dynamic_Accord") {
@@ -227,6 +258,101 @@ void EffectController::Doigte(bool gauche, int doigt) {
     p.SaisieDizaine = false;
     return true;
   });
+}
+
+// ---- chord diagram
+
+namespace {
+
+// The used list holds a chord once: a user chord by its name, spelling, root
+// and diagram, any other by its description and tones too.
+bool MemeAccordUtilise(const ChordRecord& a, const ChordRecord& b) {
+  if (a.Nom != b.Nom || a.Diese != b.Diese || a.Tonique != b.Tonique || a.Frette != b.Frette || a.Cases != b.Cases)
+    return false;
+  if (a.Tonique == 12) return true;
+  return a.TypeAccord == b.TypeAccord && a.Extension == b.Extension && a.Basse == b.Basse &&
+         a.AlterationExtension == b.AlterationExtension && a.Add == b.Add && a.AlterationQuinte == b.AlterationQuinte &&
+         a.AlterationNeuvieme == b.AlterationNeuvieme && a.AlterationOnzieme == b.AlterationOnzieme &&
+         a.TonsAbsents == b.TonsAbsents;
+}
+
+// The strings the diagram plays become normal notes of the beat.
+void PoserNotes(cAccord& a, const ChordRecord& r, int nbCordes, int nuanceDefaut) {
+  bool une = false;
+  for (int k = 1; k <= nbCordes; ++k) {
+    const int fret = r.Cases[static_cast<size_t>(k - 1)];
+    cNote* n = a.Note(k);
+    if (!n || fret < 0) continue;
+    if (n->TypeNote == NOTE_VIDE) n->Nuance = static_cast<uint8_t>(nuanceDefaut);
+    n->TypeNote = NOTE_NORMALE;
+    n->Case = static_cast<uint8_t>(fret);
+    une = true;
+  }
+  if (une) a.Statut = ACCORD_NORMAL;
+}
+
+}  // namespace
+
+void EffectController::Diagramme() {
+  cPartition& p = fenetre_.Partition();
+  const cAccord* a = p.AccordEC();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  const cMesure* mesure = p.Mesure(p.NumMesureEC);
+  if (!a || !piste || !mesure) return;
+  if (!doigtes_)
+    doigtes_ = std::make_unique<cDoigtes>(
+        FichiersDoigtes{DataRoot::ShippedFile("data/Fingering.dat"), DataRoot::UserFile("data/Fingering.dat")});
+  ListesAccords listes{utilises_, Config().ChordsLib, p.ChordList};
+  const OptionsAccords options{Config().AlwaysAddBass, Config().GuitaristChordNames};
+  const int nbCordes = piste->NbCordes;
+  const int nuance = fenetre_.Doc().Editeur().Options().NuanceDefaut;
+  TFDiagramme d(p, *piste, *a, mesure->Tonalite, options, listes, *doigtes_, Echelle(), &fenetre_);
+  d.Ecouter = [this, nbCordes](const ChordRecord& r) {
+    JouerAccord([&](cAccord& b) {
+      for (int k = 1; k <= b.NbNotes(); ++k) b.Note(k)->TypeNote = NOTE_VIDE;
+      PoserNotes(b, r, nbCordes, NUANCE_DEFAUT);
+    });
+  };
+  d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
+  d.Confirmer = [this](const std::string& texte) {
+    MessageBoxRequest q;
+    q.titre = Traduire("Dlg-Confirmation");
+    q.texte = texte;
+    q.kind = MessageKind::Confirmation;
+    q.boutons = kBoutonOui | kBoutonNon;
+    q.defaut = DefaultButton::Oui;
+    return fenetre_.Dialogues().Message(&fenetre_, q) == MessageResult::Oui;
+  };
+  const bool ok = Afficher(d) == QDialog::Accepted;
+  const std::optional<ChordRecord> accord = ok ? d.Resultat() : std::nullopt;
+  utilises_ = listes.Utilises;
+  Config().ChordsLib = listes.Librairie;
+  if (accord && utilises_.size() < kCapacitesListes[0] &&
+      std::none_of(utilises_.begin(), utilises_.end(),
+                   [&](const ChordRecord& u) { return MemeAccordUtilise(u, *accord); }))
+    utilises_.push_back(*accord);
+  // The score's chord list is part of the score: its changes are an edit
+  // even when the dialog is cancelled.
+  const bool listeChangee = listes.SurPartition != p.ChordList;
+  if (!ok && !listeChangee) {
+    fenetre_.CurseurDeplace();
+    return;
+  }
+  const bool fait = fenetre_.Doc().Editeur().Modifier("Accord_Diagramme", [&] {
+    p.ChordList = listes.SurPartition;
+    if (!ok) return true;
+    cAccord* b = p.AccordEC();
+    if (!b) return false;
+    if (!accord) {
+      b->Diagramme.Reset();
+      return true;
+    }
+    b->Diagramme.Ensure();
+    b->Diagramme->Accord = *accord;
+    if (b->Statut == ACCORD_VIDE || b->Statut == ACCORD_SILENCE) PoserNotes(*b, *accord, nbCordes, nuance);
+    return true;
+  });
+  if (ok && fait && !d.EcouterEnfonce()) JouerAccord();
 }
 
 }  // namespace fw

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "model/ToggleEffect.h"
+#include "tools/Fingering.h"
+#include "ui/ChordDialog.h"
 #include "ui/CommandTable.h"
 
 class QAction;
@@ -45,6 +47,8 @@ class EffectController : public QObject, public EffectDialogs {
   std::function<void(const ScoreSnapshot& etat)> Jouer;
 
   const EffectMemory& Memoire() const { return memoire_; }
+  // The chords used while editing this score (emptied with a new score).
+  std::vector<ChordRecord>& AccordsUtilises() { return utilises_; }
 
  private:
   int Afficher(QDialog& d);
@@ -58,6 +62,8 @@ class EffectController : public QObject, public EffectDialogs {
   // score itself is left as it was).
   void JouerAccord(const std::function<void(cAccord&)>& changer = {});
   int NbFretsPiste() const;
+  // Whether the cursor note or beat has the effect of `code` (the dialog effects).
+  bool APresent(int code) const;
   // Bends on the cursor track's port are limited to one tone.
   bool PorteLimitee() const;
   double Echelle() const;
@@ -66,6 +72,8 @@ class EffectController : public QObject, public EffectDialogs {
   EffectMemory memoire_;
   int code_ = -1;            // the effect being toggled
   bool dejaJoue_ = false;    // the dialog closed with its listen button down
+  std::vector<ChordRecord> utilises_;
+  std::unique_ptr<cDoigtes> doigtes_;  // read on first use
 };
 
 }  // namespace fw

@@ -363,8 +363,12 @@ void TFEffetGraceNote::showEvent(QShowEvent* e) {
     case_->setFocus();
     case_->selectAll();
   }
-  ouverture_ = false;
-  Appliquer();
+  // Applied once the dialog is on screen: listening may have to open the
+  // sound output, which can ask the user something first.
+  QTimer::singleShot(0, this, [this] {
+    ouverture_ = false;
+    Appliquer();
+  });
 }
 
 void TFEffetGraceNote::Appliquer() {
@@ -497,8 +501,10 @@ TFEffetBrush::TFEffetBrush(int duree, bool rasgueado, bool ecouter, QWidget* par
 
 void TFEffetBrush::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  ouverture_ = false;
-  Appliquer();
+  QTimer::singleShot(0, this, [this] {
+    ouverture_ = false;
+    Appliquer();
+  });
 }
 
 void TFEffetBrush::Appliquer() {

@@ -172,6 +172,7 @@ class EffectCommandTest : public ::testing::Test {
       EXPECT_NE(dialogue, nullptr) << commande;
       if (!dialogue) return static_cast<int>(QDialog::Rejected);
       dialogue->show();
+      QCoreApplication::processEvents();  // what the dialog does once it is on screen
       return repondre(*dialogue);
     };
     w->Action(commande)->trigger();
@@ -244,10 +245,11 @@ TEST_F(EffectCommandTest, BendFromTheMenuIsOneUndoStep) {
 }
 
 TEST_F(EffectCommandTest, GraceNoteOkCancelAndClear) {
-  // Cancelling a new grace note leaves none.
+  // Cancelling a new grace note leaves none, and its button up.
   Lancer<TFEffetGraceNote>("EffetNote_Appogiature", Annuler);
   EXPECT_EQ(ouverts, 1);
   EXPECT_FALSE(Note().EffetsNote);
+  EXPECT_FALSE(w->Action("EffetNote_Appogiature")->isChecked());
 
   Lancer<TFEffetGraceNote>("EffetNote_Appogiature", [](TFEffetGraceNote& d) {
     EXPECT_EQ(d.Case()->text(), "3");  // starts from the note's fret
@@ -258,6 +260,7 @@ TEST_F(EffectCommandTest, GraceNoteOkCancelAndClear) {
     return Ok(d);
   });
   ASSERT_TRUE(Note().EffetsNote && Note().EffetsNote->GraceNote);
+  EXPECT_TRUE(w->Action("EffetNote_Appogiature")->isChecked());
   const cEffet_Appogiature attendu{5, 4, 2, 3};
   EXPECT_EQ(*Note().EffetsNote->GraceNote, attendu);
   EXPECT_EQ(Etape(), "EffetNote_Appogiature");

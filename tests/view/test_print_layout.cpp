@@ -372,5 +372,26 @@ TEST(PrintPreview, PagesRenderIntoImages) {
   EXPECT_TRUE(RendrePage(s, o, c, 4, 752).isNull());
 }
 
+// A line holding a single measure still ends with its bar line.
+TEST(PrintPreview, ALoneMeasureClosesItsLine) {
+  AffichageHorsEcran affichage;
+  cPartition s;
+  NouvellePartition(s, 2);
+  MesuresDeNoires(s, 2);
+  OptionsImpression o;
+  o.ForceNbBars = 1;
+  o.Notation = false;
+  CoucheImpression c(s, o);
+  const double pxMm = 752 / 210.0;
+  QImage page = RendrePage(s, o, c, 1, 752);
+  // Between the first two strings of line 1, around the right margin.
+  const int y = static_cast<int>((c.Pages()[0].YLignes[0] + 2.75 / 2) * pxMm);
+  int plusSombre = 255;
+  for (int x = static_cast<int>(195 * pxMm); x < static_cast<int>(201 * pxMm); ++x) {
+    plusSombre = std::min(plusSombre, qGray(page.pixel(x, y)));
+  }
+  EXPECT_LT(plusSombre, 160);
+}
+
 }  // namespace
 }  // namespace fw::view

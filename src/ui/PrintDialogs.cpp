@@ -71,11 +71,14 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
     connect(e, &QLineEdit::textEdited, this, [this] { pages_->setChecked(true); });
   }
   tout_->setChecked(true);
-  g->addWidget(tout_, 0, 0, 1, 4);
-  g->addWidget(pages_, 1, 0);
-  g->addWidget(deb_, 1, 1);
-  g->addWidget(new QLabel(T(kPrt, 6, "to"), plage), 1, 2);
-  g->addWidget(fin_, 1, 3);
+  g->addWidget(tout_, 0, 0);
+  auto* champs = new QHBoxLayout;
+  champs->addWidget(pages_);
+  champs->addWidget(deb_);
+  champs->addWidget(new QLabel(T(kPrt, 6, "to"), plage));
+  champs->addWidget(fin_);
+  champs->addStretch(1);
+  g->addLayout(champs, 1, 0);
   v->addWidget(plage);
 
   pdf_ = new QCheckBox(T(kPrt, 8, "Print to a &PDF file"), this);

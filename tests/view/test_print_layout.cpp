@@ -327,6 +327,9 @@ TEST_F(PdfFiles, TheToolPrintsPagesWithTextAndEmbeddedFonts) {
   EXPECT_NE(Run("pdfinfo '" + lettre + "'").find("612 x 792"), std::string::npos);
 
   EXPECT_EQ(test::RunCli("convert '" + score + "' '" + pdf + "' --page-size A3").status, 2);
+  r = test::RunCli("convert '" + (dir / "song.mid").string() + "' '" + pdf + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("convert it to .fw4 first"), std::string::npos) << r.out;
   EXPECT_EQ(test::RunCli("convert '" + score + "' '" + pdf + "' --track 2").status, 1);
   EXPECT_EQ(test::RunCli("convert '" + score + "' '" + (dir / "no" / "x.pdf").string() + "'").status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));

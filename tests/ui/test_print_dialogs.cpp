@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -144,6 +146,17 @@ TEST_F(PrintCommands, PreviewTurnsPagesAndZooms) {
     EXPECT_NEAR(d.Zoom(), std::min(2.0, z * 1.3), 1e-9);
     for (int i = 0; i < 10; ++i) d.ZoomAvant();
     EXPECT_DOUBLE_EQ(d.Zoom(), 2);
+    // Page Down moves the view 2 pixels down, Page Up back.
+    QScrollBar* v = d.ScrollBox1()->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 10);
+    v->setValue(4);
+    QTest::keyClick(d.ScrollBox1(), Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), 6);
+    QTest::keyClick(d.ScrollBox1(), Qt::Key_PageUp);
+    QTest::keyClick(d.ScrollBox1(), Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 2);
+    QTest::keyClick(&d, Qt::Key_PageDown);  // with the focus elsewhere in the dialog
+    EXPECT_EQ(v->value(), 4);
     for (int i = 0; i < 20; ++i) d.ZoomArriere();
     EXPECT_DOUBLE_EQ(d.Zoom(), 0.15);
     d.accept();

@@ -85,6 +85,12 @@ int ConvertirPdf(const std::vector<std::string>& args, const ScoreIo& io) {
     std::fprintf(stderr, "fretwright-cli: convert: %s\n%s\n", erreur.c_str(), kUsage);
     return EXIT_USAGE;
   }
+  const std::string e = FileExtension(d->Entree);
+  if (e != ".fw4" && e != ".fw3" && e != ".fwt") {
+    std::fprintf(stderr, "fretwright-cli: %s: printing from '%s' is not available: convert it to .fw4 first\n",
+                 d->Entree.c_str(), e.c_str());
+    return EXIT_USER_ERROR;
+  }
   cPartition score;
   if (!io.Charger(d->Entree, score, erreur)) {
     std::fprintf(stderr, "fretwright-cli: %s: %s\n", d->Entree.c_str(), erreur.c_str());

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -71,11 +72,14 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
     connect(e, &QLineEdit::textEdited, this, [this] { pages_->setChecked(true); });
   }
   tout_->setChecked(true);
-  g->addWidget(tout_, 0, 0, 1, 4);
-  g->addWidget(pages_, 1, 0);
-  g->addWidget(deb_, 1, 1);
-  g->addWidget(new QLabel(T(kPrt, 6, "to"), plage), 1, 2);
-  g->addWidget(fin_, 1, 3);
+  g->addWidget(tout_, 0, 0);
+  auto* champs = new QHBoxLayout;
+  champs->addWidget(pages_);
+  champs->addWidget(deb_);
+  champs->addWidget(new QLabel(T(kPrt, 6, "to"), plage));
+  champs->addWidget(fin_);
+  champs->addStretch(1);
+  g->addLayout(champs, 1, 0);
   v->addWidget(plage);
 
   pdf_ = new QCheckBox(T(kPrt, 8, "Print to a &PDF file"), this);
@@ -161,6 +165,7 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
   imgPage_->setObjectName("Img_Page");
   imgPage_->installEventFilter(this);
   scrollBox1_->setWidget(imgPage_);
+  scrollBox1_->installEventFilter(this);
   // The same commands on the right-click menu.
   scrollBox1_->setContextMenuPolicy(Qt::ActionsContextMenu);
   scrollBox1_->addActions({avant, arriere, largeur, entiere, suivante, precedente});
@@ -190,6 +195,7 @@ void TFApercuAvImp::showEvent(QShowEvent* e) {
     // On first opening the page is as wide as the box, less room for a scroll bar.
     zoom_ = std::max(0.15, (LargeurClient() - 27) / LargeurUnites(options_));
     zoomFixe_ = true;
+    scrollBox1_->setFocus();
   }
   Dessiner();
 }
@@ -268,7 +274,27 @@ void TFApercuAvImp::Actualiser(const view::OptionsImpression& options) {
   Dessiner();
 }
 
+bool TFApercuAvImp::Defiler(int touche) {
+  QScrollBar* v = scrollBox1_->verticalScrollBar();
+  QScrollBar* h = scrollBox1_->horizontalScrollBar();
+  switch (touche) {
+    case Qt::Key_PageUp: v->setValue(v->value() - 2); return true;
+    case Qt::Key_PageDown: v->setValue(v->value() + 2); return true;
+    case Qt::Key_Home: h->setValue(h->value() - 2); return true;
+    case Qt::Key_End: h->setValue(h->value() + 2); return true;
+    default: return false;
+  }
+}
+
+void TFApercuAvImp::keyPressEvent(QKeyEvent* e) {
+  // Keys the buttons leave alone reach the dialog.
+  if (!Defiler(e->key())) QDialog::keyPressEvent(e);
+}
+
 bool TFApercuAvImp::eventFilter(QObject* o, QEvent* e) {
+  // Page Up / Page Down move the view 2 pixels up or down, Home / End 2 pixels
+  // left or right, again and again while the key is held.
+  if (o == scrollBox1_ && e->type() == QEvent::KeyPress && Defiler(static_cast<QKeyEvent*>(e)->key())) return true;
   // Dragging the page scrolls the box.
   if (o == imgPage_) {
     if (e->type() == QEvent::MouseButtonPress) {

@@ -76,14 +76,17 @@ class TFApercuAvImp : public QDialog {
   // "&Print": the print dialog and printing, run by the controller.
   std::function<void()> Imprimer;
   QLabel* LibPage() const { return libPage_; }
+  QScrollArea* ScrollBox1() const { return scrollBox1_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void Dessiner();
+  bool Defiler(int touche);
   int LargeurClient() const;
 
   const cPartition& score_;

@@ -14,6 +14,7 @@
 #include "settings/Config.h"
 #include "settings/Language.h"
 #include "ui/MainWindow.h"
+#include "ui/Playback.h"
 #include "ui/PrintDialogs.h"
 #include "view/ImageExport.h"
 #include "view/ImageFiles.h"
@@ -136,6 +137,8 @@ void PrintController::ConfigurerImpression() {
 }
 
 void PrintController::ExporterBMP() {
+  // The export draws from the first bar: not while the score plays.
+  if (fenetre_.Lecture() && fenetre_.Lecture()->EnLecture()) return;
   if (fenetre_.Doc().Vue().Horizontal) {
     fenetre_.Information(Traduire("Gene-ExportBMPVertical"));
     return;

@@ -64,6 +64,11 @@ class Imprimeur {
   Imprimeur(QPainter& p, double pixelsParMm, const cPartition& score, const OptionsImpression& o,
             const CoucheImpression& couche)
       : p_(p), score_(score), o_(o), c_(couche), mmPx_(MmParPixel(kEspLignes)) {
+    // When a device pixel is within 1 % of a painter pixel, the painters draw
+    // in device pixels: a page description then takes their blocks and lines
+    // without a transform each (a PDF page shrinks by a quarter).
+    const double unite = 1.0 / (pixelsParMm * c_.Zoom());
+    if (std::abs(unite / mmPx_ - 1) < 0.01) mmPx_ = unite;
     vue_.Param = ParamPourImpression(o.Param);
     vue_.ScrollingVertical = true;
     vue_.VueMultipiste = o.Multipiste;
@@ -342,7 +347,8 @@ bool EcrirePdf(const cPartition& score, const OptionsImpression& options, const 
     QPdfWriter pdf(QString::fromStdString(temporaire));
     pdf.setCreator("Fretwright");
     pdf.setTitle(QString::fromStdString(score.Informations.Titre));
-    pdf.setResolution(1200);
+    // One device pixel per painter pixel at the usual zoom (0.276 mm): see Imprimeur.
+    pdf.setResolution(92);
     pdf.setPageSize(QPageSize(QSizeF(options.LargeurPage, options.HauteurPage), QPageSize::Millimeter));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p;

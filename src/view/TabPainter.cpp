@@ -201,7 +201,8 @@ void DessinerBarres(ContexteDessin& c, const EtatMesure& e) {
   bool derniere = e.m == c.Score.NbMesures();
   const cMesure* suivante = c.Score.Mesure(e.m + 1);
   int xr;
-  if (derniere || c.Vue.Mesure(e.m + 1).AffX < am.AffX) {
+  // The last measure of a line closes it, even when it is the only one there.
+  if (derniere || c.Vue.Mesure(e.m + 1).AffLigne != am.AffLigne || c.Vue.Mesure(e.m + 1).AffX < am.AffX) {
     xr = Rnd(pa.MargeGaucheLignes + am.AffX + am.AffLargeurFixe + am.AffLargeurContenu * am.AffEchelle) + 1 +
          e.decalage;
     ligne(xr);

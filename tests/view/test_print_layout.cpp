@@ -327,6 +327,9 @@ TEST_F(PdfFiles, TheToolPrintsPagesWithTextAndEmbeddedFonts) {
   EXPECT_NE(Run("pdfinfo '" + lettre + "'").find("612 x 792"), std::string::npos);
 
   EXPECT_EQ(test::RunCli("convert '" + score + "' '" + pdf + "' --page-size A3").status, 2);
+  r = test::RunCli("convert '" + (dir / "song.mid").string() + "' '" + pdf + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("convert it to .fw4 first"), std::string::npos) << r.out;
   EXPECT_EQ(test::RunCli("convert '" + score + "' '" + pdf + "' --track 2").status, 1);
   EXPECT_EQ(test::RunCli("convert '" + score + "' '" + (dir / "no" / "x.pdf").string() + "'").status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));
@@ -370,6 +373,27 @@ TEST(PrintPreview, PagesRenderIntoImages) {
   }
   EXPECT_GT(noirs, 2000);
   EXPECT_TRUE(RendrePage(s, o, c, 4, 752).isNull());
+}
+
+// A line holding a single measure still ends with its bar line.
+TEST(PrintPreview, ALoneMeasureClosesItsLine) {
+  AffichageHorsEcran affichage;
+  cPartition s;
+  NouvellePartition(s, 2);
+  MesuresDeNoires(s, 2);
+  OptionsImpression o;
+  o.ForceNbBars = 1;
+  o.Notation = false;
+  CoucheImpression c(s, o);
+  const double pxMm = 752 / 210.0;
+  QImage page = RendrePage(s, o, c, 1, 752);
+  // Between the first two strings of line 1, around the right margin.
+  const int y = static_cast<int>((c.Pages()[0].YLignes[0] + 2.75 / 2) * pxMm);
+  int plusSombre = 255;
+  for (int x = static_cast<int>(195 * pxMm); x < static_cast<int>(201 * pxMm); ++x) {
+    plusSombre = std::min(plusSombre, qGray(page.pixel(x, y)));
+  }
+  EXPECT_LT(plusSombre, 160);
 }
 
 }  // namespace

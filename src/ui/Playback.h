@@ -54,6 +54,12 @@ class PlaybackController : public QObject {
   // A sample of the cursor track's open strings on one device (MIDI setup).
   void EcouterPeripherique(const std::string& nom);
   cLecteur& Lecteur() { return lecteur_; }
+  // The SoundFont, audio driver or bend limits changed: playing stops and
+  // the next play opens the outputs again with them.
+  void SortiesChangees() {
+    Arreter();
+    sortiesPretes_ = false;
+  }
 
  private:
   bool PreparerSorties();

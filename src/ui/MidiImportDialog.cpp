@@ -151,7 +151,9 @@ bool TFMIDIImport::Charger(const QString& chemin) {
   setWindowTitle(Q(Traduire("Fichier-ImportMIDI")) + " - " + chemin);
   liste_->clear();
   for (const EntreeMidi& e : import_.Entrees) {
-    auto* item = new QListWidgetItem(Q(e.Nom), liste_);
+    // A track without a name is shown by its number, so that it can be told apart.
+    const std::string nom = e.Nom.empty() ? Traduire("Gene-Piste") + " " + std::to_string(e.Piste) : e.Nom;
+    auto* item = new QListWidgetItem(Q(nom), liste_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(e.Cochee ? Qt::Checked : Qt::Unchecked);
   }

@@ -112,6 +112,7 @@ QSlider* TFPref::Glissiere(int onglet, QWidget* parent, const char* nom, int min
   auto* s = new QSlider(Qt::Horizontal, parent);
   s->setObjectName(nom);
   s->setRange(min, max);
+  s->setMinimumWidth(120);
   connect(s, &QSlider::valueChanged, this, [this, onglet] { Modifie(onglet); });
   liens_.push_back({onglet, [s, valeur] { s->setValue(*valeur); }, [s, valeur] { *valeur = s->value(); }});
   return s;

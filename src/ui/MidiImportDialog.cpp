@@ -134,9 +134,31 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
                                                     importer, rapide})
     droite->addWidget(w);
   droite->addStretch();
-  auto* h = new QHBoxLayout(this);
+  // "Hide Window" leaves only "Show Window", so that the score can be seen while the window stays open.
+  auto* contenu = new QWidget(this);
+  auto* h = new QHBoxLayout(contenu);
+  h->setContentsMargins(0, 0, 0, 0);
   h->addLayout(gauche, 1);
   h->addLayout(droite);
+  auto* cacher = Bouton(this, "BT_Cacher", T(16, "Hide Window"));
+  auto* montrer = Bouton(this, "BT_Montrer", T(17, "Show Window"));
+  montrer->hide();
+  droite->addWidget(cacher);
+  connect(cacher, &QPushButton::clicked, this, [this, contenu, montrer] {
+    tailleNormale_ = size();
+    contenu->hide();
+    montrer->show();
+    adjustSize();
+    resize(montrer->sizeHint() + QSize(20, 20));
+  });
+  connect(montrer, &QPushButton::clicked, this, [this, contenu, montrer] {
+    montrer->hide();
+    contenu->show();
+    resize(tailleNormale_);
+  });
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(contenu);
+  v->addWidget(montrer);
 }
 
 bool TFMIDIImport::Charger(const QString& chemin) {

@@ -64,6 +64,7 @@ class TFMIDIImport : public QDialog {
   QCheckBox* deuxCanaux_ = nullptr;
   QCheckBox* replier_ = nullptr;
   QPushButton* ajouterPiste_ = nullptr;
+  QSize tailleNormale_;
 };
 
 }  // namespace fw

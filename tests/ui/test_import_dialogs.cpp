@@ -100,6 +100,14 @@ TEST_F(ImportDialogs, TheWindowListsTheTracksAndRefusesAnImportWithNoneChecked) 
   }
   EXPECT_EQ(files::DumpJson(fenetre->Partition()), avant);
 
+  // Hidden down to its "Show Window" button, then back.
+  d->findChild<QPushButton*>("BT_Cacher")->click();
+  EXPECT_FALSE(d->ListePistes()->isVisible());
+  EXPECT_TRUE(d->findChild<QPushButton*>("BT_Montrer")->isVisible());
+  d->findChild<QPushButton*>("BT_Montrer")->click();
+  EXPECT_TRUE(d->ListePistes()->isVisible());
+  EXPECT_FALSE(d->findChild<QPushButton*>("BT_Montrer")->isVisible());
+
   // A file that is not MIDI leaves the window as it was.
   const auto faux = DataRoot::UserHome() / "faux.mid";
   std::ofstream(faux) << "not a MIDI file";

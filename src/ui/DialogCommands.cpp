@@ -236,6 +236,12 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
     const QString autre = DemanderMidi(d);
     if (!autre.isEmpty()) d->Charger(autre);
   };
+  d->Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->JouerMessages(messages, us);
+  };
+  d->Arreter = [this] {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  };
   importMidi_ = d;
   d->show();
 }

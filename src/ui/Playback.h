@@ -11,6 +11,7 @@
 
 #include "midi/Outputs.h"
 #include "midi/Player.h"
+#include "midi/Smf.h"
 #include "ui/CommandTable.h"
 #include "ui/DrumAssistant.h"
 #include "ui/SoundDialogs.h"
@@ -54,6 +55,10 @@ class PlaybackController : public QObject {
   // A sample of the cursor track's open strings on one device (MIDI setup).
   void EcouterPeripherique(const std::string& nom);
   cLecteur& Lecteur() { return lecteur_; }
+  // Plays MIDI messages stamped in ticks (480 a quarter) on port 1 at `us`
+  // microseconds a quarter, ignoring the tempo factor (the MIDI import's
+  // preview); Arreter stops them.
+  void JouerMessages(const std::vector<SmfEvenement>& messages, int us);
   // The SoundFont, audio driver or bend limits changed: playing stops and
   // the next play opens the outputs again with them.
   void SortiesChangees() {

@@ -59,7 +59,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Imp_Apercu", "Print Previe&w...", "", 0, L::Fichier, H::Impression},
     {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0, L::Fichier, H::Impression},
     {"Fichier_Quitter", "E&xit", "", 0, L::Fichier, H::Quitter},
-    {"Options_Preferences", "Preferences...", "F7", 0, L::Fichier},
+    {"Options_Preferences", "Preferences...", "F7", 0, L::Fichier, H::Dialogues},
     {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0, L::Fichier},
     {"Fichier_SearchOnTheWeb", "Search on the Web...", "", 0, L::Fichier},
     {"Fichier_Export_WAVE", "WAVE File...", "", 0, L::Fichier, H::ExportAudio},

@@ -10,6 +10,7 @@
 #include "settings/Config.h"
 #include "ui/AsciiDialogs.h"
 #include "ui/MidiImportDialog.h"
+#include "ui/PrefDialog.h"
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/Dialogs.h"
@@ -62,6 +63,7 @@ void DialogCommands::Executer(const CommandDef& def) {
   if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
   if (n == "Fichier_Import_ASCII") return ImporterAscii();
   if (n == "Fichier_Import_MIDI") return ImporterMidi();
+  if (n == "Options_Preferences") return Preferences();
   if (n == "Fichier_Export_ASCII") return ExporterAscii();
   if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
 }
@@ -169,6 +171,28 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
   Montrer(d);
 }
 
+void DialogCommands::Preferences() {
+  TFPref d(&fenetre_);
+  d.ChoisirFichier = [this, &d](const QString& filtre) {
+    return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
+  };
+  d.AffichageApplique = [this] { emit fenetre_.ScoreChanged(); };
+  const cConfig avant = Config();
+  if (Montrer(d) != QDialog::Accepted || !d.GeneralModifie()) return;
+  // What the open score and the player use is applied at once.
+  const cConfig& c = Config();
+  Document& doc = fenetre_.Doc();
+  doc.Historique().DefinirNiveaux(c.UndoLevels);
+  doc.Historique().NoUndoRedo = c.NoUndoRedo;
+  doc.Editeur().Options().AutoBackup = c.AutoBackup;
+  doc.Editeur().Options().AutoBackupEvery = c.AutoBackupEvery;
+  fenetre_.UndoRedoChange();
+  fenetre_.MajActions();
+  if (fenetre_.Lecture() &&
+      (c.SoundFont != avant.SoundFont || c.AudioDriver != avant.AudioDriver || c.LimitBend != avant.LimitBend))
+    fenetre_.Lecture()->SortiesChangees();
+}
+
 DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
   const QString ext = QFileInfo(chemin).suffix().toLower();
   if (ext == "mid" || ext == "midi" || ext == "kar") return Import::Midi;
@@ -211,6 +235,12 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
   d->OuvrirAutre = [this, d] {
     const QString autre = DemanderMidi(d);
     if (!autre.isEmpty()) d->Charger(autre);
+  };
+  d->Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->JouerMessages(messages, us);
+  };
+  d->Arreter = [this] {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
   };
   importMidi_ = d;
   d->show();

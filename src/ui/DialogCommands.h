@@ -51,6 +51,7 @@ class DialogCommands : public QObject {
   void PlacementAuto();
   void Redecouper();
   void Assistant(int genre);
+  void Preferences();
   void ShowError(const std::string& titre, const std::string& texte);
 
   QString DemanderMidi(QWidget* parent);

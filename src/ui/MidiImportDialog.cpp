@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "model/Texts.h"
@@ -81,6 +82,12 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   ajouterPiste_ = Bouton(this, "BT_AddTrack", T(6, "Add a Track in Fretwright..."));
   auto* importer = Bouton(this, "BT_Import", T(7, "Import the Selected Track(s) on the Current Track in Fretwright."));
   auto* rapide = Bouton(this, "VT_QuickImport", T(8, "Import !"));
+  auto* jouer = Bouton(this, "BT_Play", T(18, "Play the selected tracks"));
+  auto* arreter = Bouton(this, "Arreter", T(19, "Stop"));
+  connect(jouer, &QPushButton::clicked, this, &TFMIDIImport::Ecouter);
+  connect(arreter, &QPushButton::clicked, this, [this] {
+    if (Arreter) Arreter();
+  });
   rapide->setToolTip(T(15, "A new score made of the checked tracks"));
   connect(ouvrir, &QPushButton::clicked, this, [this] {
     if (OuvrirAutre) OuvrirAutre();
@@ -127,6 +134,10 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   selection->addWidget(rien);
   gauche->addLayout(selection);
   gauche->addWidget(ouvrir);
+  auto* ecoute = new QHBoxLayout;
+  ecoute->addWidget(jouer);
+  ecoute->addWidget(arreter);
+  gauche->addLayout(ecoute);
   auto* droite = new QVBoxLayout;
   droite->addWidget(boitePosition);
   droite->addWidget(boiteDuree);
@@ -134,9 +145,31 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
                                                     importer, rapide})
     droite->addWidget(w);
   droite->addStretch();
-  auto* h = new QHBoxLayout(this);
+  // "Hide Window" leaves only "Show Window", so that the score can be seen while the window stays open.
+  auto* contenu = new QWidget(this);
+  auto* h = new QHBoxLayout(contenu);
+  h->setContentsMargins(0, 0, 0, 0);
   h->addLayout(gauche, 1);
   h->addLayout(droite);
+  auto* cacher = Bouton(this, "BT_Cacher", T(16, "Hide Window"));
+  auto* montrer = Bouton(this, "BT_Montrer", T(17, "Show Window"));
+  montrer->hide();
+  droite->addWidget(cacher);
+  connect(cacher, &QPushButton::clicked, this, [this, contenu, montrer] {
+    tailleNormale_ = size();
+    contenu->hide();
+    montrer->show();
+    adjustSize();
+    resize(montrer->sizeHint() + QSize(20, 20));
+  });
+  connect(montrer, &QPushButton::clicked, this, [this, contenu, montrer] {
+    montrer->hide();
+    contenu->show();
+    resize(tailleNormale_);
+  });
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(contenu);
+  v->addWidget(montrer);
 }
 
 bool TFMIDIImport::Charger(const QString& chemin) {
@@ -151,7 +184,9 @@ bool TFMIDIImport::Charger(const QString& chemin) {
   setWindowTitle(Q(Traduire("Fichier-ImportMIDI")) + " - " + chemin);
   liste_->clear();
   for (const EntreeMidi& e : import_.Entrees) {
-    auto* item = new QListWidgetItem(Q(e.Nom), liste_);
+    // A track without a name is shown by its number, so that it can be told apart.
+    const std::string nom = e.Nom.empty() ? Traduire("Gene-Piste") + " " + std::to_string(e.Piste) : e.Nom;
+    auto* item = new QListWidgetItem(Q(nom), liste_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(e.Cochee ? Qt::Checked : Qt::Unchecked);
   }
@@ -197,6 +232,41 @@ bool TFMIDIImport::AucuneCochee() {
   if (!Cochees().empty()) return false;
   Erreur(Caption(kSection, 14, "No track is selected."));
   return true;
+}
+
+void TFMIDIImport::Ecouter() {
+  if (AucuneCochee()) return;
+  // The file's first tempo, as the import reads it (whole beats a minute).
+  int us = 500000;
+  if (!import_.Fichier.Pistes.empty())
+    for (const SmfMeta& m : import_.Fichier.Pistes[0].Metas)
+      if (m.Type == 0x51 && m.Donnees.size() >= 3) {
+        const auto* o = reinterpret_cast<const uint8_t*>(m.Donnees.data());
+        const double mu = o[0] * 65536.0 + o[1] * 256.0 + o[2];
+        const int tempo = mu > 0 ? static_cast<int>(60000000.0 / mu) : 0;
+        if (tempo > 0) {
+          us = static_cast<int>(std::lround(60000000.0 / tempo));
+          break;
+        }
+      }
+  std::vector<SmfEvenement> messages;
+  for (int i : Cochees()) {
+    const EntreeMidi& e = import_.Entrees[static_cast<size_t>(i)];
+    if (e.Piste < 0 || e.Piste >= static_cast<int>(import_.Fichier.Pistes.size())) continue;
+    for (SmfEvenement ev : import_.Fichier.Pistes[static_cast<size_t>(e.Piste)].Evenements) {
+      if (e.Canal != 0 && (ev.Status & 0x0F) != e.Canal - 1) continue;
+      ev.Temps = static_cast<uint64_t>(std::llround(import_.TempsImport(ev.Temps)));
+      messages.push_back(ev);
+    }
+  }
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const SmfEvenement& a, const SmfEvenement& b) { return a.Temps < b.Temps; });
+  if (Jouer) Jouer(messages, us);
+}
+
+void TFMIDIImport::done(int r) {
+  if (Arreter) Arreter();
+  QDialog::done(r);
 }
 
 void TFMIDIImport::ImporterSignatures() {

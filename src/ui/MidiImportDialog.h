@@ -49,6 +49,15 @@ class TFMIDIImport : public QDialog {
 
   // "Open another file...": the caller's open dialog.
   std::function<void()> OuvrirAutre;
+  // "Play the selected tracks": the checked entries' messages, stamped in
+  // ticks of 480 a quarter, to be played at `us` microseconds a quarter;
+  // "Stop" and closing the window stop them.
+  std::function<void(const std::vector<SmfEvenement>& messages, int us)> Jouer;
+  std::function<void()> Arreter;
+  void Ecouter();
+
+ protected:
+  void done(int r) override;
 
  private:
   bool AucuneCochee();
@@ -64,6 +73,7 @@ class TFMIDIImport : public QDialog {
   QCheckBox* deuxCanaux_ = nullptr;
   QCheckBox* replier_ = nullptr;
   QPushButton* ajouterPiste_ = nullptr;
+  QSize tailleNormale_;
 };
 
 }  // namespace fw

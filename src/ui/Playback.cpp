@@ -286,6 +286,17 @@ void PlaybackController::DemarrerApercu(SortieMidi& sortie, int us) {
   h.Demarrer();
 }
 
+void PlaybackController::JouerMessages(const std::vector<SmfEvenement>& messages, int us) {
+  Arreter();
+  if (!PreparerSorties()) return;
+  SortieMidi* s = sorties_.Sortie(1);
+  if (!s) return;
+  // No reverb unless the file asks for it.
+  for (uint8_t c = 0; c < 16; ++c) s->EnvoyerImmediat(static_cast<uint8_t>(0xB0 | c), 91, 0);
+  DemarrerApercu(*s, us);
+  for (const SmfEvenement& e : messages) s->Envoyer(static_cast<double>(e.Temps), e.Status, e.Data1, e.Data2);
+}
+
 void PlaybackController::EcouterPercussion(int cle) {
   if (joue_ || !PreparerSorties()) return;
   const cPartition& p = fenetre_.Partition();

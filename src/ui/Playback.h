@@ -12,6 +12,7 @@
 
 #include "midi/Outputs.h"
 #include "midi/Player.h"
+#include "midi/Smf.h"
 #include "ui/CommandTable.h"
 #include "ui/DrumAssistant.h"
 #include "ui/SoundDialogs.h"
@@ -67,6 +68,16 @@ class PlaybackController : public QObject {
   // after another, a quarter apart at `tempo`, each held a whole note (the
   // scales dialog). Arreter silences it.
   void JouerSuite(const std::vector<int>& cles, int tempo);
+  // Plays MIDI messages stamped in ticks (480 a quarter) on port 1 at `us`
+  // microseconds a quarter, ignoring the tempo factor (the MIDI import's
+  // preview); Arreter stops them.
+  void JouerMessages(const std::vector<SmfEvenement>& messages, int us);
+  // The SoundFont, audio driver or bend limits changed: playing stops and
+  // the next play opens the outputs again with them.
+  void SortiesChangees() {
+    Arreter();
+    sortiesPretes_ = false;
+  }
 
  private:
   bool PreparerSorties();

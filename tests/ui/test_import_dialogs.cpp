@@ -100,6 +100,36 @@ TEST_F(ImportDialogs, TheWindowListsTheTracksAndRefusesAnImportWithNoneChecked) 
   }
   EXPECT_EQ(files::DumpJson(fenetre->Partition()), avant);
 
+  // The preview hands the checked tracks' messages on at the file's tempo (120: 500000 us a quarter).
+  std::vector<SmfEvenement> joues;
+  int us = 0, arrets = 0;
+  d->Jouer = [&](const std::vector<SmfEvenement>& m, int u) {
+    joues = m;
+    us = u;
+  };
+  d->Arreter = [&] { ++arrets; };
+  d->findChild<QPushButton*>("BT_Play")->click();  // nothing checked yet
+  EXPECT_TRUE(joues.empty());
+  d->ListePistes()->item(0)->setCheckState(Qt::Checked);
+  dialogs.messages.clear();
+  d->findChild<QPushButton*>("BT_Play")->click();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(us, 500000);
+  ASSERT_EQ(joues.size(), 6u);  // Guitar alone: three notes on and off
+  EXPECT_EQ(joues[1].Temps, 480u);
+  EXPECT_EQ(joues.back().Temps, 960u);
+  d->findChild<QPushButton*>("Arreter")->click();
+  EXPECT_EQ(arrets, 1);
+  d->ListePistes()->item(0)->setCheckState(Qt::Unchecked);
+
+  // Hidden down to its "Show Window" button, then back.
+  d->findChild<QPushButton*>("BT_Cacher")->click();
+  EXPECT_FALSE(d->ListePistes()->isVisible());
+  EXPECT_TRUE(d->findChild<QPushButton*>("BT_Montrer")->isVisible());
+  d->findChild<QPushButton*>("BT_Montrer")->click();
+  EXPECT_TRUE(d->ListePistes()->isVisible());
+  EXPECT_FALSE(d->findChild<QPushButton*>("BT_Montrer")->isVisible());
+
   // A file that is not MIDI leaves the window as it was.
   const auto faux = DataRoot::UserHome() / "faux.mid";
   std::ofstream(faux) << "not a MIDI file";

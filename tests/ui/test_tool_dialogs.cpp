@@ -151,6 +151,35 @@ TEST_F(ToolDialogs, EachDialogReachesItsToolAsOneUndoableStep) {
   }
 }
 
+TEST_F(ToolDialogs, TransposingAllTracksLeavesTheDrumsAlone) {
+  cPartition& p = fenetre->Partition();
+  for (bool batterie : {false, true}) {
+    p.InsererPisteApres(p.NbPistes());
+    const int t = p.NbPistes();
+    p.ReinitialiserPiste(t, false);
+    p.Renumeroter();
+    p.Piste(t)->Batterie = batterie;
+    test::Remplir(p, 1, t, {{}});
+    test::PoserNote(p, 1, t, 1, 1, NOTE_NORMALE, 5);
+  }
+  fenetre->Doc().Charge();
+  auto hauteur = [&](int t) {
+    const cAccord& a = *p.MesurePiste(1, t)->Accord(1);
+    for (int c = 1; c <= p.Piste(t)->NbCordes; ++c)
+      if (a.Note(c)->TypeNote == NOTE_NORMALE) return a.Note(c)->Case + p.Piste(t)->Accordage[static_cast<size_t>(c - 1)];
+    return -1;
+  };
+  const int guitare = hauteur(2);
+  for (bool toutes : {false, true}) {
+    Lancer("Tools_Transposer", [toutes](QDialog& d) {
+      Comme<TFTransposition>(d).Valeur()->setCurrentText("+2");
+      Comme<TFTransposition>(d).ToutesLesPistes()->setChecked(toutes);
+    });
+    EXPECT_EQ(hauteur(2), toutes ? guitare + 2 : guitare) << toutes;  // track 2 moves only with every track
+    EXPECT_EQ(p.MesurePiste(1, 3)->Accord(1)->Note(1)->Case, 5);      // the drum track never
+  }
+}
+
 TEST_F(ToolDialogs, ResplitAsksFirstAndPoursTheBeatsAgain) {
   cPartition& p = fenetre->Partition();
   test::Remplir(p, 1, 1, {{}, {}, {}, {DUREE_BLANCHE}, {}});  // six quarters' worth in a 4/4 bar

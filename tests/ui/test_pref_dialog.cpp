@@ -1,0 +1,175 @@
+// The preferences dialog: a changed preference is stored on OK, written to
+// the settings file and read back at the next start; what applies at once
+// does; Cancel stores nothing, except what "Look" already applied.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <functional>
+
+#include "UiFixtures.h"
+#include "ui/DialogCommands.h"
+#include "ui/MainWindow.h"
+#include "ui/PrefDialog.h"
+
+namespace fw {
+namespace {
+
+template <class W>
+W* Champ(QDialog& d, const char* nom) {
+  W* w = d.findChild<W*>(nom);
+  if (!w) throw std::runtime_error(std::string("no control ") + nom);
+  return w;
+}
+
+struct CasPreference {
+  const char* nom;
+  std::function<void(QDialog&)> changer;
+  std::function<bool(const cConfig&)> verifier;
+};
+
+TEST(PrefDialog, AChangedPreferenceIsSavedAndReadBackAtTheNextStart) {
+  const CasPreference cas[] = {
+      {"UndoLevels", [](QDialog& d) { Champ<QSpinBox>(d, "UndoLevels")->setValue(7); },
+       [](const cConfig& c) { return c.UndoLevels == 7; }},
+      {"GuitaristChordNames", [](QDialog& d) { Champ<QCheckBox>(d, "GuitaristChordNames")->setChecked(false); },
+       [](const cConfig& c) { return !c.GuitaristChordNames; }},
+      {"SoundFont", [](QDialog& d) { Champ<QLineEdit>(d, "SoundFont")->setText("/opt/sf/Piano.sf2"); },
+       [](const cConfig& c) { return c.SoundFont == "/opt/sf/Piano.sf2"; }},
+      {"AudioDriver",
+       [](QDialog& d) {
+         auto* c = Champ<QComboBox>(d, "AudioDriver");
+         c->setCurrentIndex(c->findData("alsa"));
+       },
+       [](const cConfig& c) { return c.AudioDriver == "alsa"; }},
+      {"MetronomeVolume", [](QDialog& d) { Champ<QSlider>(d, "MetronomeVolume")->setValue(9); },
+       [](const cConfig& c) { return c.MetronomeVolume == 9; }},
+      {"AutoBackupEvery", [](QDialog& d) { Champ<QComboBox>(d, "AutoBackupEvery")->setCurrentIndex(2); },
+       [](const cConfig& c) { return c.AutoBackupEvery == 25; }},
+      {"StartingMusic",
+       [](QDialog& d) {
+         Champ<QRadioButton>(d, "StartingMusic2")->click();
+         Champ<QLineEdit>(d, "StartingFile")->setText("/tmp/hello.wav");
+       },
+       [](const cConfig& c) { return c.StartingMusic == 2 && c.StartingFile == "/tmp/hello.wav"; }},
+      {"TypeScrolling", [](QDialog& d) { Champ<QRadioButton>(d, "TypeScrolling2")->click(); },
+       [](const cConfig& c) { return c.TypeScrolling == 2; }},
+      // An emptied "Space betw. tabs" stores its fallback, 102.
+      {"EspPortees", [](QDialog& d) { Champ<QLineEdit>(d, "EspPortees")->clear(); },
+       [](const cConfig& c) { return c.ParamEcran.EspPortees == 102; }},
+      {"AffNum", [](QDialog& d) { Champ<QCheckBox>(d, "AffNum")->setChecked(false); },
+       [](const cConfig& c) { return !c.ParamEcran.AffNum; }},
+      {"TypeDiag", [](QDialog& d) { Champ<QRadioButton>(d, "TypeDiag1")->click(); },
+       [](const cConfig& c) { return c.ParamEcran.TypeDiag == 1; }},
+      {"MargeHautePart", [](QDialog& d) { Champ<QLineEdit>(d, "MargeHautePart")->setText("22"); },
+       [](const cConfig& c) { return c.ParamImp.MargeHautePart == 22; }},
+      {"BlackBlocks", [](QDialog& d) { Champ<QCheckBox>(d, "BlackBlocks")->setChecked(true); },
+       [](const cConfig& c) { return c.ParamImp.BlackBlocks; }},
+      {"ParamEcran_US2",
+       [](QDialog& d) {
+         Champ<QLineEdit>(d, "EspLignes")->setText("14");
+         Champ<QPushButton>(d, "AffichageSave2")->click();
+       },
+       [](const cConfig& c) { return c.ParamEcran_US[1].EspLignes == 14 && c.ParamEcran.EspLignes == 14; }},
+  };
+  for (const CasPreference& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::FreshStart();
+    test::FakeDialogs dialogs;
+    {
+      TMainForm fenetre(&dialogs);
+      fenetre.Outils()->Montrer = [&](QDialog& d) {
+        c.changer(d);
+        d.accept();
+        return d.result();
+      };
+      ASSERT_FALSE(c.verifier(Config()));
+      fenetre.Action("Options_Preferences")->trigger();
+      EXPECT_TRUE(c.verifier(Config()));
+    }
+    ASSERT_TRUE(SaveSettings(Config()));
+    Config() = cConfig{};
+    ASSERT_EQ(LoadSettings(Config(), [](const std::vector<std::string>&) { return std::string("English"); }),
+              LoadStatus::Ok);
+    EXPECT_TRUE(c.verifier(Config()));
+  }
+}
+
+TEST(PrefDialog, UndoLevelsAndBackupApplyToTheOpenScoreAtOnce) {
+  test::FreshStart();
+  test::FakeDialogs dialogs;
+  TMainForm fenetre(&dialogs);
+  fenetre.Outils()->Montrer = [&](QDialog& d) {
+    Champ<QSpinBox>(d, "UndoLevels")->setValue(6);
+    Champ<QCheckBox>(d, "AutoBackup")->setChecked(false);
+    d.accept();
+    return d.result();
+  };
+  fenetre.Action("Options_Preferences")->trigger();
+  EXPECT_EQ(fenetre.Doc().Historique().Niveaux(), 6);
+  EXPECT_FALSE(fenetre.Doc().Editeur().Options().AutoBackup);
+}
+
+TEST(PrefDialog, InputRulesLookAndCancel) {
+  test::FreshStart();
+  {
+    TFPref d;
+    // Only digits reach a margin edit.
+    auto* marge = Champ<QLineEdit>(d, "MargeGaucheLignes");
+    marge->clear();
+    QTest::keyClicks(marge, "a4x2");
+    EXPECT_EQ(marge->text(), "42");
+    // The WAVE file is editable only with ".WAV".
+    auto* fichier = Champ<QLineEdit>(d, "StartingFile");
+    EXPECT_FALSE(fichier->isEnabled());
+    Champ<QRadioButton>(d, "StartingMusic2")->click();
+    EXPECT_TRUE(fichier->isEnabled());
+    Champ<QRadioButton>(d, "StartingMusic3")->click();
+    EXPECT_FALSE(fichier->isEnabled());
+    // The backup interval follows its box.
+    Champ<QCheckBox>(d, "AutoBackup")->setChecked(false);
+    EXPECT_FALSE(Champ<QComboBox>(d, "AutoBackupEvery")->isEnabled());
+    d.reject();
+  }
+  EXPECT_EQ(Config().ParamEcran.MargeGaucheLignes, cParamEcran{}.MargeGaucheLignes);  // Cancel stores nothing
+  EXPECT_EQ(Config().StartingMusic, 1);
+
+  // "Look" applies the display at once; Cancel afterwards keeps it.
+  int appliques = 0;
+  {
+    TFPref d;
+    d.AffichageApplique = [&] { ++appliques; };
+    Champ<QLineEdit>(d, "EspLignes")->setText("17");
+    Champ<QPushButton>(d, "BT_Look")->click();
+    EXPECT_EQ(appliques, 1);
+    EXPECT_TRUE(d.isVisible() || d.result() != QDialog::Accepted);
+    d.reject();
+  }
+  EXPECT_EQ(Config().ParamEcran.EspLignes, 17);
+
+  // A user profile fills the page; Default puts the defaults back.
+  Config().ParamEcran_US[2].EspPortees = 140;
+  {
+    TFPref d;
+    Champ<QPushButton>(d, "AffichageUser3")->click();
+    EXPECT_EQ(Champ<QLineEdit>(d, "EspPortees")->text(), "140");
+    Champ<QPushButton>(d, "BT_DefautAffichage")->click();
+    EXPECT_EQ(Champ<QLineEdit>(d, "EspPortees")->text(), "100");
+    EXPECT_EQ(Champ<QLineEdit>(d, "EspLignes")->text(), "10");
+    d.accept();
+    EXPECT_TRUE(d.AffichageModifie());
+    EXPECT_FALSE(d.GeneralModifie());
+  }
+  EXPECT_EQ(Config().ParamEcran.EspLignes, 10);
+}
+
+}  // namespace
+}  // namespace fw

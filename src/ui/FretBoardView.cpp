@@ -154,6 +154,8 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
   auto sec = [](int i, const char* t) { return Q(Caption(kFretSection, i, t)); };
+  gauche->setToolTip(sec(21, "Move left"));
+  droite->setToolTip(sec(22, "Move right"));
   mode_ = MenuReglage(this, sec(18, "Display"),
                       {{MODE_ACCORD, sec(2, "Show [Beat]")},
                        {MODE_MESURE, sec(3, "Show [Beat] + [Bar]")},
@@ -398,6 +400,8 @@ TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* paren
                           OuvrirGammes();
                         Actualiser();
                       });
+  gauche->setToolTip(sec(8, "Move left"));
+  droite->setToolTip(sec(9, "Move right"));
   auto* gammes = Bouton(this, sec(6, "Scales"));
   connect(gammes, &QToolButton::clicked, this, [this] {
     if (OuvrirGammes) OuvrirGammes();

@@ -503,6 +503,7 @@ void TMainForm::TraduireFenetre() {
   MajMenuRecents();
   MajMenuLangues();
   MajMenuMarkers();
+  if (outils_) outils_->Traduire();
   MajActions();
   MajTitre();
 }

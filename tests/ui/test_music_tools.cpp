@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 #include <numbers>
 
@@ -274,6 +275,24 @@ TEST_F(MusicToolsWindow, ScalesSpellWithFlatsAndTheFinderSkipsModes) {
   QListWidgetItem* dernier = d->Resultats()->item(d->Resultats()->count() - 1);
   emit d->Resultats()->itemClicked(dernier);
   EXPECT_TRUE(dernier->text().startsWith(QString::fromStdString(NomNote(d->Tonique(), true)) + " - "));
+  d->close();
+}
+
+TEST_F(MusicToolsWindow, AnotherLanguageRemakesTheViewsAndTheScaleList) {
+  fenetre->Action("Tools_Scales")->trigger();
+  ASSERT_NE(fenetre->Outils()->Gammes(), nullptr);
+  fenetre->ChoisirLangue("Fran\u00e7ais");
+  EXPECT_EQ(fenetre->Outils()->Gammes(), nullptr);
+  EXPECT_EQ(fenetre->Outils()->BarreManche()->windowTitle(), "Manche");
+  bool affichage = false;
+  for (QToolButton* b : fenetre->Outils()->Manche()->findChildren<QToolButton*>())
+    affichage = affichage || b->text() == "Affichage";
+  EXPECT_TRUE(affichage);
+  fenetre->Action("Tools_Scales")->trigger();
+  TFScales* d = fenetre->Outils()->Gammes();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->windowTitle(), "Gammes");
+  EXPECT_EQ(d->findChild<QListWidget*>("ListGamme")->item(0)->text(), "Majeur (ionien)");
   d->close();
 }
 

@@ -108,7 +108,8 @@ class SurfaceVue : public QWidget {
   QSize minimumSizeHint() const override { return Taille() / 2; }
   double Echelle() const {
     const QSize t = Taille();
-    return std::min(static_cast<double>(width()) / t.width(), static_cast<double>(height()) / t.height());
+    // Never zero: a view squeezed to nothing still maps the mouse somewhere.
+    return std::max(0.05, std::min(static_cast<double>(width()) / t.width(), static_cast<double>(height()) / t.height()));
   }
   QPointF Origine() const {
     const QSize t = Taille();

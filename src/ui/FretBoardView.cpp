@@ -108,7 +108,8 @@ class SurfaceVue : public QWidget {
   QSize minimumSizeHint() const override { return Taille() / 2; }
   double Echelle() const {
     const QSize t = Taille();
-    return std::min(static_cast<double>(width()) / t.width(), static_cast<double>(height()) / t.height());
+    // Never zero: a view squeezed to nothing still maps the mouse somewhere.
+    return std::max(0.05, std::min(static_cast<double>(width()) / t.width(), static_cast<double>(height()) / t.height()));
   }
   QPointF Origine() const {
     const QSize t = Taille();
@@ -154,6 +155,8 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
   auto sec = [](int i, const char* t) { return Q(Caption(kFretSection, i, t)); };
+  gauche->setToolTip(sec(21, "Move left"));
+  droite->setToolTip(sec(22, "Move right"));
   mode_ = MenuReglage(this, sec(18, "Display"),
                       {{MODE_ACCORD, sec(2, "Show [Beat]")},
                        {MODE_MESURE, sec(3, "Show [Beat] + [Bar]")},
@@ -398,6 +401,8 @@ TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* paren
                           OuvrirGammes();
                         Actualiser();
                       });
+  gauche->setToolTip(sec(8, "Move left"));
+  droite->setToolTip(sec(9, "Move right"));
   auto* gammes = Bouton(this, sec(6, "Scales"));
   connect(gammes, &QToolButton::clicked, this, [this] {
     if (OuvrirGammes) OuvrirGammes();

@@ -522,6 +522,7 @@ void TMainForm::TraduireFenetre() {
   MajMenuLangues();
   MajMenuMarkers();
   if (bas_) bas_->Traduire();
+  if (outils_) outils_->Traduire();
   MajActions();
   MajTitre();
 }

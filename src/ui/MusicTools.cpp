@@ -15,12 +15,9 @@
 namespace fw {
 
 OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
-  manche_ = new TFFretBoard(fenetre_, gamme_);
-  clavier_ = new TFKeyBoard(fenetre_, gamme_);
-  manche_->OuvrirGammes = [this] { OuvrirGammes(); };
-  clavier_->OuvrirGammes = [this] { OuvrirGammes(); };
-  barreManche_ = Barre("TBToolbar_Fretboard", manche_);
-  barreClavier_ = Barre("TBToolbar_Keyboard", clavier_);
+  barreManche_ = Barre("TBToolbar_Fretboard");
+  barreClavier_ = Barre("TBToolbar_Keyboard");
+  CreerVues();
   PositionsParDefaut();
   connect(&fenetre_, &TMainForm::ScoreChanged, this, &OutilsMusicaux::MajVues);
   connect(&fenetre_, &TMainForm::ScoreReplaced, this, &OutilsMusicaux::MajVues);
@@ -29,10 +26,35 @@ OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_
           &OutilsMusicaux::PositionsParDefaut);
 }
 
-QToolBar* OutilsMusicaux::Barre(const char* nom, QWidget* vue) {
+void OutilsMusicaux::CreerVues() {
+  langue_ = Config().PatcheLangue;
+  // Removing a view's action from its toolbar deletes the view.
+  delete actionManche_;
+  delete actionClavier_;
+  manche_ = new TFFretBoard(fenetre_, gamme_);
+  clavier_ = new TFKeyBoard(fenetre_, gamme_);
+  manche_->OuvrirGammes = [this] { OuvrirGammes(); };
+  clavier_->OuvrirGammes = [this] { OuvrirGammes(); };
+  actionManche_ = barreManche_->addWidget(manche_);
+  actionClavier_ = barreClavier_->addWidget(clavier_);
+}
+
+void OutilsMusicaux::Traduire() {
+  SynchroniserBascules();
+  if (langue_ == Config().PatcheLangue) return;
+  CreerVues();
+  if (gammes_) {
+    gammes_->close();
+    delete gammes_.data();
+    gammeChoisie_ = false;
+  }
+  if (accordeur_) accordeur_->close();
+  MajVues();
+}
+
+QToolBar* OutilsMusicaux::Barre(const char* nom) {
   auto* barre = new QToolBar(&fenetre_);
   barre->setObjectName(nom);
-  barre->addWidget(vue);
   // The view is the whole toolbar: no pictures.
   barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
   connect(barre, &QToolBar::visibilityChanged, this, [this](bool visible) {

@@ -32,6 +32,9 @@ class OutilsMusicaux : public QObject {
   void Executer(const CommandDef& def, QAction* action);
   // The cursor moved or the score changed: the views redraw.
   void MajVues();
+  // The language changed: the views and dialogs are made again in it (the
+  // scale file is one per language too).
+  void Traduire();
 
   TFTuner* Accordeur() const;
   TFScales* Gammes() const;
@@ -47,7 +50,8 @@ class OutilsMusicaux : public QObject {
  private:
   void OuvrirAccordeur();
   void OuvrirGammes();
-  QToolBar* Barre(const char* nom, QWidget* vue);
+  QToolBar* Barre(const char* nom);
+  void CreerVues();
   void SynchroniserBascules();
 
   TMainForm& fenetre_;
@@ -62,6 +66,9 @@ class OutilsMusicaux : public QObject {
   TFKeyBoard* clavier_ = nullptr;
   QToolBar* barreManche_ = nullptr;
   QToolBar* barreClavier_ = nullptr;
+  QAction* actionManche_ = nullptr;   // the views' places in their toolbars
+  QAction* actionClavier_ = nullptr;
+  std::string langue_;                // the language the views were made in
 };
 
 }  // namespace fw

@@ -239,7 +239,7 @@ void TFScales::MontrerRecherche(bool visible) {
   partieRecherche_->setVisible(visible);
   chercheur_->setText(visible ? T(7, "Scale Finder   <<") : T(3, "Scale Finder   >>"));
   if (chercheur_->isChecked() != visible) chercheur_->setChecked(visible);
-  resize(width(), visible ? 680 : 420);
+  resize(width(), visible ? 600 : 420);
 }
 
 void TFScales::Analyser() {

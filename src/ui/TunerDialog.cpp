@@ -170,11 +170,11 @@ QString TFTuner::TexteLecture() const {
   const LectureHauteur l = LireHauteur(spectre_, accordeur_.FrequenceDetectee());
   if (!l.Valide) return QString();
   const int cle = accordeur_.Detectee();
-  return QString("%1%2   %3%4 cents   %5 Hz")
+  const QString ecart = QString("%1%2").arg(l.Ecart >= 0 ? "+" : "").arg(l.Ecart, 0, 'f', 1);
+  return QString("%1%2   %3   %4 Hz")
       .arg(Q(NomNote(cle, false)))
       .arg(cle / 12 - 1)
-      .arg(l.Ecart >= 0 ? "+" : "")
-      .arg(l.Ecart, 0, 'f', 1)
+      .arg(Q(Substitute(Caption(kSection, 5, "#1 cents"), ecart.toStdString())))
       .arg(l.Frequence, 0, 'f', 2);
 }
 

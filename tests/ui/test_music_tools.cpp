@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,8 @@
 #include "ui/MainWindow.h"
 #include "ui/MusicTools.h"
 #include "ui/Playback.h"
+#include "ui/ScalesDialog.h"
+#include <QListWidget>
 #include "ui/TunerDialog.h"
 
 namespace fw {
@@ -190,6 +193,107 @@ TEST_F(MusicToolsWindow, ViewToolbarsFollowTheirCommands) {
   EXPECT_FALSE(fenetre->Outils()->BarreClavier()->isHidden());
   fenetre->Action("Affichage_ToolBar_FretBoard")->trigger();
   EXPECT_FALSE(barre->isHidden());
+}
+
+TEST_F(MusicToolsWindow, ScalesAreShownPlayedAndPlacedOnTheViews) {
+  cPartition& p = fenetre->Partition();
+  p.Piste(1)->Capo = 2;
+  Config().EcouterGamme = false;
+  fenetre->Action("Tools_Scales")->trigger();
+  TFScales* d = fenetre->Outils()->Gammes();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->isVisible());
+  EXPECT_TRUE(dialogs.messages.empty());
+  std::vector<std::vector<int>> joues;
+  d->Jouer = [&](const std::vector<int>& cles) { joues.push_back(cles); };
+  // The shipped list starts with the major scale: on C, C D E F G A B.
+  d->Choisir(0, 0);
+  std::vector<std::string> boutons;
+  for (int i = 1; i <= MAX_DEGRES; ++i)
+    if (d->Degre(i)->isVisibleTo(d)) boutons.push_back(d->Degre(i)->text().toStdString());
+  EXPECT_EQ(boutons, (std::vector<std::string>{"C", "D", "E", "F", "G", "A", "B"}));
+  EXPECT_EQ(d->Affichage().Intervalles, (std::vector<std::string>{"T", "2M", "3M", "4", "5", "6M", "7M"}));
+  EXPECT_EQ(d->Affichage().Pas, (std::vector<std::string>{"1", "1", "\u00bd", "1", "1", "1"}));
+  // Both views went to their scale display; the points sit above the capo.
+  EXPECT_EQ(Config().FretBoard_DisplayMode, MODE_GAMME);
+  EXPECT_EQ(Config().KeyBoard_DisplayMode, MODE_GAMME);
+  const std::vector<Marqueur> m = fenetre->Outils()->Manche()->Marqueurs();
+  ASSERT_FALSE(m.empty());
+  for (const Marqueur& x : m) {
+    EXPECT_EQ(x.Genre, GenreMarqueur::Gamme);
+    const int classe = x.Cle % 12;
+    EXPECT_TRUE(classe == 0 || classe == 2 || classe == 4 || classe == 5 || classe == 7 || classe == 9 || classe == 11);
+    EXPECT_GE(x.Position, 2);  // nothing below the capo
+  }
+  EXPECT_EQ(fenetre->Outils()->Clavier()->Touches().size(), 7u * NB_OCTAVES);
+  // A degree button plays its note; Listen plays the scale from key 48.
+  d->Degre(3)->click();
+  ASSERT_EQ(joues.size(), 1u);
+  EXPECT_EQ(joues[0], (std::vector<int>{52}));
+  d->BoutonSon()->click();
+  ASSERT_EQ(joues.size(), 2u);
+  EXPECT_EQ(joues[1], (std::vector<int>{48, 50, 52, 53, 55, 57, 59}));
+  // Closing keeps the Listen state.
+  d->close();
+  EXPECT_TRUE(Config().EcouterGamme);
+}
+
+TEST_F(MusicToolsWindow, ScalesSpellWithFlatsAndTheFinderSkipsModes) {
+  cPartition& p = fenetre->Partition();
+  p.Mesure(1)->Tonalite = -2;
+  test::Remplir(p, 1, 1, {{DUREE_NOIRE}, {DUREE_NOIRE}, {DUREE_NOIRE}});
+  // C, E and G on the two highest strings.
+  test::PoserNote(p, 1, 1, 1, 2, NOTE_NORMALE, 1);  // C
+  test::PoserNote(p, 1, 1, 2, 1, NOTE_NORMALE, 0);  // E
+  test::PoserNote(p, 1, 1, 3, 1, NOTE_NORMALE, 3);  // G
+  fenetre->Doc().Charge();
+  fenetre->Action("Tools_Scales")->trigger();
+  TFScales* d = fenetre->Outils()->Gammes();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->ListeToniques()->item(3)->text(), "Eb");
+  d->Choisir(3, 0);
+  EXPECT_EQ(d->Degre(1)->text(), "Eb");
+  EXPECT_EQ(d->Degre(4)->text(), "Ab");
+  d->MontrerRecherche(true);
+  d->Analyser();
+  ASSERT_GT(d->Resultats()->count(), 0);
+  bool mode = false;
+  for (int i = 0; i < d->Resultats()->count(); ++i)
+    mode = mode || d->Resultats()->item(i)->text().contains("mode", Qt::CaseInsensitive);
+  EXPECT_FALSE(mode);
+  EXPECT_EQ(d->Resultats()->item(0)->text(), "C - Major (Ionian) [0]");
+  // Fewest outside notes first.
+  int avant = 0;
+  for (int i = 0; i < d->Resultats()->count(); ++i) {
+    const QString t = d->Resultats()->item(i)->text();
+    const int hors = t.mid(t.lastIndexOf('[') + 1).chopped(1).toInt();
+    EXPECT_GE(hors, avant) << t.toStdString();
+    avant = hors;
+  }
+  EXPECT_GT(avant, 0);
+  // A result chosen is shown.
+  QListWidgetItem* dernier = d->Resultats()->item(d->Resultats()->count() - 1);
+  emit d->Resultats()->itemClicked(dernier);
+  EXPECT_TRUE(dernier->text().startsWith(QString::fromStdString(NomNote(d->Tonique(), true)) + " - "));
+  d->close();
+}
+
+TEST_F(MusicToolsWindow, AnotherLanguageRemakesTheViewsAndTheScaleList) {
+  fenetre->Action("Tools_Scales")->trigger();
+  ASSERT_NE(fenetre->Outils()->Gammes(), nullptr);
+  fenetre->ChoisirLangue("Fran\u00e7ais");
+  EXPECT_EQ(fenetre->Outils()->Gammes(), nullptr);
+  EXPECT_EQ(fenetre->Outils()->BarreManche()->windowTitle(), "Manche");
+  bool affichage = false;
+  for (QToolButton* b : fenetre->Outils()->Manche()->findChildren<QToolButton*>())
+    affichage = affichage || b->text() == "Affichage";
+  EXPECT_TRUE(affichage);
+  fenetre->Action("Tools_Scales")->trigger();
+  TFScales* d = fenetre->Outils()->Gammes();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->windowTitle(), "Gammes");
+  EXPECT_EQ(d->findChild<QListWidget*>("ListGamme")->item(0)->text(), "Majeur (ionien)");
+  d->close();
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(PrefDialog, AChangedPreferenceIsSavedAndReadBackAtTheNextStart) {
     test::FakeDialogs dialogs;
     {
       TMainForm fenetre(&dialogs);
-      fenetre.Outils()->Montrer = [&](QDialog& d) {
+      fenetre.Commandes()->Montrer = [&](QDialog& d) {
         c.changer(d);
         d.accept();
         return d.result();
@@ -107,7 +107,7 @@ TEST(PrefDialog, UndoLevelsAndBackupApplyToTheOpenScoreAtOnce) {
   test::FreshStart();
   test::FakeDialogs dialogs;
   TMainForm fenetre(&dialogs);
-  fenetre.Outils()->Montrer = [&](QDialog& d) {
+  fenetre.Commandes()->Montrer = [&](QDialog& d) {
     Champ<QSpinBox>(d, "UndoLevels")->setValue(6);
     Champ<QCheckBox>(d, "AutoBackup")->setChecked(false);
     d.accept();

@@ -32,6 +32,8 @@ PACKAGES=(
   xvfb xdotool x11-utils
   # installing the desktop entry and the score file type
   desktop-file-utils shared-mime-info
+  # opening the user's manual in the browser
+  xdg-utils
 )
 
 missing=()

@@ -19,6 +19,11 @@ OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_
   barreClavier_ = Barre("TBToolbar_Keyboard");
   CreerVues();
   PositionsParDefaut();
+  // On a first start the score has the room; the saved toolbar layout, read
+  // after this, shows the views again for whoever keeps them.
+  barreManche_->setVisible(false);
+  barreClavier_->setVisible(false);
+  SynchroniserBascules();
   connect(&fenetre_, &TMainForm::ScoreChanged, this, &OutilsMusicaux::MajVues);
   connect(&fenetre_, &TMainForm::ScoreReplaced, this, &OutilsMusicaux::MajVues);
   // The default layout of the window's toolbars includes these two.

@@ -146,6 +146,8 @@ TEST_F(MusicToolsWindow, FretboardClicksEnterNotesAsUndoSteps) {
 }
 
 TEST_F(MusicToolsWindow, KeyboardClicksAndTheViewsFollowTheCursor) {
+  fenetre->Action("Affichage_ToolBar_FretBoard")->trigger();
+  fenetre->Action("Affichage_ToolBar_KeyBoard")->trigger();
   cPartition& p = fenetre->Partition();
   test::Remplir(p, 1, 1, {{DUREE_NOIRE}, {DUREE_NOIRE}});
   test::PoserNote(p, 1, 1, 2, 1, NOTE_NORMALE, 5);
@@ -184,15 +186,16 @@ TEST_F(MusicToolsWindow, KeyboardClicksAndTheViewsFollowTheCursor) {
 }
 
 TEST_F(MusicToolsWindow, ViewToolbarsFollowTheirCommands) {
+  // Hidden on a first start: the score has the room.
   QToolBar* barre = fenetre->Outils()->BarreManche();
-  EXPECT_FALSE(barre->isHidden());
-  EXPECT_TRUE(fenetre->Action("Affichage_ToolBar_FretBoard")->isChecked());
-  fenetre->Action("Affichage_ToolBar_FretBoard")->trigger();
   EXPECT_TRUE(barre->isHidden());
   EXPECT_FALSE(fenetre->Action("Affichage_ToolBar_FretBoard")->isChecked());
-  EXPECT_FALSE(fenetre->Outils()->BarreClavier()->isHidden());
   fenetre->Action("Affichage_ToolBar_FretBoard")->trigger();
   EXPECT_FALSE(barre->isHidden());
+  EXPECT_TRUE(fenetre->Action("Affichage_ToolBar_FretBoard")->isChecked());
+  EXPECT_TRUE(fenetre->Outils()->BarreClavier()->isHidden());
+  fenetre->Action("Affichage_ToolBar_FretBoard")->trigger();
+  EXPECT_TRUE(barre->isHidden());
 }
 
 TEST_F(MusicToolsWindow, ScalesAreShownPlayedAndPlacedOnTheViews) {

@@ -257,12 +257,12 @@ TEST_F(ScoreViewTest, DisplayModesLayOutAgainAndKeepTheCursorVisible) {
   // The cursor's bar, at the end of a long score, is scrolled into view.
   const int bas = v->verticalScrollBar()->value();
   EXPECT_GT(bas, 0);
+  EXPECT_FALSE(v->PointNote(w->Partition().NumMesureEC, 1, 1, 1).isNull());
   // A notch of the wheel scrolls one row.
   QWheelEvent molette(QPointF(50, 50), v->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(v->viewport(), &molette);
   EXPECT_EQ(v->verticalScrollBar()->value(), bas - 1);
-  EXPECT_FALSE(v->PointNote(w->Partition().NumMesureEC, 1, 1, 1).isNull());
   w->Action("Affichage_Scrolling_Horizontal")->trigger();
   EXPECT_FALSE(a.ScrollingVertical);
   EXPECT_TRUE(w->Doc().Vue().Horizontal);

@@ -95,6 +95,8 @@ class cConfig {
   int32_t WAVEExportQuality = 0;
   int32_t WAVEExportDevice = -1;
   bool StandardNotation = true;
+  // Measures per printed line for this run only, never stored (0: as many as fit).
+  int32_t ForceNbBars_Prt = 0;
   bool FW3Buttons = false;
   bool XPStyle = true;
 

@@ -177,6 +177,7 @@ void DialogCommands::Preferences() {
     return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };
   d.AffichageApplique = [this] { emit fenetre_.ScoreChanged(); };
+  d.Apercu = [this] { fenetre_.Action("Fichier_Imp_Apercu")->trigger(); };
   const cConfig avant = Config();
   if (Montrer(d) != QDialog::Accepted || !d.GeneralModifie()) return;
   // What the open score and the player use is applied at once.

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -609,6 +610,31 @@ QWidget* TFPref::PageImpression() {
   grille->addWidget(glissieres, 0, 1, 2, 1);
   grille->addWidget(cases, 0, 2);
   grille->addWidget(polices, 1, 2);
+  // Measures per printed line, for this run only; and the preview of the
+  // pages with this page's settings.
+  forceBarres_ = Config().ForceNbBars_Prt;
+  auto* bas = new QHBoxLayout;
+  auto* force = new QComboBox(page);
+  force->setObjectName("ForceNbBars_Prt");
+  force->addItem(QString());
+  for (int n = 1; n <= 20; ++n) force->addItem(QString::number(n));
+  liens_.push_back({Impression, [this, force] { force->setCurrentIndex(std::clamp(forceBarres_, 0, 20)); },
+                    [this, force] { forceBarres_ = force->currentIndex(); }});
+  bas->addWidget(new QLabel(T(113, "Force x Bars per Staff:"), page));
+  bas->addWidget(force);
+  bas->addStretch();
+  auto* apercu = new QPushButton(T(114, "Preview"), page);
+  apercu->setObjectName("BT_Apercu");
+  connect(apercu, &QPushButton::clicked, this, [this] {
+    Lire(Impression);
+    const bool noir = Config().ParamImp.BlackBlocks;
+    Config().ParamImp = imp_;
+    Config().ParamImp.BlackBlocks = noir;
+    Config().ForceNbBars_Prt = forceBarres_;
+    if (Apercu) Apercu();
+  });
+  bas->addWidget(apercu);
+  grille->addLayout(bas, 3, 0, 1, 3);
   grille->addWidget(Profils(Impression, page), 2, 0, 1, 3);
   return page;
 }
@@ -642,6 +668,7 @@ void TFPref::accept() {
     c.ParamImp = imp_;
     c.ParamImp.BlackBlocks = noir;
   }
+  c.ForceNbBars_Prt = forceBarres_;
   QDialog::accept();
 }
 

@@ -39,6 +39,8 @@ class TFPref : public QDialog {
 
   // The display block was stored ("Look" or OK): lay the score out again.
   std::function<void()> AffichageApplique;
+  // "Preview": the print block is stored, then the print preview opens.
+  std::function<void()> Apercu;
   // Chooses a file for the starting music or the SoundFont (empty: cancelled).
   std::function<QString(const QString& filtre)> ChoisirFichier;
 
@@ -67,6 +69,7 @@ class TFPref : public QDialog {
   cConfig general_;
   cParamEcran ecran_;
   cParamImp imp_;
+  int forceBarres_ = 0;  // "Force x Bars per Staff", this run only
   std::vector<Lien> liens_;
   std::array<bool, 3> modifie_{};
   bool chargement_ = false;

@@ -61,6 +61,7 @@ view::OptionsImpression PrintController::Options() {
   }
   o.Multipiste = fenetre_.Doc().Vue().Multipiste;
   o.Notation = fenetre_.Doc().Vue().NotationVisible;
+  o.ForceNbBars = Config().ForceNbBars_Prt;
   return o;
 }
 

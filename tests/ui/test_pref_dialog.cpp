@@ -103,6 +103,41 @@ TEST(PrefDialog, AChangedPreferenceIsSavedAndReadBackAtTheNextStart) {
   }
 }
 
+// "Force x Bars per Staff" lasts for this run only; "Preview" stores the
+// print page first, so the preview shows what the page says.
+TEST(PrefDialog, ForcedBarsLastThisRunAndPreviewStoresThePrintPage) {
+  test::FreshStart();
+  test::FakeDialogs dialogs;
+  bool apercu = false;
+  int margeVue = 0;
+  {
+    TMainForm fenetre(&dialogs);
+    fenetre.Commandes()->Montrer = [&](QDialog& d) {
+      auto& pref = dynamic_cast<TFPref&>(d);
+      pref.Apercu = [&] {
+        apercu = true;
+        margeVue = Config().ParamImp.MargeHautePart;
+      };
+      Champ<QComboBox>(d, "ForceNbBars_Prt")->setCurrentIndex(4);
+      Champ<QLineEdit>(d, "MargeHautePart")->setText("22");
+      Champ<QPushButton>(d, "BT_Apercu")->click();
+      d.accept();
+      return d.result();
+    };
+    fenetre.Action("Options_Preferences")->trigger();
+  }
+  EXPECT_TRUE(apercu);
+  EXPECT_EQ(margeVue, 22);
+  EXPECT_EQ(Config().ForceNbBars_Prt, 4);
+  ASSERT_TRUE(SaveSettings(Config()));
+  Config() = cConfig{};
+  Config().ForceNbBars_Prt = 9;
+  ASSERT_EQ(LoadSettings(Config(), [](const std::vector<std::string>&) { return std::string("English"); }),
+            LoadStatus::Ok);
+  EXPECT_EQ(Config().ParamImp.MargeHautePart, 22);
+  EXPECT_EQ(cConfig{}.ForceNbBars_Prt, 0);
+}
+
 TEST(PrefDialog, UndoLevelsAndBackupApplyToTheOpenScoreAtOnce) {
   test::FreshStart();
   test::FakeDialogs dialogs;

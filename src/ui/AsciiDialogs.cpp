@@ -16,6 +16,7 @@
 #include "files/AsciiTabExport.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -105,6 +106,7 @@ TFExportASCII::TFExportASCII(const cPartition& score, int piste, int nbCol, QWid
   haut->addWidget(piste_, 1);
   haut->addWidget(actualiser);
   auto* bas = new QHBoxLayout;
+  bas->addWidget(BoutonAide(this, "TFExportASCII"));
   bas->addStretch();
   for (QPushButton* b : {imprimer, enregistrer_, fermer}) bas->addWidget(b);
   auto* v = new QVBoxLayout(this);
@@ -167,6 +169,7 @@ TFImportASCII::TFImportASCII(QWidget* parent) : QDialog(parent) {
   haut->addStretch();
   haut->addWidget(ouvrir_);
   auto* bas = new QHBoxLayout;
+  bas->addWidget(BoutonAide(this, "TFImportASCII"));
   bas->addStretch();
   for (QPushButton* b : {imprimer, importer_, fermer}) bas->addWidget(b);
   auto* v = new QVBoxLayout(this);

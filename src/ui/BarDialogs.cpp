@@ -24,6 +24,7 @@
 #include "settings/Language.h"
 #include "settings/MessageBox.h"
 #include "ui/Dialogs.h"
+#include "ui/Help.h"
 #include "ui/NumberField.h"
 #include "view/MusicGlyphs.h"
 
@@ -83,6 +84,9 @@ QDialogButtonBox* DialogueMesure::Boutons(bool ouiNon) {
   ok->setDefault(true);
   connect(b, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(b, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Each bar dialog names itself after its class (the cut dialog after its
+  // own help key) before it lays out its buttons.
+  AjouterBoutonAide(b, objectName().toStdString());
   return b;
 }
 
@@ -523,6 +527,7 @@ TFListMarkers::TFListMarkers(std::function<std::vector<std::pair<int, std::strin
   auto* boutons = new QVBoxLayout;
   for (QPushButton* b : {ajouter, modifier, supprimer, aller}) boutons->addWidget(b);
   boutons->addStretch(1);
+  boutons->addWidget(BoutonAide(this, "TFListMarkers"));
   boutons->addWidget(fermer);
   auto* h = new QHBoxLayout(this);
   h->addWidget(liste_, 1);

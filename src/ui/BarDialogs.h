@@ -31,7 +31,8 @@ namespace fw {
 class ChampNombre;
 
 // What every bar dialog shares: the invalid-input message and OK / Cancel
-// (or Yes / No) in the language's words.
+// (or Yes / No) in the language's words, with the Help button of the
+// dialog's help key (its object name).
 class DialogueMesure : public QDialog {
   Q_OBJECT
 

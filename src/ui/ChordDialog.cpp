@@ -23,6 +23,7 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 #include "view/Painting.h"
 
 namespace fw {
@@ -657,6 +658,7 @@ void TFDiagramme::Construire() {
   boutons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(boutons, &QDialogButtonBox::accepted, this, &TFDiagramme::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &TFDiagramme::reject);
+  AjouterBoutonAide(boutons, "TFDiagramme");
   auto* fin = new QHBoxLayout;
   fin->addWidget(addDiag_);
   fin->addWidget(showFingering_);

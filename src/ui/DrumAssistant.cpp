@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -62,6 +63,7 @@ TFBatterie::TFBatterie(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowS
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   boutons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(boutons, &QDialogButtonBox::accepted, this, &TFBatterie::SaisirSelection);
+  AjouterBoutonAide(boutons, "TFBatterie");
   auto* v = new QVBoxLayout(this);
   v->addLayout(kit);
   v->addWidget(elec_);

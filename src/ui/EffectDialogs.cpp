@@ -20,6 +20,7 @@
 
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -39,7 +40,9 @@ QString T(std::string_view section, int offset, std::string_view builtIn) {
   return Q(Caption(section, offset, builtIn));
 }
 
-// OK (default) and Cancel, captions from the shared dialog section.
+// OK (default), Cancel and Help, captions from the shared dialog section;
+// the help key is the dialog's object name (its class name, or for the
+// curve dialog the bend's or the tremolo bar's).
 QDialogButtonBox* BoutonsOkAnnuler(QDialog* d) {
   auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
   b->button(QDialogButtonBox::Ok)->setText(T(kBoutons, 1, "OK"));
@@ -47,6 +50,7 @@ QDialogButtonBox* BoutonsOkAnnuler(QDialog* d) {
   b->button(QDialogButtonBox::Ok)->setDefault(true);
   QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
   QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  AjouterBoutonAide(b, d->objectName().toStdString());
   return b;
 }
 

@@ -11,6 +11,7 @@
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "settings/MessageBox.h"
+#include "settings/MessageKeys.h"
 #include "model/Texts.h"
 #include "ui/Dialogs.h"
 
@@ -141,10 +142,33 @@ bool OuvrirAide(QWidget* parent, std::string_view cle, UiDialogs* dialogs) {
   return false;
 }
 
+namespace {
+
+// The Help button's caption and hint, in the language's words; its name lets
+// the dialogs' tests find it.
+void Habiller(QPushButton* aide) {
+  aide->setText(Q(Caption("DLG_000", dlg000::kHelp, "&Help")));
+  aide->setToolTip(Q(Caption("DLG_000", dlg000::kHelpHint, "Show the help of this window")));
+  aide->setObjectName("BT_Aide");
+  // Enter keeps accepting the dialog: Help never becomes its default button.
+  aide->setAutoDefault(false);
+}
+
+}  // namespace
+
 QPushButton* AjouterBoutonAide(QDialogButtonBox* boutons, std::string_view cle) {
   QPushButton* aide = boutons->addButton(QDialogButtonBox::Help);
+  Habiller(aide);
   QObject::connect(boutons, &QDialogButtonBox::helpRequested, boutons,
                    [boutons, cle = std::string(cle)] { OuvrirAide(boutons->window(), cle); });
+  return aide;
+}
+
+QPushButton* BoutonAide(QWidget* dialogue, std::string_view cle) {
+  auto* aide = new QPushButton(dialogue);
+  Habiller(aide);
+  QObject::connect(aide, &QPushButton::clicked, aide,
+                   [aide, cle = std::string(cle)] { OuvrirAide(aide->window(), cle); });
   return aide;
 }
 

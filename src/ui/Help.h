@@ -52,6 +52,9 @@ bool OuvrirAide(QWidget* parent, std::string_view cle, UiDialogs* dialogs = null
 // Adds the Help button to a dialog's button box; a click opens the help of
 // `cle` (the dialog's class name) over the dialog.
 QPushButton* AjouterBoutonAide(QDialogButtonBox* boutons, std::string_view cle);
+// The same Help button for a dialog whose buttons are laid out by hand: the
+// caller places it beside the dialog's other buttons.
+QPushButton* BoutonAide(QWidget* dialogue, std::string_view cle);
 
 // The about box: the version, the licence and the credits of the libraries,
 // sound and fonts the program uses.

@@ -20,6 +20,7 @@
 #include "settings/Language.h"
 #include "tools/StringPlacement.h"
 #include "ui/Dialogs.h"
+#include "ui/Help.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 
@@ -155,6 +156,7 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   auto* montrer = Bouton(this, "BT_Montrer", T(17, "Show Window"));
   montrer->hide();
   droite->addWidget(cacher);
+  droite->addWidget(BoutonAide(this, "TFMIDIImport"));
   connect(cacher, &QPushButton::clicked, this, [this, contenu, montrer] {
     tailleNormale_ = size();
     contenu->hide();

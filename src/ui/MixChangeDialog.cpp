@@ -14,6 +14,7 @@
 #include "model/Rounding.h"
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 #include "settings/MessageBox.h"
 #include "ui/Dialogs.h"
 #include "ui/MixerTable.h"
@@ -121,6 +122,7 @@ TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const Midi
   });
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AjouterBoutonAide(boutons, "TFChgtParam");
   auto* v = new QVBoxLayout(this);
   v->addWidget(intro);
   v->addLayout(g);

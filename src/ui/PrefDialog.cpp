@@ -23,6 +23,7 @@
 
 #include "model/UndoRedo.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -63,6 +64,7 @@ TFPref::TFPref(QWidget* parent) : QDialog(parent), general_(Config()), ecran_(Co
   boutons->button(QDialogButtonBox::Cancel)->setText(Q(Caption("DLG_000", 2, "Cancel")));
   connect(boutons, &QDialogButtonBox::accepted, this, &TFPref::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &TFPref::reject);
+  AjouterBoutonAide(boutons, "TFPref");
   auto* v = new QVBoxLayout(this);
   v->addWidget(pages_);
   v->addWidget(boutons);

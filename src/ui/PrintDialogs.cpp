@@ -23,6 +23,7 @@
 
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -92,6 +93,7 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
   boutons->addButton(T(kDlg, 2, "Cancel"), QDialogButtonBox::RejectRole);
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AjouterBoutonAide(boutons, "TFImprimer");
   v->addWidget(boutons);
   connect(configurer, &QPushButton::clicked, this, [this] {
     if (Configurer) MontrerImprimante(Configurer());
@@ -154,6 +156,7 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
   auto* fermer = new QPushButton(T(kPrw, 9, "&Close"), this);
   connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
   barre->addWidget(imprimer);
+  barre->addWidget(BoutonAide(this, "TFApercuAvImp"));
   barre->addWidget(fermer);
   v->addLayout(barre);
 
@@ -332,12 +335,12 @@ TFExportBMP::TFExportBMP(const QImage& image, const QString& nomPropose, QWidget
   boite->setWidget(img_);
   v->addWidget(boite, 1);
   auto* boutons = new QHBoxLayout;
+  boutons->addWidget(BoutonAide(this, "TFExportBMP"));
   boutons->addStretch(1);
   exporter_ = new QPushButton(T(kBmp, 2, "&Export!"), this);
   exporter_->setObjectName("Exporter");
   exporter_->setDefault(true);
   auto* annuler = new QPushButton(T(kDlg, 2, "Cancel"), this);
-  annuler->setToolTip(T(kDlg, 4, "Show the help of this window"));
   boutons->addWidget(exporter_);
   boutons->addWidget(annuler);
   v->addLayout(boutons);

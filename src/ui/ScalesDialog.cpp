@@ -14,6 +14,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 namespace {
@@ -125,6 +126,7 @@ TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWid
   boutons->addWidget(son_);
   boutons->addWidget(chercheur_);
   boutons->addStretch();
+  boutons->addWidget(BoutonAide(this, "TFScales"));
   boutons->addWidget(fermer);
   colonne->addLayout(boutons);
 

@@ -17,6 +17,7 @@
 
 #include "base/TextEncoding.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -82,6 +83,7 @@ TFPartitionProprietes::TFPartitionProprietes(const cInformations& infos, const c
   boutons->addButton(C("DLG_000", 2, "Cancel"), QDialogButtonBox::RejectRole)->setObjectName("BT_Cancel");
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AjouterBoutonAide(boutons, "TFPartitionProprietes");
   auto* v = new QVBoxLayout(this);
   v->addWidget(pages_);
   v->addWidget(boutons);

@@ -15,6 +15,7 @@
 
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 
 namespace fw {
 
@@ -25,12 +26,15 @@ constexpr std::string_view kDoigte = "DLG_ASS_FG_000";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// OK, Cancel and Help; the help key is the dialog's object name, its class
+// name (for the string assistants, the let ring's, palm mute's or dynamics').
 QDialogButtonBox* Boutons(QDialog* d) {
   auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
   b->button(QDialogButtonBox::Ok)->setText(Q(Caption("DLG_000", 1, "OK")));
   b->button(QDialogButtonBox::Cancel)->setText(Q(Caption("DLG_000", 2, "Cancel")));
   QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
   QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  AjouterBoutonAide(b, d->objectName().toStdString());
   return b;
 }
 

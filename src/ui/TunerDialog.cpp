@@ -9,6 +9,7 @@
 
 #include "model/Score.h"
 #include "settings/Language.h"
+#include "ui/Help.h"
 #include "tools/Scales.h"
 
 namespace fw {
@@ -109,7 +110,12 @@ TFTuner::TFTuner(const cPiste& piste, std::unique_ptr<EntreeAudio> entree, QWidg
   fermer->setObjectName("BT_Close");
   fermer->setAutoDefault(false);
   connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-  colonne->addWidget(fermer, 0, Qt::AlignHCenter);
+  auto* bas = new QHBoxLayout;
+  bas->addStretch();
+  bas->addWidget(BoutonAide(this, "TFTuner"));
+  bas->addWidget(fermer);
+  bas->addStretch();
+  colonne->addLayout(bas);
 
   ChoisirCorde(std::clamp(piste.NbCordes, 1, MAX_CORDES));
   timer_.setInterval(100);

@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QDesktopServices>
 #include <QObject>
+#include <QImage>
 #include <QUrl>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -19,7 +22,23 @@
 #include "UiFixtures.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
+#include "model/Score.h"
+#include "settings/Language.h"
+#include "settings/MessageKeys.h"
+#include "tools/Scales.h"
+#include "ui/AsciiDialogs.h"
+#include "ui/BarDialogs.h"
+#include "ui/DrumAssistant.h"
+#include "ui/EffectDialogs.h"
+#include "ui/MixChangeDialog.h"
+#include "ui/PrefDialog.h"
+#include "ui/PrintDialogs.h"
+#include "ui/ScalesDialog.h"
+#include "ui/ScoreInfoDialog.h"
 #include "ui/SoundDialogs.h"
+#include "ui/ToolDialogs.h"
+#include "ui/TrackDialogs.h"
+#include "ui/TunerDialog.h"
 
 namespace fw {
 namespace {
@@ -226,33 +245,91 @@ TEST_F(HelpWindowTest, AHelpButtonOpensItsPageAndAnchor) {
   EXPECT_EQ(catcher.urls[0].fragment(), "speed-trainer");
 }
 
-// The Help button of each dialog opens the dialog's own section.
+// The Help button of each dialog opens the dialog's own section. Left out,
+// for they need the window's chord lists or a whole window to be made:
+// TFDiagramme and TFMIDIImport.
 TEST_F(HelpWindowTest, EachDialogsHelpButtonOpensItsSection) {
   Config().HelpFile = 2;
-  TFMIDISetup midi({"Built-in synthesizer"}, {"General MIDI"}, ReglagesMidi{});
-  TFSpeedTrainer trainer(ReglagesTrainer{}, 4);
-  TFInstruments instruments({"Piano"}, false, false, 0);
+  cPartition score;
+  score.NewScore({});
+  cEffet_Appogiature grace;
+  TGamme majeure{"Major", 7, {1, 3, 5, 6, 8, 10, 12}};
+  using Faire = std::function<std::unique_ptr<QDialog>()>;
   struct Cas {
-    QDialog* dialog;
+    Faire faire;
     QString fin, ancre;
   };
+  auto f = [](auto faire) -> Faire { return [faire] { return std::unique_ptr<QDialog>(faire()); }; };
   const Cas cas[] = {
-      {&midi, "hlp/en/playback.html", "midi-setup"},
-      {&trainer, "hlp/en/playback.html", "speed-trainer"},
-      {&instruments, "hlp/en/tracks.html", "instruments"},
+      {f([] { return new TFMIDISetup({"Built-in synthesizer"}, {"General MIDI"}, ReglagesMidi{}); }),
+       "hlp/en/playback.html", "midi-setup"},
+      {f([] { return new TFSpeedTrainer(ReglagesTrainer{}, 4); }), "hlp/en/playback.html", "speed-trainer"},
+      {f([] { return new TFInstruments({"Piano"}, false, false, 0); }), "hlp/en/tracks.html", "instruments"},
+      {f([&] { return new TFExportASCII(score, 1, 80); }), "hlp/en/printing-export.html", "ascii"},
+      {f([] { return new TFImportASCII; }), "hlp/en/import.html", "ascii"},
+      {f([] { return new TFMesureCopier(TFMesureCopier::Mode::Couper, 1, 4); }), "hlp/en/bars.html", "cut"},
+      {f([] { return new TFMesureCopier(TFMesureCopier::Mode::Copier, 1, 4); }), "hlp/en/bars.html", "copy"},
+      {f([] { return new TFMesureColler(4, true); }), "hlp/en/bars.html", "paste"},
+      {f([] { return new TFMesureSignature(3, 4); }), "hlp/en/bars.html", "time-signature"},
+      {f([] { return new TFMesureKeySignature(0, 0, false); }), "hlp/en/bars.html", "key-signature"},
+      {f([] { return new TFMesureRenvoiFin; }), "hlp/en/bars.html", "repeats"},
+      {f([] { return new TFMesureRepet(2); }), "hlp/en/bars.html", "alternate-endings"},
+      {f([] { return new TFMesureMarker(false, 1, true, 4, "Intro", 0xFF); }), "hlp/en/bars.html", "markers"},
+      {f([] { return new TFListMarkers([] { return std::vector<std::pair<int, std::string>>{{1, "Intro"}}; }); }),
+       "hlp/en/bars.html", "marker-list"},
+      {f([] { return new TFMesureAllerA(1, 4); }), "hlp/en/bars.html", "go-to"},
+      {f([] { return new TFTempo(120); }), "hlp/en/playback.html", "tempo"},
+      {f([] { return new TFBatterie; }), "hlp/en/tools.html", "percussion-assistant"},
+      {f([] { return new TFEffetCourbe(GenreCourbe::Bend, nullptr, 1.0); }), "hlp/en/effects.html", "bend"},
+      {f([] { return new TFEffetCourbe(GenreCourbe::TremoloBar, nullptr, 1.0); }), "hlp/en/effects.html",
+       "tremolo-bar"},
+      {f([&] { return new TFEffetGraceNote(grace, 5, true, 24, false); }), "hlp/en/effects.html", "grace-note"},
+      {f([] { return new TFEffetTrill(5, 2, 24); }), "hlp/en/effects.html", "trill"},
+      {f([] { return new TFEffetBrush(2, false, false); }), "hlp/en/effects.html", "brush"},
+      {f([] { return new TFText("Solo"); }), "hlp/en/effects.html", "text"},
+      {f([] { return new TFChgtParam({"0 - Piano"}, MidiChannel{}, 120, nullptr); }), "hlp/en/effects.html",
+       "mix-table"},
+      {f([] { return new TFPref; }), "hlp/en/preferences.html", ""},
+      {f([] { return new TFImprimer("Office Laser"); }), "hlp/en/printing-export.html", "print"},
+      {f([&] { return new TFApercuAvImp(score, view::OptionsImpression{}); }), "hlp/en/printing-export.html",
+       "preview"},
+      {f([] {
+         QImage image(40, 30, QImage::Format_RGB32);
+         image.fill(Qt::white);
+         return new TFExportBMP(image, "score.png");
+       }),
+       "hlp/en/printing-export.html", "image"},
+      {f([&] { return new TFScales({majeure}, score); }), "hlp/en/chords-scales.html", "scales"},
+      {f([&] { return new TFPartitionProprietes(score.Informations, score.Informations, 1, 1, false); }),
+       "hlp/en/tracks.html", "score-information"},
+      {f([] { return new TFTransposition; }), "hlp/en/tools.html", "transpose"},
+      {f([] { return new TFAssistantDoigte(4, 1, 4); }), "hlp/en/tools.html", "string-placement"},
+      {f([] { return new TFAssistantLetRing(4, 6, 1); }), "hlp/en/tools.html", "let-ring"},
+      {f([] { return new TFAssistantPalmMute(4, 6, 1); }), "hlp/en/tools.html", "palm-mute"},
+      {f([] { return new TFAssistantDynamic(4, 6, 1); }), "hlp/en/tools.html", "dynamics"},
+      {f([] { return new TFNewTuning; }), "hlp/en/tracks.html", "tunings"},
+      {f([] { return new TFPisteProprietes(ProprietesPiste{.Nom = "Guitar"}, false, false); }), "hlp/en/tracks.html",
+       "properties"},
+      {f([] { return new TFPisteProprietesBat("Drums", 0xFF, false); }), "hlp/en/tracks.html", "drum-track"},
+      {f([] { return new TFPisteInserer; }), "hlp/en/tracks.html", "add"},
+      {f([&] { return new TFTuner(*score.Piste(1)); }), "hlp/en/tools.html", "tuner"},
   };
+  const QString legende = QString::fromStdString(Caption("DLG_000", dlg000::kHelp, "&Help"));
   for (const Cas& c : cas) {
-    SCOPED_TRACE(c.ancre.toStdString());
-    auto* boutons = c.dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(boutons, nullptr);
-    QPushButton* aide = boutons->button(QDialogButtonBox::Help);
-    ASSERT_NE(aide, nullptr);
+    const std::unique_ptr<QDialog> dialog = c.faire();
+    SCOPED_TRACE(dialog->objectName().toStdString() + " " + c.ancre.toStdString());
+    const QList<QPushButton*> aides = dialog->findChildren<QPushButton*>("BT_Aide");
+    ASSERT_EQ(aides.size(), 1);
+    QPushButton* aide = aides[0];
+    EXPECT_EQ(aide->text().toStdString(), legende.toStdString());
+    EXPECT_FALSE(aide->autoDefault());  // Enter does not open the manual
     catcher.urls.clear();
     aide->click();
     ASSERT_EQ(catcher.urls.size(), 1u);
-    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(c.fin));
-    EXPECT_EQ(catcher.urls[0].fragment(), c.ancre);
-    EXPECT_FALSE(c.dialog->result());  // the dialog is neither accepted nor closed
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(c.fin)) << catcher.urls[0].toString().toStdString();
+    EXPECT_EQ(catcher.urls[0].fragment().toStdString(), c.ancre.toStdString());
+    EXPECT_FALSE(dialog->result());  // the dialog is neither accepted nor closed
+    EXPECT_TRUE(dialogs.messages.empty());
   }
 }
 

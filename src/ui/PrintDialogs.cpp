@@ -153,8 +153,15 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
   connect(imprimer, &QPushButton::clicked, this, [this] {
     if (Imprimer) Imprimer();
   });
+  // The preferences, whose printing page changes what the pages show.
+  auto* pref = new QPushButton(T(kPrw, 11, "P&ref."), this);
+  pref->setObjectName("Preferences");
+  connect(pref, &QPushButton::clicked, this, [this] {
+    if (Preferences) Preferences();
+  });
   auto* fermer = new QPushButton(T(kPrw, 9, "&Close"), this);
   connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+  barre->addWidget(pref);
   barre->addWidget(imprimer);
   barre->addWidget(BoutonAide(this, "TFApercuAvImp"));
   barre->addWidget(fermer);

@@ -75,6 +75,8 @@ class TFApercuAvImp : public QDialog {
 
   // "&Print": the print dialog and printing, run by the controller.
   std::function<void()> Imprimer;
+  // "Pref.": the preferences; the pages are laid out again afterwards.
+  std::function<void()> Preferences;
   QLabel* LibPage() const { return libPage_; }
   QScrollArea* ScrollBox1() const { return scrollBox1_; }
 

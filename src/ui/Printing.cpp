@@ -129,6 +129,10 @@ void PrintController::Apercu() {
     Imprimer();
     d.Actualiser(Options());
   };
+  d.Preferences = [this, &d] {
+    fenetre_.Action("Options_Preferences")->trigger();
+    d.Actualiser(Options());
+  };
   d.exec();
 }
 

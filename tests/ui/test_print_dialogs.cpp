@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include "UiFixtures.h"
 #include "model/Fixtures.h"
+#include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PrintDialogs.h"
 
@@ -123,6 +125,26 @@ TEST_F(PrintCommands, PrintsARangeToAPdfFile) {
     d.accept();
   });
   EXPECT_FALSE(fs::exists(pdf));
+}
+
+// "Pref." in the preview: what the printing page changes shows at once.
+TEST_F(PrintCommands, PreviewPreferencesLayThePagesOutAgain) {
+  TMainForm w(&dialogues);
+  Remplir(w.Partition(), 28);
+  w.Commandes()->Montrer = [](QDialog& d) {
+    d.findChild<QComboBox*>("ForceNbBars_Prt")->setCurrentIndex(1);  // one bar a line
+    d.accept();
+    return d.result();
+  };
+  int avant = 0, apres = 0;
+  AvecDialogue<TFApercuAvImp>(w.Action("Fichier_Imp_Apercu"), [&](TFApercuAvImp& d) {
+    avant = d.NbPages();
+    d.findChild<QPushButton*>("Preferences")->click();
+    apres = d.NbPages();
+    d.accept();
+  });
+  Config().ForceNbBars_Prt = 0;
+  EXPECT_GT(apres, avant);
 }
 
 TEST_F(PrintCommands, PreviewTurnsPagesAndZooms) {

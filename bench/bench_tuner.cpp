@@ -1,5 +1,5 @@
 // The tuner's work per 100 ms tick: adding 800 samples, the 16384-point
-// spectrum and the tick over it, then the precise reading.
+// frequency analysis and the tick over it, then the precise reading.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -26,7 +26,7 @@ PACKAGES=(
   # ports and audio files (fluidsynth itself is the reference the audio
   # export is measured against)
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libsndfile1-dev fluidsynth
-  # the tuner's spectrum
+  # the tuner's frequency analysis
   libfftw3-dev
   # the start-up benchmark runs the editor on a virtual display
   xvfb xdotool x11-utils

@@ -1,4 +1,4 @@
-// The tuner's spectrum and its tick.
+// The tuner's frequency analysis and its tick.
 #include "tools/Tuner.h"
 
 #include <fftw3.h>
@@ -13,7 +13,7 @@ double FrequenceCle(double k) { return 440.0 * std::pow(2.0, (k - 69.0) / 12.0);
 
 double Cents(double f, double g) { return 1200.0 * std::log2(f / g); }
 
-// ---- spectrum
+// ---- frequency analysis
 
 struct SpectreAccordeur::Plan {
   double* entree = nullptr;
@@ -157,7 +157,7 @@ void cAccordeur::Tic(const LireMagnitude& magnitude) {
     barres_[static_cast<size_t>(i)] = magnitude(FrequenceCle(ACCORDEUR_CLE_MIN + i));
   // The octave of the target that sounds loudest (ties keep the lower). Each
   // octave is heard over its whole fine grid: a string being tuned is off
-  // its exact frequency, where a fine spectrum holds nothing.
+  // its exact frequency, where a fine frequency analysis holds nothing.
   auto force = [&](int cle) {
     double m = 0;
     for (int o = -20; o <= 20; ++o) m = std::max(m, magnitude(PointGrille(FrequenceCle(cle), o)));

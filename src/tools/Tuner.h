@@ -1,4 +1,4 @@
-// The tuner's pitch logic: the spectrum of the last 16384 samples captured
+// The tuner's pitch logic: the frequency analysis of the last 16384 samples captured
 // at 8000 Hz (FFTW3), and the 100 ms tick that turns magnitudes at chosen
 // frequencies into a detected octave of the target string, a needle
 // position and a precise pitch reading.
@@ -14,7 +14,7 @@
 namespace fw {
 
 inline constexpr int ACCORDEUR_FREQUENCE = 8000;   // samples per second
-inline constexpr int ACCORDEUR_TAILLE_FFT = 16384;  // samples per spectrum
+inline constexpr int ACCORDEUR_TAILLE_FFT = 16384;  // samples in one analysis window (the FFT length)
 inline constexpr int ACCORDEUR_CLE_MIN = 24, ACCORDEUR_CLE_MAX = 83;
 inline constexpr int ACCORDEUR_NB_CLES = ACCORDEUR_CLE_MAX - ACCORDEUR_CLE_MIN + 1;  // 60 watched keys
 inline constexpr int ACCORDEUR_NB_POINTS = 41;  // fine grid offsets -20 .. 20
@@ -25,7 +25,7 @@ double FrequenceCle(double k);
 // Distance of f from g in cents.
 double Cents(double f, double g);
 
-// The spectrum of the newest ACCORDEUR_TAILLE_FFT samples (older ones are
+// The frequency analysis of the newest ACCORDEUR_TAILLE_FFT samples (older ones are
 // dropped; missing ones are silence), Hann-windowed. A full-scale sine
 // reads about 100 at its bin.
 class SpectreAccordeur {
@@ -38,14 +38,14 @@ class SpectreAccordeur {
   void Ajouter(const float* echantillons, std::size_t n);  // -1 .. 1
   void Ajouter(const int16_t* echantillons, std::size_t n);
   void Effacer();
-  // Computes the spectrum of what has been added so far.
+  // Computes the frequency analysis of what has been added so far.
   void Calculer();
 
   static int Bin(double frequence);
   double MagnitudeBin(int bin) const;
   // The magnitude at a frequency: the largest of the bins within 6 cents of
   // it (one bin at low pitch), so that a 10-cent grid misses no peak of a
-  // 0.49 Hz resolution spectrum.
+  // 0.49 Hz resolution frequency analysis.
   double Magnitude(double frequence) const;
   // The frequency of the strongest peak between fmin and fmax, refined
   // between bins; 0 when the band holds nothing but silence.
@@ -61,7 +61,7 @@ class SpectreAccordeur {
 
 // The tuner's state: the target string, the detected octave, the needle.
 // Tic reads magnitudes through a function of the frequency, so that it runs
-// on any spectrum (the tests give it synthetic ones).
+// on any frequency analysis (the tests give it synthetic ones).
 class cAccordeur {
  public:
   using LireMagnitude = std::function<double(double frequence)>;

@@ -130,7 +130,7 @@ TEST(Tuner, NeedleMovesOneStepATickAndStaysInSilence) {
   EXPECT_EQ(positions.back(), 3);
   for (size_t i = 1; i < positions.size(); ++i) EXPECT_LE(std::abs(positions[i] - positions[i - 1]), 1);
   EXPECT_EQ(positions[0], 1);
-  // Silence (faint noise) for longer than the spectrum lasts: the needle stays.
+  // Silence (faint noise) for longer than the frequency analysis lasts: the needle stays.
   std::vector<float> rien(ACCORDEUR_FREQUENCE / 10, 0.001f);
   for (int i = 0; i < 30; ++i) {
     s.Ajouter(rien.data(), rien.size());

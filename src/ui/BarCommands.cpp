@@ -154,16 +154,7 @@ bool BarCommands::AjouterMarkerListe() {
   TFMesureMarker d(false, p.NumMesureEC, true, p.NbMesures(),
                    NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1), 255, &fenetre_);
   if (Montrer(d) != QDialog::Accepted) return false;
-  const int mesure = d.Mesure();
-  const std::string nom = d.Nom().substr(0, cMarker::kLongueurMax);
-  const int32_t couleur = d.Couleur();
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
-    if (!p.Mesure(mesure)) return false;
-    p.SupprimerMarker(mesure);
-    p.AjouterMarker(mesure, cMarker{nullptr, nom, couleur});
-    return true;
-  });
+  return PoserMarkerListe(d.Mesure(), d.Nom(), d.Couleur(), 0);
 }
 
 bool BarCommands::ModifierMarkerListe(int ancienne) {
@@ -172,13 +163,18 @@ bool BarCommands::ModifierMarkerListe(int ancienne) {
   if (!h || !h->Marker) return false;
   TFMesureMarker d(true, ancienne, true, p.NbMesures(), h->Marker->Nom, h->Marker->Couleur, &fenetre_);
   if (Montrer(d) != QDialog::Accepted) return false;
-  const int mesure = d.Mesure();
-  const std::string nom = d.Nom().substr(0, cMarker::kLongueurMax);
-  const int32_t couleur = d.Couleur();
+  return PoserMarkerListe(d.Mesure(), d.Nom(), d.Couleur(), ancienne);
+}
+
+// Puts the marker on bar `mesure` as one edit of the marker list; it leaves
+// bar `ancienne` (0: a new marker).
+bool BarCommands::PoserMarkerListe(int mesure, const std::string& texte, int32_t couleur, int ancienne) {
+  cPartition& p = fenetre_.Partition();
+  const std::string nom = texte.substr(0, cMarker::kLongueurMax);
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
   return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
     if (!p.Mesure(mesure)) return false;
-    p.SupprimerMarker(ancienne);
+    if (ancienne > 0) p.SupprimerMarker(ancienne);
     p.SupprimerMarker(mesure);
     p.AjouterMarker(mesure, cMarker{nullptr, nom, couleur});
     return true;

@@ -52,6 +52,8 @@ class BarCommands : public QObject {
   void CurseurEnDebutDeMesure();
   bool AjouterMarkerListe();
   bool ModifierMarkerListe(int mesure);
+  // Puts a marker on bar `mesure` as one edit; it leaves bar `ancienne` (0: a new marker).
+  bool PoserMarkerListe(int mesure, const std::string& texte, int32_t couleur, int ancienne);
   bool SupprimerMarkerListe(int mesure);
   void AllerAuMarker(int numero);
 

@@ -65,7 +65,6 @@ void Run(const char* name, fw::bench::ScoreSize size, int keys) {
   if (auto* s = w.findChild<QSplitter*>("RzSizePanel_H")) s->setSizes({650, 150});
   fw::bench::GenerateScore(w.Partition(), size);
   w.Doc().Charge();
-  emit w.ScoreReplaced();
   QCoreApplication::processEvents();
   fw::ScoreView* view = w.VueScore();
   w.Doc().Editeur().PlacerMesure(size.Measures / 2);

@@ -22,7 +22,10 @@ bool cEditeur::QuitterAccordVide() {
   mp->SupprimerAccord(score_.NumAccordEC);
   --score_.NumAccordEC;
   mp->CalculerRemplissage();
-  hooks_.MesureModifiee(score_.NumMesureEC, score_.NumPisteEC);
+  Changements c;
+  c.AjouterMesure(score_.NumMesureEC, score_.NumPisteEC);
+  c.Ajouter(Aspect::Curseur);
+  Annoncer(c);
   return true;
 }
 
@@ -30,7 +33,7 @@ void cEditeur::FinDeplacement() {
   score_.SaisieDizaine = false;
   score_.MarqueLecture = false;
   ValiderCurseur();
-  hooks_.CurseurDeplace();
+  Annoncer({Aspect::Curseur});
 }
 
 void cEditeur::PlacerMesure(int n) {

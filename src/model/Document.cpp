@@ -3,7 +3,13 @@
 namespace fw {
 
 Document::Document(EditHooks& hooks, EditOptions options, int niveaux)
-    : undo_(niveaux), editeur_(score_, undo_, hooks, options) {}
+    : undo_(niveaux), editeur_(score_, undo_, hooks, options) {
+  editeur_.Annonce = [this](const Changements& c) {
+    for (const auto& abonne : abonnes_) abonne(c);
+  };
+}
+
+void Document::Abonner(std::function<void(const Changements&)> abonne) { abonnes_.push_back(std::move(abonne)); }
 
 void Document::Nouveau(const cInformations& defauts) {
   score_.NewScore(defauts);

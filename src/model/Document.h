@@ -7,9 +7,12 @@
 // edits never change.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/Changes.h"
 #include "model/Editor.h"
 #include "model/EditHooks.h"
 #include "model/Score.h"
@@ -54,6 +57,13 @@ class Document {
   // to the start and the history restarts from this state.
   void Charge();
 
+  // Whoever shows the document is told, once per edit, undo, redo or
+  // cursor move, what it changed.
+  void Abonner(std::function<void(const Changements&)> abonne);
+  // Announces a change made outside the editor (the player's cursor, the
+  // view settings) as the editor announces its edits.
+  void Annoncer(const Changements& c) { editeur_.Annoncer(c); }
+
   // The newest state of the score as an immutable snapshot (taken when the
   // history holds none, e.g. with undo switched off).
   std::shared_ptr<const ScoreSnapshot> Instantane();
@@ -63,6 +73,7 @@ class Document {
   cUndoRedo undo_;
   cEditeur editeur_;
   ViewState vue_;
+  std::vector<std::function<void(const Changements&)>> abonnes_;
 };
 
 }  // namespace fw

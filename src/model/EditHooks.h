@@ -1,8 +1,8 @@
 // What the editing layer needs from the world around it: questions to the
-// user, message boxes, the clipboard file, the automatic backup and the
-// notifications that keep the view and the player in step. The user
-// interface implements it; tests use a fake. Every default does nothing and
-// answers as a user accepting the proposal would.
+// user, message boxes, the clipboard file, the automatic backup and playing
+// the entered beat. The user interface implements it; tests use a fake.
+// Every default does nothing and answers as a user accepting the proposal
+// would. What an edit changed is announced by the document (Changements).
 #pragma once
 
 #include <optional>
@@ -48,13 +48,8 @@ class EditHooks {
   // The automatic backup (failures are ignored).
   virtual void Sauvegarder(const cPartition& /*score*/) {}
 
-  // Notifications.
-  virtual void MesureModifiee(int /*mesure*/, int /*piste*/) {}
-  virtual void PartitionModifiee() {}       // structure changed: lay out everything again
-  virtual void CurseurDeplace() {}          // status bar, action states, visible measure
-  virtual void EnregistrementPossible() {}  // the Save command becomes enabled
-  virtual void JouerAccordCurseur() {}      // play while entering
-  virtual void UndoRedoChange() {}          // Undo / Redo command states
+  // Plays the cursor beat (play while entering).
+  virtual void JouerAccordCurseur() {}
 };
 
 }  // namespace fw

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Changes.h"
 #include "model/EditHooks.h"
 #include "model/Score.h"
 #include "model/ToggleEffect.h"
@@ -98,6 +99,27 @@ class cEditeur {
   // the undo history shows it). With `quitterAccordVide` an empty cursor
   // beat is dropped first. Returns what `change` returned.
   bool Modifier(std::string_view nom, const std::function<bool()>& change, bool quitterAccordVide = false);
+
+  // ---- announcements
+  // Told once per edit, undo, redo or cursor move what it changed (the
+  // document forwards it to whoever shows the score).
+  std::function<void(const Changements&)> Annonce;
+  // Adds `c` to what the running edit announces, or announces it now when
+  // no edit runs.
+  void Annoncer(const Changements& c);
+  // While one lives, everything announced goes out once, when the outermost ends.
+  class Lot {
+   public:
+    explicit Lot(cEditeur& ed) : ed_(ed) { ++ed_.lots_; }
+    ~Lot() {
+      if (--ed_.lots_ == 0) ed_.EnvoyerAnnonce();
+    }
+    Lot(const Lot&) = delete;
+    Lot& operator=(const Lot&) = delete;
+
+   private:
+    cEditeur& ed_;
+  };
   // The command being run, named by whoever runs it (a menu action, a key):
   // while set, it names every edit instead of the operation's own name.
   void DefinirCommande(std::string nom) { commande_ = std::move(nom); }
@@ -178,6 +200,9 @@ class cEditeur {
   bool MesureSuivante();
   void AjouterMesureALaFin();
   bool EstVisible(int t) const;
+  // The aspects an edit changed from state `avant` to the current one.
+  void AnnoncerEtat(const ScoreSnapshot* avant);
+  void EnvoyerAnnonce();
   void AllerPiste(int t, int sens);
   cNote* NoteCurseur() { return score_.NoteEC(); }
 
@@ -187,6 +212,8 @@ class cEditeur {
   EditOptions options_;
   cPartition clipboard_;
   std::string commande_;
+  Changements annonce_;
+  int lots_ = 0;
 };
 
 // Names the edits run while it lives after a command (see DefinirCommande).

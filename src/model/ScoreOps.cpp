@@ -44,6 +44,7 @@ bool cEditeur::CopierMesures(int a, int b, bool pisteSeule) {
   a = std::max(a, 1);
   b = std::min(b, score_.NbMesures());
   if (a > b) return false;
+  Lot lot(*this);
   undo_.MemoriserCurseur(score_);
   QuitterAccordVide();
   clipboard_.CopierDepuis(score_);
@@ -53,7 +54,7 @@ bool cEditeur::CopierMesures(int a, int b, bool pisteSeule) {
   bool ecrit = hooks_.EcrireClipboard(clipboard_);
   // The score does not change, yet it counts as an edit (no snapshot).
   MarquerModifiee(true);
-  hooks_.CurseurDeplace();
+  Annoncer({Aspect::Curseur});
   return ecrit;
 }
 

@@ -102,6 +102,65 @@ std::optional<std::vector<std::pair<int, int>>> ScoreSnapshot::Differences(const
   return changes;
 }
 
+Changements ScoreSnapshot::Comparer(const ScoreSnapshot& avant) const {
+  Changements c;
+  if (infos_ != avant.infos_ && !(*infos_ == *avant.infos_)) c.Ajouter(Aspect::Informations);
+  if (tempo_ != avant.tempo_) c.Ajouter(Aspect::Informations);
+  if (tonalite_ != avant.tonalite_) {
+    c.Ajouter(Aspect::Informations);
+    c.Ajouter(Aspect::Structure);
+  }
+  if (canaux_ != avant.canaux_) c.Ajouter(Aspect::Mixage);
+  if (NbMesures() != avant.NbMesures() || NbPistes() != avant.NbPistes()) {
+    // Measures or tracks came or went: everything that lists them.
+    for (Aspect a : {Aspect::Structure, Aspect::Entetes, Aspect::Mesures, Aspect::Pistes, Aspect::Mixage,
+                     Aspect::Markers, Aspect::Visibilite})
+      c.Ajouter(a);
+    return c;
+  }
+  if (entetes_ != avant.entetes_) {
+    for (int m = 1; m <= NbMesures(); ++m) {
+      const cMesure& a = (*avant.entetes_)[m - 1];
+      const cMesure& b = (*entetes_)[m - 1];
+      if (b.MemeContenu(a)) continue;
+      if (!a.Marker != !b.Marker || (a.Marker && (a.Marker->Nom != b.Marker->Nom || a.Marker->Couleur != b.Marker->Couleur)))
+        c.Ajouter(Aspect::Markers);
+      // A marker alone still draws on its measure.
+      c.AjouterMesure(m, 0);
+      // The next measure shows a signature when this one's changed.
+      if (m < NbMesures()) c.AjouterMesure(m + 1, 0);
+    }
+  }
+  for (int t = 1; t <= NbPistes(); ++t) {
+    const PisteGelee& a = *avant.pistes_[t - 1];
+    const PisteGelee& b = *pistes_[t - 1];
+    if (&a == &b) continue;
+    const cPiste& x = a.Proprietes;
+    const cPiste& y = b.Proprietes;
+    if (x.Visible != y.Visible) c.Ajouter(Aspect::Visibilite);
+    if (x.Solo != y.Solo || x.Muet != y.Muet || x.Port != y.Port || x.Channel != y.Channel ||
+        x.ChannelE != y.ChannelE)
+      c.Ajouter(Aspect::Mixage);
+    if (x.Nom != y.Nom || x.Couleur != y.Couleur) c.Ajouter(Aspect::Pistes);
+    // Strings, tuning, capo and kind change how the track is drawn.
+    if (x.Batterie != y.Batterie || x.NbCordes != y.NbCordes || x.Accordage != y.Accordage ||
+        x.NbFrets != y.NbFrets || x.Capo != y.Capo || x.DouzeCordes != y.DouzeCordes ||
+        x.Banjo5Cordes != y.Banjo5Cordes || a.Mesures.size() != b.Mesures.size()) {
+      c.Ajouter(Aspect::Pistes);
+      c.Ajouter(Aspect::Structure);
+      continue;
+    }
+    for (size_t i = 0; i < b.Mesures.size(); ++i) {
+      const MesureGelee& u = a.Mesures[i];
+      const MesureGelee& v = b.Mesures[i];
+      if (u.Accords != v.Accords || u.Total != v.Total || u.Complete != v.Complete)
+        c.AjouterMesure(static_cast<int>(i) + 1, t);
+    }
+  }
+  c.Normaliser();
+  return c;
+}
+
 void ScoreSnapshot::Restaurer(cPartition& score) const {
   const bool bulk = score.Bulk;
   score.Bulk = true;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Changes.h"
 #include "model/Score.h"
 
 namespace fw {
@@ -42,6 +43,10 @@ class ScoreSnapshot {
   // more changed than measures can tell: the measure or track count, a
   // track's properties, the score information or tempo.
   std::optional<std::vector<std::pair<int, int>>> Differences(const ScoreSnapshot& avant) const;
+  // What differs between `avant` and this state, by aspect: the measures
+  // whose beats or headers changed, the tracks' properties, mixer, markers,
+  // hidden tracks, score information. The cursor is not compared.
+  Changements Comparer(const ScoreSnapshot& avant) const;
 
   // The cursor of the state: where the edit that left it began (undo puts
   // the cursor back there). The only part that changes after the snapshot

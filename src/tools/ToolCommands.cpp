@@ -55,7 +55,7 @@ bool VerifierDureeMesures(cEditeur& ed) {
   p.NumMesureEC = faute->Mesure;
   p.NumAccordEC = 1;
   if (p.CordeEC > p.Piste(faute->Piste)->NbCordes) p.CordeEC = 1;
-  ed.Hooks().CurseurDeplace();
+  ed.Annoncer({Aspect::Curseur});
   std::string texte = Traduire("AssCD-DureeInvalide");
   texte = Remplacer(texte, "#1", std::to_string(faute->Mesure));
   texte = Remplacer(texte, "#2", std::to_string(faute->Piste));

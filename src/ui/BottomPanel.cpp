@@ -16,6 +16,7 @@
 #include "settings/Language.h"
 #include "settings/Patches.h"
 #include "ui/BarCommands.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/TrackGrid.h"
@@ -67,16 +68,15 @@ PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QOb
   connect(grille_, &TrackGrid::CelluleCliquee, this, &PanneauBas::CliquerGrille);
   connect(grille_, &TrackGrid::CliqueHorsCellules, this, [] {});
   connect(grille_, &TrackGrid::MarkerDemande, this, [this](int mesure) {
-    if (BarCommands* b = fenetre_.CommandesMesure()) {
-      b->MarkerALaMesure(mesure);
-      fenetre_.MajActions();
-    }
+    DocumentEvents::Action action(fenetre_.Evenements());
+    if (BarCommands* b = fenetre_.CommandesMesure()) b->MarkerALaMesure(mesure);
   });
   connect(grille_, &TrackGrid::PremierePisteChangee, this, [this](int piste, bool) { table_->SetPremNumPiste(piste); });
   // The wheel over the mixer scrolls the tracks as over the grid.
   table_->installEventFilter(this);
   Traduire();
-  PartitionModifiee();
+  Tout();
+  connect(&fenetre_.Evenements(), &DocumentEvents::Modifie, this, &PanneauBas::Suivre);
 }
 
 bool PanneauBas::eventFilter(QObject* o, QEvent* e) {
@@ -126,7 +126,7 @@ TFW_MixTable_Values_UnePiste PanneauBas::Record(int t) const {
 
 void PanneauBas::MajLigne(int t) { table_->SetValues(t, Record(t)); }
 
-void PanneauBas::PartitionModifiee() {
+void PanneauBas::Tout() {
   const cPartition& p = fenetre_.Partition();
   table_->SetNbPistes(p.NbPistes());
   for (int t = 1; t <= p.NbPistes(); ++t) table_->SetValues(t, Record(t));
@@ -134,9 +134,18 @@ void PanneauBas::PartitionModifiee() {
   grille_->Actualiser();
 }
 
-void PanneauBas::CurseurDeplace() {
-  table_->SetSelectedPiste(fenetre_.Partition().NumPisteEC);
-  grille_->SuivreCurseur();
+void PanneauBas::Suivre(const Changements& c) {
+  if (c.Contient(Aspect::Lecture)) MajLecture();
+  // The mixer shows the tracks' names, kinds, visibility, ports, channels and levels.
+  if (c.ContientUn({Aspect::Remplacee, Aspect::Structure, Aspect::Pistes, Aspect::Mixage, Aspect::Visibilite})) {
+    Tout();
+  } else if (c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers})) {
+    grille_->Actualiser();
+  }
+  if (c.ContientUn({Aspect::Curseur, Aspect::Remplacee, Aspect::Structure})) {
+    table_->SetSelectedPiste(fenetre_.Partition().NumPisteEC);
+    grille_->SuivreCurseur();
+  }
 }
 
 void PanneauBas::MajLecture() {
@@ -158,14 +167,13 @@ void PanneauBas::MajColonnes(int position) {
 bool PanneauBas::Modifier(const std::function<bool()>& change) {
   cEditeur& ed = fenetre_.Doc().Editeur();
   CommandeEnCours commande(ed, "TFW_MixTable");
-  const bool fait = ed.Modifier("TFW_MixTable", change);
-  fenetre_.MajActions();
-  return fait;
+  return ed.Modifier("TFW_MixTable", change);
 }
 
 // ---- the grid
 
 void PanneauBas::CliquerGrille(int t, int mesure) {
+  DocumentEvents::Action action(fenetre_.Evenements());
   PlaybackController* l = fenetre_.Lecture();
   const bool jouait = l && l->EnLecture();
   if (jouait) l->Arreter();
@@ -176,18 +184,18 @@ void PanneauBas::CliquerGrille(int t, int mesure) {
   ed.QuitterAccordVide();
   if (fenetre_.Doc().Vue().Multipiste && !piste->Visible) {
     piste->Visible = true;
-    fenetre_.PartitionModifiee();
+    fenetre_.Doc().Annoncer({Aspect::Visibilite});
   }
   p.NumPisteEC = t;
   if (piste->Batterie && p.CordeEC <= 0) p.CordeEC = 1;
   ed.PlacerMesure(mesure);
   if (jouait) fenetre_.Action("Lecture_JouerPosEC")->trigger();
-  fenetre_.MajActions();
 }
 
 // ---- the mixer
 
 void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int valeur) {
+  DocumentEvents::Action action(fenetre_.Evenements());
   cPartition& p = fenetre_.Partition();
   cPiste* piste = p.Piste(t);
   if (!piste) return;
@@ -201,7 +209,6 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
         if (QAction* a = fenetre_.Action("Track_Properties"); a->isEnabled()) a->trigger();
       } else if (!fenetre_.Doc().Vue().Multipiste || piste->Visible) {
         fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
-        fenetre_.MajActions();
       }
       return;
     case TMixList::mView:
@@ -263,8 +270,6 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
     case TMixList::mInstrument:
       if (quoi == TMixActionQuoi::maClicGauche) {
         if (lecture) lecture->ChoisirInstrument(t);
-        PartitionModifiee();
-        fenetre_.MajActions();
       } else if (quoi == TMixActionQuoi::maNouvelleValeur) {
         const int n = std::clamp(valeur, 0, 127);
         Canal(p, piste->Port, piste->Channel).Instrument = n;
@@ -372,7 +377,6 @@ void PanneauBas::ChoisirPort(int t, int port) {
     }
     return true;
   });
-  PartitionModifiee();
 }
 
 void PanneauBas::ChoisirCanal(int t, int c) {
@@ -397,7 +401,6 @@ void PanneauBas::ChoisirCanal(int t, int c) {
     }
     return true;
   });
-  PartitionModifiee();
 }
 
 void PanneauBas::ChoisirCanalE(int t, int c) {
@@ -414,7 +417,6 @@ void PanneauBas::ChoisirCanalE(int t, int c) {
     }
     return true;
   });
-  PartitionModifiee();
 }
 
 }  // namespace fw

@@ -16,6 +16,7 @@ class QScrollBar;
 
 namespace fw {
 
+struct Changements;
 class TMainForm;
 class TrackGrid;
 
@@ -30,12 +31,11 @@ class PanneauBas : public QObject {
   TrackGrid* Grille() const { return grille_; }
   QScrollBar* BarreColonnes() const { return barreH_; }
 
-  // The score changed or was replaced: the table's records and the grid again.
-  void PartitionModifiee();
-  // The cursor moved: the selected row, the grid's cursor (and its scrolling).
-  void CurseurDeplace();
-  // Playing or not: ports and channels can change only while stopped.
-  void MajLecture();
+  // What the document announced: the mixer's rows when tracks or the mix
+  // changed, the grid when measures did, the selected row and the grid's
+  // cursor when the cursor moved, the port and channel buttons when the
+  // player started or stopped.
+  void Suivre(const Changements& c);
   // The table's header texts from the language.
   void Traduire();
 
@@ -52,6 +52,10 @@ class PanneauBas : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // The table's records and the grid again.
+  void Tout();
+  // Playing or not: ports and channels can change only while stopped.
+  void MajLecture();
   TFW_MixTable_Values_UnePiste Record(int t) const;
   void MajLigne(int t);
   void MajColonnes(int position);

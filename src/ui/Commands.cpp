@@ -20,6 +20,7 @@
 #include "ui/BarCommands.h"
 #include "ui/BottomPanel.h"
 #include "ui/Dialogs.h"
+#include "ui/DocumentEvents.h"
 #include "ui/EffectCommands.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
@@ -93,6 +94,8 @@ QString TMainForm::LibelleRetablir() const {
 
 void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
   cEditeur& ed = doc_->Editeur();
+  // What the command changes is shown once, when it ends.
+  DocumentEvents::Action lot(*evenements_);
   switch (def.handler) {
     case Handler::None:
       return;
@@ -121,7 +124,6 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       if (Partition().Fraiche) {
         proprietes_->InformationsPartition();
         doc_->Editeur().NouvelEtat();
-        MajActions();
       }
       return;
     case Handler::Ouvrir:
@@ -242,7 +244,6 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
       ExecuterEdition(def);
       break;
   }
-  MajActions();
 }
 
 void TMainForm::ExecuterEdition(const CommandDef& def) {
@@ -445,24 +446,6 @@ void TMainForm::Sauvegarder(const cPartition& score) {
   files::EcrireBackup(const_cast<cPartition&>(score), OptionsFichiers(), silencieux);
 }
 
-void TMainForm::MesureModifiee(int mesure, int piste) {
-  if (scoreView_) scoreView_->MesureModifiee(mesure, piste);
-  if (bas_) bas_->Grille()->Actualiser();
-  emit ScoreChanged();
-}
-void TMainForm::PartitionModifiee() {
-  MajMenuMarkers();
-  if (scoreView_) scoreView_->PartitionModifiee();
-  if (bas_) bas_->PartitionModifiee();
-  emit ScoreChanged();
-}
-// The hooks also run while the window is being built, before its actions exist.
-void TMainForm::CurseurDeplace() {
-  if (statusPos_) MajBarreEtat();
-  if (scoreView_) scoreView_->CurseurDeplace();
-  if (outils_) outils_->MajVues();
-  if (bas_) bas_->CurseurDeplace();
-}
 
 std::optional<ChoixCollage> TMainForm::ChoisirCollage(int nbMesures) {
   return commandesMesure_->ChoisirCollage(nbMesures);
@@ -477,17 +460,8 @@ bool TMainForm::Confirmer(const std::string& texte) {
   return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon,
                  DefaultButton::Oui) == MessageResult::Oui;
 }
-void TMainForm::EnregistrementPossible() {
-  if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);
-}
 void TMainForm::JouerAccordCurseur() {
   if (lecture_) lecture_->JouerAccordCurseur();
-}
-
-void TMainForm::UndoRedoChange() {
-  if (!actions_) return;
-  Action("Edition_Annuler")->setText(LibelleAnnuler());
-  Action("Edition_Retablir")->setText(LibelleRetablir());
 }
 
 void TMainForm::AfficherMessage(const files::MessageFichier& m) {

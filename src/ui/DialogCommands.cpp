@@ -14,6 +14,7 @@
 #include "settings/Language.h"
 #include "tools/ToolCommands.h"
 #include "ui/Dialogs.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/ToolDialogs.h"
@@ -176,7 +177,7 @@ void DialogCommands::Preferences() {
   d.ChoisirFichier = [this, &d](const QString& filtre) {
     return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };
-  d.AffichageApplique = [this] { emit fenetre_.ScoreChanged(); };
+  d.AffichageApplique = [this] { fenetre_.Evenements().Signaler({Aspect::Affichage}); };
   d.Apercu = [this] { fenetre_.Action("Fichier_Imp_Apercu")->trigger(); };
   const cConfig avant = Config();
   if (Montrer(d) != QDialog::Accepted || !d.GeneralModifie()) return;
@@ -187,8 +188,7 @@ void DialogCommands::Preferences() {
   doc.Historique().NoUndoRedo = c.NoUndoRedo;
   doc.Editeur().Options().AutoBackup = c.AutoBackup;
   doc.Editeur().Options().AutoBackupEvery = c.AutoBackupEvery;
-  fenetre_.UndoRedoChange();
-  fenetre_.MajActions();
+  doc.Annoncer({Aspect::Historique});
   if (fenetre_.Lecture() &&
       (c.SoundFont != avant.SoundFont || c.AudioDriver != avant.AudioDriver || c.LimitBend != avant.LimitBend))
     fenetre_.Lecture()->SortiesChangees();

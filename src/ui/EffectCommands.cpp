@@ -11,6 +11,7 @@
 #include "settings/MessageBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EffectDialogs.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 
@@ -18,7 +19,9 @@ namespace fw {
 
 EffectController::EffectController(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
   // A new or opened score starts with no used chord.
-  connect(&fenetre, &TMainForm::ScoreReplaced, this, [this] { utilises_.clear(); });
+  connect(&fenetre.Evenements(), &DocumentEvents::Modifie, this, [this](const Changements& c) {
+    if (c.Contient(Aspect::Remplacee)) utilises_.clear();
+  });
   Jouer = [this](const ScoreSnapshot& etat) {
     const cPartition& p = fenetre_.Partition();
     if (PlaybackController* l = fenetre_.Lecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
@@ -115,7 +118,6 @@ void EffectController::Executer(const CommandDef& def, QAction* action) {
   } else if (n.rfind("DoigteMG", 0) == 0 || n.rfind("DoigteMD", 0) == 0) {
     Doigte(n[7] == 'G', def.tag);
   }
-  fenetre_.MajActions();
 }
 
 // ---- effects with a dialog
@@ -212,10 +214,7 @@ void EffectController::Texte() {
   const cAccord* a = p.AccordEC();
   if (!a || a->Statut == ACCORD_VIDE) return;
   TFText d(a->Texte ? a->Texte->Texte : std::string(), &fenetre_);
-  if (Afficher(d) != QDialog::Accepted) {
-    fenetre_.CurseurDeplace();
-    return;
-  }
+  if (Afficher(d) != QDialog::Accepted) return;
   const std::string texte = d.Texte();
   fenetre_.Doc().Editeur().Modifier("Accord_Texte", [&] {
     cAccord* b = fenetre_.Partition().AccordEC();
@@ -334,10 +333,7 @@ void EffectController::Diagramme() {
   // The score's chord list is part of the score: its changes are an edit
   // even when the dialog is cancelled.
   const bool listeChangee = listes.SurPartition != p.ChordList;
-  if (!ok && !listeChangee) {
-    fenetre_.CurseurDeplace();
-    return;
-  }
+  if (!ok && !listeChangee) return;
   const bool fait = fenetre_.Doc().Editeur().Modifier("Accord_Diagramme", [&] {
     p.ChordList = listes.SurPartition;
     if (!ok) return true;

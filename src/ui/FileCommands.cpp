@@ -28,6 +28,7 @@
 #include "ui/ActionSet.h"
 #include "ui/DialogCommands.h"
 #include "ui/Dialogs.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "view/ImageExport.h"
 
@@ -99,11 +100,12 @@ bool TMainForm::DemanderEnregistrer() {
 
 void TMainForm::Nouveau() {
   if (!DemanderEnregistrer()) return;
+  DocumentEvents::Action action(*evenements_);
   doc_->Nouveau(Config().InfosDefaut);
   doc_->Vue() = ViewState{};
   doc_->Vue().NotationVisible = Config().StandardNotation;
   // A new score is modified and fresh: it counts as unchanged until the first edit.
-  NouvellePartitionChargee();
+  doc_->Annoncer({Aspect::Vue});
 }
 
 void TMainForm::Ouvrir() {
@@ -128,32 +130,26 @@ bool TMainForm::OuvrirFichier(const QString& chemin) {
 }
 
 bool TMainForm::ChargerFichier(const fs::path& chemin) {
+  DocumentEvents::Action action(*evenements_);
   const bool ok = files::LoadScore(Partition(), chemin, OptionsFichiers(), *this);
   // Whether it worked or not, the window shows the score it now holds (a
   // new score when the file could not be read).
   doc_->Charge();
   if (ok) MarquerEnregistree();
-  NouvellePartitionChargee();
   return ok;
 }
 
-void TMainForm::NouvellePartitionChargee() {
-  Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
-  AjusterZonePistes(false);
-  MajMenuMarkers();
-  MajTitre();
-  MajActions();
-  emit ScoreReplaced();
-}
-
 void TMainForm::PartitionImportee(bool nouvelle) {
+  DocumentEvents::Action action(*evenements_);
   if (nouvelle) {
     doc_->Charge();
     doc_->Vue() = ViewState{};
     doc_->Vue().NotationVisible = Config().StandardNotation;
+    doc_->Annoncer({Aspect::Vue});
     MarquerModifiee();
+  } else {
+    doc_->Annoncer({Aspect::Remplacee});
   }
-  NouvellePartitionChargee();
 }
 
 void TMainForm::MarquerEnregistree() {
@@ -402,18 +398,16 @@ void TMainForm::Recuperation() {
   if (Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
               DefaultButton::Oui) != MessageResult::Oui)
     return;
+  DocumentEvents::Action action(*evenements_);
   if (!files::LoadScore(Partition(), backup, OptionsFichiers(), *this)) {
     doc_->Charge();
-    NouvellePartitionChargee();
     return;
   }
   // The restored score has no file: saving asks where to put it.
   Partition().NomFichier.clear();
   Partition().NomCourt.clear();
   doc_->Charge();
-  NouvellePartitionChargee();
   MarquerModifiee();
-  MajActions();
 }
 
 // ---- toolbar layout

@@ -14,6 +14,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 
@@ -149,8 +150,8 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
   gauche->setObjectName("BT_Gauche");
   droite->setObjectName("BT_Droite");
   auto deplacer = [this](Sens s) {
+    DocumentEvents::Action action(fenetre_.Evenements());
     fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
-    fenetre_.MajActions();
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
@@ -353,11 +354,10 @@ void TFFretBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
   const cPiste& piste = *p.Piste(p.NumPisteEC);
   const PositionManche pos = PositionSous(Geo(), base.x(), base.y(), Config().FretBoard_DisplaySens == 2);
   if (pos.Corde > piste.NbCordes) return;
+  DocumentEvents::Action action(fenetre_.Evenements());
   cEditeur& ed = fenetre_.Doc().Editeur();
   ClicManche(ed, pos.Corde, CaseCliquee(pos.Position, piste.Capo, EstCordeBanjo(piste, pos.Corde)));
   if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
-  fenetre_.MajActions();
-  Actualiser();
 }
 
 void TFFretBoard::Survoler(QPointF base) {
@@ -386,8 +386,8 @@ TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* paren
   auto* gauche = Bouton(this, "<=");
   auto* droite = Bouton(this, "=>");
   auto deplacer = [this](Sens s) {
+    DocumentEvents::Action action(fenetre_.Evenements());
     fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
-    fenetre_.MajActions();
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
@@ -496,11 +496,10 @@ void TFKeyBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
   if (!SaisiePossible(fenetre_)) return;
   const int cle = CleClavier(base.x(), base.y());
   if (cle < 0) return;
+  DocumentEvents::Action action(fenetre_.Evenements());
   cEditeur& ed = fenetre_.Doc().Editeur();
   ClicClavier(ed, cle);
   if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
-  fenetre_.MajActions();
-  Actualiser();
 }
 
 void TFKeyBoard::Survoler(QPointF base) {

@@ -29,6 +29,7 @@
 #include "ui/BarCommands.h"
 #include "ui/BottomPanel.h"
 #include "ui/Dialogs.h"
+#include "ui/DocumentEvents.h"
 #include "ui/ScoreView.h"
 #include "ui/EffectCommands.h"
 #include "ui/MusicTools.h"
@@ -85,6 +86,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   options.AutoBackupEvery = c.AutoBackupEvery;
   options.NotationVisible = c.StandardNotation;
   doc_ = std::make_unique<Document>(*this, options, c.UndoLevels);
+  evenements_ = new DocumentEvents(*doc_, this);
   doc_->Historique().NoUndoRedo = c.NoUndoRedo;
   InstallerPlacement(doc_->Editeur());
   doc_->Nouveau(c.InfosDefaut);
@@ -100,7 +102,6 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   SetScoreView(scoreView_);
   // Typing goes to the score from the start.
   scoreView_->setFocus();
-  connect(this, &TMainForm::ScoreReplaced, scoreView_, &ScoreView::PartitionRemplacee);
   CreerMenus();
   CreerBarres();
   outils_ = new OutilsMusicaux(*this);
@@ -123,7 +124,8 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   RestaurerBarres();
   TraduireFenetre();
   resize(1100, 760);
-  NouvellePartitionChargee();
+  connect(evenements_, &DocumentEvents::Modifie, this, &TMainForm::Suivre);
+  Suivre({Aspect::Remplacee});
 }
 
 TMainForm::~TMainForm() {
@@ -587,13 +589,20 @@ void TMainForm::MajSelecteurPistes() {
   Action("Track_GoToN")->setEnabled(p.NumPisteEC < p.NbPistes());
 }
 
+void TMainForm::Suivre(const Changements& c) {
+  if (c.Contient(Aspect::Remplacee)) AjusterZonePistes(false);
+  if (c.ContientUn({Aspect::Remplacee, Aspect::Structure, Aspect::Markers})) MajMenuMarkers();
+  if (c.ContientUn({Aspect::Remplacee, Aspect::Lecture, Aspect::Informations})) MajTitre();
+  // The command states follow the cursor and the content under it.
+  MajActions();
+}
+
 void TMainForm::MajActions() {
   // Save stays enabled while the score is marked modified, a fresh new score included.
   actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
   if (lecture_) lecture_->DesactiverEdition();
-  if (bas_) bas_->MajLecture();
   Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
   MajBarreEtat();
 }

@@ -36,6 +36,8 @@ class PlaybackController;
 class PropertyCommands;
 class EffectController;
 class UiDialogs;
+class DocumentEvents;
+struct Changements;
 
 class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   Q_OBJECT
@@ -47,6 +49,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   ~TMainForm() override;
 
   Document& Doc() { return *doc_; }
+  // What the document announces, gathered per user action (see DocumentEvents).
+  DocumentEvents& Evenements() { return *evenements_; }
   cPartition& Partition() { return doc_->Partition(); }
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
@@ -131,22 +135,12 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
-  void MesureModifiee(int mesure, int piste) override;
-  void PartitionModifiee() override;
-  void CurseurDeplace() override;
-  void EnregistrementPossible() override;
-  void UndoRedoChange() override;
   void JouerAccordCurseur() override;
 
   // ---- files::FileUi
   void AfficherMessage(const files::MessageFichier& message) override;
   void AjouterFichierRecent(const std::string& chemin) override;
   void DefinirDossierOuverture(const std::string& dossier) override;
-
- signals:
-  // The score was replaced or changed as a whole; the view lays it out again.
-  void ScoreReplaced();
-  void ScoreChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -171,7 +165,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void MajMenuLangues();
   void MajMenuMarkers();
   void MajSelecteurPistes();
-  void NouvellePartitionChargee();
+  // What the window itself shows of the document's changes: menus, command
+  // states, status bar, caption, the track area's height.
+  void Suivre(const Changements& c);
   void MarquerEnregistree();
   void MarquerModifiee();
   bool ChargerFichier(const std::filesystem::path& chemin);
@@ -187,6 +183,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<UiDialogs> ownDialogs_;
   UiDialogs* dialogs_ = nullptr;
   std::unique_ptr<Document> doc_;
+  DocumentEvents* evenements_ = nullptr;
   ActionSet* actions_ = nullptr;
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
   ScoreView* scoreView_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "model/Score.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
@@ -24,8 +25,12 @@ OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_
   barreManche_->setVisible(false);
   barreClavier_->setVisible(false);
   SynchroniserBascules();
-  connect(&fenetre_, &TMainForm::ScoreChanged, this, &OutilsMusicaux::MajVues);
-  connect(&fenetre_, &TMainForm::ScoreReplaced, this, &OutilsMusicaux::MajVues);
+  // The views show the cursor beat's notes on the cursor track's neck.
+  connect(&fenetre_.Evenements(), &DocumentEvents::Modifie, this, [this](const Changements& c) {
+    if (c.ContientUn({Aspect::Curseur, Aspect::Mesures, Aspect::Pistes, Aspect::Structure, Aspect::Remplacee,
+                      Aspect::Affichage}))
+      MajVues();
+  });
   // The default layout of the window's toolbars includes these two.
   connect(fenetre_.Action("Affichage_ToolBar_DefaultPosition"), &QAction::triggered, this,
           &OutilsMusicaux::PositionsParDefaut);

@@ -11,6 +11,7 @@
 #include "settings/Language.h"
 #include "settings/Patches.h"
 #include "ui/ActionSet.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 
 namespace fw {
@@ -183,10 +184,7 @@ void PlaybackController::Arreter() {
     fenetre_.Partition().NumAccordEC = accordSauve_;
   }
   restaurerCurseur_ = false;
-  if (jouait) {
-    fenetre_.CurseurDeplace();
-    MajEtat();
-  }
+  if (jouait) MajEtat();
 }
 
 void PlaybackController::Suivre() {
@@ -199,8 +197,8 @@ void PlaybackController::Suivre() {
   cPartition& p = fenetre_.Partition();
   p.NumMesureEC = std::clamp(pos->Mesure, 1, p.NbMesures());
   p.NumAccordEC = pos->Accord;
-  fenetre_.CurseurDeplace();
-  fenetre_.MajTitre();  // the tempo heard may have changed
+  // The caption shows the tempo heard, which may have changed.
+  fenetre_.Doc().Annoncer({Aspect::Curseur, Aspect::Lecture});
 }
 
 void PlaybackController::JouerAccordCurseur() {
@@ -344,8 +342,8 @@ void PlaybackController::StopperApercu() {
 void PlaybackController::MajEtat() {
   const bool joue = lecteur_.EnLecture();
   fenetre_.Action("Lecture_Stop")->setEnabled(joue);
-  fenetre_.MajActions();
-  fenetre_.MajTitre();
+  // The cursor is where playing stopped, or where it starts.
+  fenetre_.Doc().Annoncer({Aspect::Lecture, Aspect::Curseur});
 }
 
 void PlaybackController::ExporterAudio() {
@@ -465,7 +463,7 @@ void PlaybackController::Entrainer() {
   lecteur_.TrainerIncrement = trainer_.TempoFin < trainer_.TempoDeb ? -trainer_.Variation : trainer_.Variation;
   p.NumMesureEC = trainer_.MesDeb;
   p.NumAccordEC = 1;
-  fenetre_.CurseurDeplace();
+  fenetre_.Doc().Annoncer({Aspect::Curseur});
   Jouer(false, true);
 }
 

@@ -90,11 +90,7 @@ void PropertyCommands::Brancher(TFPisteProprietes& d) {
 }
 
 // What every track command ends with, accepted or not.
-void PropertyCommands::Terminer() {
-  fenetre_.Partition().SaisieDizaine = false;
-  fenetre_.PartitionModifiee();
-  fenetre_.MajActions();
-}
+void PropertyCommands::Terminer() { fenetre_.Partition().SaisieDizaine = false; }
 
 void PropertyCommands::EditerPiste(int t) {
   cPartition& p = fenetre_.Partition();
@@ -109,7 +105,7 @@ void PropertyCommands::EditerPiste(int t) {
   // The colour shows on the track while it is being chosen.
   auto apercu = [this, t](int32_t c) {
     if (cPiste* x = fenetre_.Partition().Piste(t)) x->Couleur = c;
-    fenetre_.PartitionModifiee();
+    fenetre_.Doc().Annoncer({Aspect::Pistes});
   };
   std::optional<ProprietesPiste> choix;
   if (piste.Batterie) {
@@ -128,7 +124,10 @@ void PropertyCommands::EditerPiste(int t) {
     if (Montrer(d) == QDialog::Accepted) choix = d.Proprietes();
   }
   // The preview is not part of the edit: the step starts from the colour the track had.
-  piste.Couleur = couleurAvant;
+  if (piste.Couleur != couleurAvant) {
+    piste.Couleur = couleurAvant;
+    fenetre_.Doc().Annoncer({Aspect::Pistes});
+  }
   if (choix) {
     CommandeEnCours commande(ed, "Track_Properties");
     ed.ModifierPiste(*choix);
@@ -189,11 +188,9 @@ void PropertyCommands::InformationsPartition() {
   d.EffacerPiste = [&p](int t) {
     for (int k = 1; k <= NB_LIGNES_PAROLES; ++k) PlacerSyllabes(p, t, k, {}, 1);
   };
-  d.AllerPiste = [this, &ed](int t) {
-    ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
-    fenetre_.PartitionModifiee();
-  };
-  d.Repeindre = [this] { fenetre_.PartitionModifiee(); };
+  d.AllerPiste = [&ed](int t) { ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t); };
+  // The previews change the lyrics outside an edit: the score is laid out again.
+  d.Repeindre = [this] { fenetre_.Doc().Annoncer({Aspect::Structure}); };
   d.PisteCurseur = [&p] { return p.NumPisteEC; };
   const bool ok = Montrer(d) == QDialog::Accepted;
   Config().AutoApplyLyrics = d.AutoApply();
@@ -207,11 +204,9 @@ void PropertyCommands::InformationsPartition() {
     });
   } else {
     PlacerParoles(p);
+    fenetre_.Doc().Annoncer({Aspect::Structure});
   }
   p.SaisieDizaine = false;
-  fenetre_.PartitionModifiee();
-  fenetre_.MajTitre();
-  fenetre_.MajActions();
 }
 
 }  // namespace fw

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "model/Document.h"
-#include "model/Snapshot.h"
 #include "settings/Config.h"
+#include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "view/Painting.h"
@@ -55,6 +55,7 @@ ScoreView::ScoreView(TMainForm& fenetre) : QAbstractScrollArea(&fenetre), fenetr
   vue_.Param = ParametresEcran();
   // The view follows the playing bar.
   vue_.GarderVisible = true;
+  connect(&fenetre.Evenements(), &DocumentEvents::Modifie, this, &ScoreView::Suivre);
 }
 
 ScoreView::~ScoreView() = default;
@@ -78,7 +79,7 @@ void ScoreView::SynchroniserOptions() {
 void ScoreView::ToutRecalculer() {
   cPartition& s = fenetre_.Partition();
   toutRecalculer_ = false;
-  aActualiser_ = false;
+  aMesurer_.clear();
   if (s.Bulk) {
     toutRecalculer_ = true;
     return;
@@ -90,7 +91,6 @@ void ScoreView::ToutRecalculer() {
   vue_.HauteurLigne = vue_.GeometriePiste(s, s.NumPisteEC).HauteurLigne;
   vue_.ActualiserPiste(s, s.NumPisteEC);
   vue_.RedessinerTout = true;
-  etatAffiche_ = fenetre_.Doc().Historique().EtatCourant();
   pisteAffichee_ = s.NumPisteEC;
   SynchroniserBarres();
 }
@@ -100,27 +100,39 @@ void ScoreView::Actualiser() {
   if (s.Bulk) return;
   const bool autrePiste = !vue_.VueMultipiste && s.NumPisteEC != pisteAffichee_;
   if (toutRecalculer_ || autrePiste || vue_.NbMesures() != s.NbMesures() ||
-      vue_.GeometriePiste(s, s.NumPisteEC).HauteurLigne != vue_.HauteurLigne) {
+      vue_.GeometriePiste(s, s.NumPisteEC).HauteurLigne != vue_.HauteurLigne ||
+      aMesurer_.size() > kMesuresParActualisation) {
     ToutRecalculer();
     return;
   }
-  if (!aActualiser_) return;
-  // The history's states share what an edit did not touch: comparing the
-  // state shown with the current one names the measures that changed.
-  std::shared_ptr<const ScoreSnapshot> etat = fenetre_.Doc().Historique().EtatCourant();
-  std::optional<std::vector<std::pair<int, int>>> changes;
-  if (etat && etatAffiche_ && etat != etatAffiche_) changes = etat->Differences(*etatAffiche_);
-  if (!changes || changes->size() > kMesuresParActualisation) {
-    ToutRecalculer();
-    return;
-  }
-  aActualiser_ = false;
-  etatAffiche_ = etat;
-  for (const auto& [m, t] : *changes) {
+  if (aMesurer_.empty()) return;
+  std::vector<std::pair<int, int>> liste;
+  liste.swap(aMesurer_);
+  for (const auto& [m, t] : liste) {
     if (t != 0 && !vue_.PisteAffichee(s, t)) continue;
     vue_.ActualiserMesure(s, m, t != 0 ? t : s.NumPisteEC);
   }
   SynchroniserBarres();
+}
+
+void ScoreView::Suivre(const Changements& c) {
+  if (c.Contient(Aspect::Affichage)) vue_.Param = ParametresEcran();
+  if (c.Contient(Aspect::Remplacee)) {
+    PartitionRemplacee();
+    return;
+  }
+  if (!c.MesuresSeules()) {
+    toutRecalculer_ = true;
+  } else {
+    aMesurer_.insert(aMesurer_.end(), c.MesuresModifiees.begin(), c.MesuresModifiees.end());
+    // Names, colours and the title are drawn with every line.
+    if (c.ContientUn({Aspect::Pistes, Aspect::Informations})) vue_.RedessinerTout = true;
+  }
+  if (c.ContientUn({Aspect::Curseur, Aspect::Lecture}) || !c.MesuresSeules()) {
+    CurseurDeplace();
+  } else {
+    Repeindre();
+  }
 }
 
 void ScoreView::PartitionRemplacee() {
@@ -131,21 +143,6 @@ void ScoreView::PartitionRemplacee() {
   ToutRecalculer();
   MontrerCurseur();
   Repeindre();
-}
-
-void ScoreView::PartitionModifiee() {
-  aActualiser_ = true;
-  viewport()->update();
-}
-
-void ScoreView::MesureModifiee(int mesure, int piste) {
-  cPartition& s = fenetre_.Partition();
-  if (toutRecalculer_ || s.Bulk || vue_.NbMesures() != s.NbMesures()) {
-    toutRecalculer_ = true;
-  } else if (vue_.PisteAffichee(s, piste)) {
-    vue_.ActualiserMesure(s, mesure, piste);
-  }
-  viewport()->update();
 }
 
 void ScoreView::CurseurDeplace() {
@@ -209,6 +206,8 @@ void ScoreView::Repeindre() { viewport()->update(); }
 // ---- painting and scrolling
 
 void ScoreView::paintEvent(QPaintEvent*) {
+  // What is still to be announced is laid out before it is painted.
+  fenetre_.Evenements().Envoyer();
   Actualiser();
   const qreal dpr = devicePixelRatioF();
   const QSize taille = viewport()->size() * dpr;
@@ -284,7 +283,10 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
     v.Multipiste = coche;
     // The cursor's track is always among the rows.
     if (coche) {
-      if (cPiste* p = s.Piste(s.NumPisteEC); p && !p->Visible) p->Visible = true;
+      if (cPiste* p = s.Piste(s.NumPisteEC); p && !p->Visible) {
+        p->Visible = true;
+        fenetre_.Doc().Annoncer({Aspect::Visibilite});
+      }
     }
   } else if (n == "Affichage_Scrolling_Vertical" || n == "Affichage_Scrolling_Horizontal") {
     v.Horizontal = n == "Affichage_Scrolling_Horizontal";
@@ -307,10 +309,8 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
   } else {
     return;
   }
-  ToutRecalculer();
-  MontrerCurseur();
-  Repeindre();
-  fenetre_.MajActions();
+  SynchroniserOptions();
+  fenetre_.Doc().Annoncer({Aspect::Vue});
 }
 
 // ---- keyboard
@@ -339,8 +339,8 @@ bool ScoreView::event(QEvent* event) {
       const cPiste* piste = s.Piste(s.NumPisteEC);
       const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
       if (!joue && fenetre_.Doc().Vue().NotationVisible && piste && !piste->Batterie) {
+        DocumentEvents::Action action(fenetre_.Evenements());
         fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Mode, Sens::Premier);
-        fenetre_.MajActions();
       }
       return true;
     }
@@ -351,8 +351,9 @@ bool ScoreView::event(QEvent* event) {
 bool ScoreView::focusNextPrevChild(bool) { return false; }
 
 void ScoreView::keyPressEvent(QKeyEvent* event) {
+  // What the key changes is shown once, when it has been handled.
+  DocumentEvents::Action action(fenetre_.Evenements());
   if (Touche(event)) {
-    fenetre_.MajActions();
     event->accept();
     return;
   }
@@ -486,6 +487,7 @@ bool ScoreView::Touche(QKeyEvent* event) {
 
 void ScoreView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  DocumentEvents::Action action(fenetre_.Evenements());
   cPartition& s = fenetre_.Partition();
   Actualiser();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
@@ -506,7 +508,6 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
   }
   view::AppliquerClic(fenetre_.Doc().Editeur(), r);
   dernierClic_ = r;
-  fenetre_.MajActions();
 }
 
 void ScoreView::mouseReleaseEvent(QMouseEvent* event) {

@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ui/CommandTable.h"
 #include "view/Layout.h"
@@ -17,7 +19,7 @@ class QAction;
 
 namespace fw {
 
-class ScoreSnapshot;
+struct Changements;
 class TMainForm;
 
 class ScoreView : public QAbstractScrollArea {
@@ -42,14 +44,10 @@ class ScoreView : public QAbstractScrollArea {
   // Makes the cursor's bar visible (the view scrolls just enough).
   void MontrerCurseur();
 
- public slots:
-  // The score was replaced: everything is laid out again.
-  void PartitionRemplacee();
-  // The score changed: what changed is laid out again when the cursor
-  // moves next (or before the next paint).
-  void PartitionModifiee();
-  void MesureModifiee(int mesure, int piste);
-  void CurseurDeplace();
+  // What the document announced: the measures it names are laid out again
+  // before the next paint (everything after a change of structure or view),
+  // and the lines the cursor left and entered are painted again.
+  void Suivre(const Changements& c);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -66,6 +64,9 @@ class ScoreView : public QAbstractScrollArea {
  private:
   // Brings the layout up to date with the score (whole or changed measures).
   void Actualiser();
+  // The score was replaced: everything is laid out again, scrolled to the top.
+  void PartitionRemplacee();
+  void CurseurDeplace();
   void ToutRecalculer();
   void SynchroniserBarres();
   void SynchroniserOptions();
@@ -78,9 +79,8 @@ class ScoreView : public QAbstractScrollArea {
   TMainForm& fenetre_;
   view::cAffichage vue_;
   QImage zone_;
-  std::shared_ptr<const ScoreSnapshot> etatAffiche_;  // the state the layout shows
   bool toutRecalculer_ = true;
-  bool aActualiser_ = false;
+  std::vector<std::pair<int, int>> aMesurer_;  // (measure, track) announced changed, track 0 a header
   int pisteAffichee_ = 0;        // the cursor track the single-track view shows
   view::RefMesurePiste curseur_;  // where the cursor was drawn
   int accordCurseur_ = 0, cordeCurseur_ = 0;

@@ -4,6 +4,8 @@
 // failing test cannot hang; a dialog with no step left is cancelled.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -85,9 +87,16 @@ inline void Click(QWidget* w) {
   }
 }
 
+// Presses the dialog's OK button (or the button named `name`); a dialog
+// without it fails the test and is closed.
 inline void ClickOk(QDialog& d, const char* name = "BT_OK") {
   auto* b = d.findChild<QPushButton*>(name);
-  if (b) Click(b);
+  if (!b) {
+    ADD_FAILURE() << d.objectName().toStdString() << " has no button " << name;
+    d.reject();
+    return;
+  }
+  Click(b);
 }
 
 }  // namespace fw::test

@@ -49,7 +49,6 @@ class BottomPanelTest : public ::testing::Test {
     fenetre->resize(1100, 760);
     fenetre->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
-    fenetre->Bas()->PartitionModifiee();
     return p;
   }
   TrackGrid& Grid() { return *fenetre->Bas()->Grille(); }
@@ -160,7 +159,7 @@ TEST_F(BottomPanelTest, TracksOnOneChannelShareItsValues) {
   cPartition& p = Score(2, 1);
   p.Piste(2)->Channel = p.Piste(1)->Channel;
   p.Piste(2)->ChannelE = p.Piste(1)->ChannelE;
-  fenetre->Bas()->PartitionModifiee();
+  fenetre->Doc().Annoncer({Aspect::Mixage});
   QTest::mouseClick(Mixer().Row(1)->Jauge(1), Qt::LeftButton, {}, QPoint(9, 9));  // pan hard left
   EXPECT_EQ(Mixer().Row(2)->Jauge(1)->Position(), 0);
   EXPECT_EQ(Mixer().Row(2)->Jauge(1)->Affiche(), -8);

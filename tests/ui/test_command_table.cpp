@@ -312,7 +312,7 @@ TEST_F(WindowTest, MarkerMenusListTheMarkers) {
   p.InsererMesureApres(2);
   p.AjouterMarker(2, cMarker{nullptr, "Verse", 255});
   p.AjouterMarker(3, cMarker{nullptr, "Chorus", 255});
-  w.PartitionModifiee();
+  w.Doc().Annoncer({Aspect::Markers});
   ASSERT_EQ(goTo->actions().size(), 2);
   EXPECT_EQ(goTo->actions()[1]->text(), "Chorus");
   goTo->actions()[1]->trigger();

@@ -46,7 +46,6 @@ class ScoreViewTest : public ::testing::Test {
   void Preparer(const std::function<void(cPiste&)>& piste) {
     piste(*w->Partition().Piste(1));
     w->Doc().Charge();
-    emit w->ScoreReplaced();
     QCoreApplication::processEvents();
   }
   // Sends keys: digits as typed, arrows and the others by name.

@@ -354,8 +354,18 @@ bool cEditeur::Duree(CibleDuree cible, TypeDuree type, int valeur) {
 
 EtatsActions cEditeur::Etats() {
   EtatsActions e;
-  cAccord* a = score_.AccordEC();
-  cNote* n = score_.NoteEC();
+  // Read through the const accessors: a writable beat would be copied away
+  // from the undo history's state, as if it had been edited.
+  const cPartition& lu = score_;
+  const cMesurePiste* mp = lu.MesurePiste(lu.NumMesureEC, lu.NumPisteEC);
+  const cAccord* a = mp ? mp->Accord(lu.NumAccordEC) : nullptr;
+  const cNote* n = nullptr;
+  if (lu.CordeEC > 0) {
+    n = a ? a->Note(lu.CordeEC) : nullptr;
+    if (!n) n = &score_.NoteVide;
+  } else {
+    n = score_.NoteEC();
+  }
   const cMesure* h = score_.Mesure(score_.NumMesureEC);
   const bool reelle = n && n != &score_.NoteVide;
   e.NoteNormale = reelle && n->TypeNote == NOTE_NORMALE;

@@ -135,16 +135,25 @@ void PanneauBas::Tout() {
 }
 
 void PanneauBas::Suivre(const Changements& c) {
+  const cPartition& p = fenetre_.Partition();
   if (c.Contient(Aspect::Lecture)) MajLecture();
   // The mixer shows the tracks' names, kinds, visibility, ports, channels and levels.
-  if (c.ContientUn({Aspect::Remplacee, Aspect::Structure, Aspect::Pistes, Aspect::Mixage, Aspect::Visibilite})) {
-    Tout();
-  } else if (c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers})) {
-    grille_->Actualiser();
+  const bool pistes =
+      c.ContientUn({Aspect::Remplacee, Aspect::Structure, Aspect::Pistes, Aspect::Mixage, Aspect::Visibilite});
+  if (pistes) {
+    table_->SetNbPistes(p.NbPistes());
+    for (int t = 1; t <= p.NbPistes(); ++t) table_->SetValues(t, Record(t));
   }
-  if (c.ContientUn({Aspect::Curseur, Aspect::Remplacee, Aspect::Structure})) {
-    table_->SetSelectedPiste(fenetre_.Partition().NumPisteEC);
+  // The grid is drawn once: its cells show the measures' fill, and the
+  // cursor's cell, which a move within one measure leaves where it was.
+  const bool curseur = c.ContientUn({Aspect::Curseur, Aspect::Remplacee, Aspect::Structure}) &&
+                       (p.NumMesureEC != celluleCurseur_.first || p.NumPisteEC != celluleCurseur_.second);
+  if (curseur || pistes) table_->SetSelectedPiste(p.NumPisteEC);
+  if (curseur) {
+    celluleCurseur_ = {p.NumMesureEC, p.NumPisteEC};
     grille_->SuivreCurseur();
+  } else if (pistes || c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers})) {
+    grille_->Actualiser();
   }
 }
 

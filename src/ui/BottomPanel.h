@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
 
 #include "ui/MixerTable.h"
 
@@ -67,6 +68,7 @@ class PanneauBas : public QObject {
   TrackGrid* grille_ = nullptr;
   QScrollBar* barreH_ = nullptr;
   bool gesteEnCours_ = false;  // a gauge or the instrument changed under a held button
+  std::pair<int, int> celluleCurseur_{0, 0};  // the cursor's (measure, track) the grid shows
 };
 
 }  // namespace fw

@@ -562,11 +562,16 @@ void TMainForm::MajBarreEtat() {
         break;
     }
     statusBarIs_->setText(Q(Traduire(cle)));
-    statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+    // The picture is drawn again only when the fill state changes.
+    if (statusBarIsIcon_->property("image").toString() != image) {
+      statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+      statusBarIsIcon_->setProperty("image", QString(image));
+    }
   } else {
     statusTime_->clear();
     statusBarIs_->clear();
     statusBarIsIcon_->clear();
+    statusBarIsIcon_->setProperty("image", QString());
   }
   const cPiste* t = p.Piste(p.NumPisteEC);
   statusTrack_->setText(t ? Q(t->Nom) : QString());

@@ -327,7 +327,9 @@ class Importeur {
       for (int m = 1; m <= score_.NbMesures(); ++m) piste_.MesurePiste(m)->CalculerRemplissage();
     }
     if (sansBarres_ && numPiste_ > 0) {
-      ResplitTrack(score_, numPiste_);
+      // Within the import's own limits: notes past the score's last measure
+      // are dropped and said, as when the text's own bars run out.
+      if (ResplitTrack(score_, numPiste_, MAX_ACCORDS_IMPORT_ASCII) > 0) resultat_.LimiteMesures = true;
       resultat_.Redecoupee = true;
     }
   }

@@ -402,6 +402,49 @@ TEST_F(AsciiImportTest, StavesWithoutBarLinesArePouredIntoTheTimeSignature) {
   EXPECT_EQ(p.Mesure(1)->SignNum, 6);
 }
 
+// Pouring stays within the import's limits: a measure never gets more beats
+// than an imported measure may hold (it closes short instead), and notes
+// that would need a measure past the score's last are dropped and said.
+TEST_F(AsciiImportTest, PouringKeepsToTheBeatAndMeasureLimits) {
+  auto notes = [](int n) {
+    std::string l = "e";
+    for (int i = 0; i < n; ++i) l += std::to_string(i % 10) + "-";
+    return l;
+  };
+  struct Case {
+    const char* quoi;
+    int nbNotes, mode, num, den;
+    bool limite;
+  };
+  const Case cases[] = {
+      // Thirty-six sixteenths make one 9/4 measure.
+      {"9/4 in sixteenths", 36, IMPORT_DOUBLES_CROCHES, 9, 4, false},
+      // Half notes in 4/4: 2048 fill every measure the score can have.
+      {"a long staff of half notes", 2048, IMPORT_BLANCHES, 4, 4, false},
+      {"a longer one", 2048 + 40, IMPORT_BLANCHES, 4, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoi);
+    Init(2);
+    OptionsImportASCII o{c.mode, 4};
+    o.SignNum = c.num;
+    o.SignDen = c.den;
+    const std::string premiere = notes(c.nbNotes);
+    ResultatImportASCII r = ImporterASCII(p, 1, Texte({premiere, "B" + std::string(premiere.size() - 1, '-')}), o);
+    test::VerifierInvariants(p, 1);
+    EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+    EXPECT_TRUE(r.Redecoupee);
+    EXPECT_EQ(r.LimiteMesures, c.limite);
+    const size_t gardees = test::SequenceNotes(p, 1).size();
+    if (c.limite) {
+      EXPECT_EQ(p.NbMesures(), MAX_MESURES);
+      EXPECT_LT(gardees, static_cast<size_t>(c.nbNotes));
+    } else {
+      EXPECT_EQ(gardees, static_cast<size_t>(c.nbNotes));
+    }
+  }
+}
+
 // What real tabs carry around and inside a staff: chord names above it
 // become texts of the beats below them, a palm-mute row marks the notes it
 // covers, "<12>" and "[7]" are natural harmonics, "5s7" a slide.

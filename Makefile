@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make run    install what is needed, build, start the editor
 #   make test   install what is needed, build, run every test
-# `make test SANITIZE=1` does the same with AddressSanitizer and UBSan.
+# `make test SANITIZE=1` does the same with AddressSanitizer, UBSan and LeakSanitizer.
 
 SANITIZE ?= 0
 ifeq ($(SANITIZE),1)

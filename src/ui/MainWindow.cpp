@@ -214,7 +214,8 @@ int TMainForm::HauteurPistes(int nbPistes, bool toutes) {
 
 void TMainForm::SetScoreView(QWidget* view) {
   if (!view) return;
-  scoreArea_->layout()->replaceWidget(scorePlaceholder_, view);
+  // The layout hands back the placeholder's item: it is ours to delete.
+  delete scoreArea_->layout()->replaceWidget(scorePlaceholder_, view);
   delete scorePlaceholder_;
   scorePlaceholder_ = view;
 }

@@ -173,8 +173,8 @@ TEST_F(PlaybackWindow, WithoutAudioOutputTypingGoesOnAndANoticeSaysWhy) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "Ctrl+S wrote no file";
   const QByteArray octets = f.readAll();
   cPartition lue;
-  ASSERT_EQ(LireScore(std::string_view(octets.constData(), static_cast<size_t>(octets.size())), lue).Status,
-            LoadStatus::Ok);
+  ASSERT_EQ(files::LireScore(std::string_view(octets.constData(), static_cast<size_t>(octets.size())), lue).Status,
+            files::LoadStatus::Ok);
   EXPECT_EQ(lue.MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 7);
   EXPECT_EQ(lue.MesurePiste(1, 1)->Accord(2)->Note(2)->Case, 9);
 

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 #include "midi/AudioExport.h"
 #include "model/Texts.h"
@@ -12,6 +14,7 @@
 #include "settings/Patches.h"
 #include "ui/ActionSet.h"
 #include "ui/MainWindow.h"
+#include "ui/PassiveNotice.h"
 
 namespace fw {
 
@@ -84,8 +87,9 @@ bool PlaybackController::PreparerSorties() {
   // A first start with no device chosen: port 1 on the built-in synthesizer.
   if (aucun) noms[0] = kSynthInterne;
   // Without a screen (the offscreen platform of scripted runs) nobody
-  // listens: every port plays silently on the system clock.
-  if (QGuiApplication::platformName() == "offscreen") noms.fill(std::string());
+  // listens: every port plays silently on the system clock, unless an audio
+  // output is named explicitly.
+  if (QGuiApplication::platformName() == "offscreen" && c.AudioDriver.empty()) noms.fill(std::string());
   SynthOptions synth;
   synth.SoundFont = c.SoundFont;
   const std::vector<std::string> messages = sorties_.Configurer(noms, synth, c.AudioDriver);
@@ -95,15 +99,31 @@ bool PlaybackController::PreparerSorties() {
   }
   lecteur_.DefinirHorloge(sorties_.HorlogeCourante());
   sortiesPretes_ = true;
-  if (!messages.empty() && !messageDonne_) {
-    // Said once: the score still plays, silently, with the cursor following.
-    messageDonne_ = true;
-    std::string texte;
-    for (const std::string& m : messages) texte += m + "\n";
-    texte += "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.");
-    fenetre_.Attention(texte);
-  }
+  SignalerSansSon(messages);
   return true;
+}
+
+// A device that cannot sound never interrupts editing: the status bar says
+// so for as long as it lasts, and a passive notice, which takes no keys,
+// says why once per run. The score still plays, silently, the cursor
+// following.
+void PlaybackController::SignalerSansSon(const std::vector<std::string>& messages) {
+  if (!etatSon_) {
+    etatSon_ = new QLabel(&fenetre_);
+    etatSon_->setObjectName("Status_Sound");
+    etatSon_->setContentsMargins(6, 0, 6, 0);
+    fenetre_.statusBar()->addPermanentWidget(etatSon_);
+  }
+  etatSon_->setVisible(!messages.empty());
+  if (messages.empty()) return;
+  std::string raisons;
+  for (const std::string& m : messages) raisons += (raisons.empty() ? "" : "\n") + m;
+  etatSon_->setText(Q(Caption("PLAYBACK_000", 2, "No sound")));
+  etatSon_->setToolTip(Q(raisons));
+  if (messageDonne_) return;
+  messageDonne_ = true;
+  if (!avis_) avis_ = new PassiveNotice(&fenetre_);
+  avis_->Montrer(Q(raisons + "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.")));
 }
 
 void PlaybackController::Executer(const CommandDef& def, QAction* action) {
@@ -411,7 +431,6 @@ void PlaybackController::ConfigurerMidi() {
   const bool ok = dialogue.exec() == QDialog::Accepted;
   Arreter();
   sortiesPretes_ = false;  // the next play opens the devices chosen
-  messageDonne_ = false;
   if (!ok) return;
   const ReglagesMidi r = dialogue.Reglages();
   for (size_t i = 0; i < 4; ++i) {

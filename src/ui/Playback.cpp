@@ -11,6 +11,7 @@
 #include "settings/Language.h"
 #include "settings/Patches.h"
 #include "ui/ActionSet.h"
+#include "ui/BottomPanel.h"
 #include "ui/MainWindow.h"
 
 namespace fw {
@@ -44,6 +45,8 @@ bool Edite(const CommandDef& d) {
 
 PlaybackController::PlaybackController(TMainForm& fenetre)
     : QObject(&fenetre), fenetre_(fenetre), lecteur_(horlogeAttente_) {
+  // Port 1 plays General MIDI on the built-in synthesizer from the first start on.
+  PortsPremierDemarrage(Config(), kSynthInterne);
   const cConfig& c = Config();
   lecteur_.Metronome = c.Metronome;
   lecteur_.DecompteDemande = c.CountDown;
@@ -400,11 +403,6 @@ void PlaybackController::ConfigurerMidi() {
     courant.Patchs[i] = c.Ports[i].PatchInstr;
     courant.LimiterPitch[i] = c.LimitBend[i];
   }
-  // A first start: what playing uses, port 1 on the built-in synthesizer.
-  if (std::all_of(courant.Peripheriques.begin(), courant.Peripheriques.end(), [](const std::string& n) { return n.empty(); })) {
-    courant.Peripheriques[0] = kSynthInterne;
-    if (courant.Patchs[0].empty()) courant.Patchs[0] = "General MIDI";
-  }
   TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
   dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
   dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };
@@ -419,6 +417,8 @@ void PlaybackController::ConfigurerMidi() {
     c.Ports[i].PatchInstr = r.Patchs[i];
     c.LimitBend[i] = r.LimiterPitch[i];
   }
+  // The mixer names the instruments of the patches chosen.
+  if (fenetre_.Bas()) fenetre_.Bas()->MajInstruments();
 }
 
 void PlaybackController::EcouterPeripherique(const std::string& nom) {

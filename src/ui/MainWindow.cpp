@@ -317,8 +317,8 @@ void TMainForm::CreerMenus() {
              "Lecture_PasAPas_Av", "Lecture_AvanceRapide", "Lecture_Fin", "-", "Lecture_EnBoucle",
              "Lecture_Metronome", "Lecture_CountDown", "Lecture_JouerPendantSaisie", "-"});
   tempoMenu_ = menu(play, mn::kSpeed, "Speed");
-  add(tempoMenu_, {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef125", "Tempo_Coef150",
-                   "Tempo_Coef175", "Tempo_Coef200"});
+  add(tempoMenu_, {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef100", "Tempo_Coef125",
+                   "Tempo_Coef150", "Tempo_Coef175", "Tempo_Coef200"});
   add(play, {"Tempo_Tempo"});
 
   QMenu* view = menu(nullptr, mn::kView, "&View");

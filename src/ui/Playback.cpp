@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <cmath>
 
 #include "midi/AudioExport.h"
 #include "model/Texts.h"
@@ -60,7 +61,7 @@ PlaybackController::PlaybackController(TMainForm& fenetre)
   connect(&tic_, &QTimer::timeout, this, [this] { lecteur_.Tic(); });
   affichage_.setInterval(25);
   connect(&affichage_, &QTimer::timeout, this, &PlaybackController::Suivre);
-  fenetre_.Action("Tempo_Coef")->setChecked(false);
+  MajFacteurs();
   // These run after the window's own handling of the commands (the cursor
   // has moved): a step sounds its beat; a fast move while playing plays on
   // from the new bar.
@@ -137,17 +138,27 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
     lecteur_.DecompteDemande = c.CountDown = action->isChecked();
   } else if (n == "Tempo_Coef") {
     lecteur_.CoefTempoActif = action->isChecked();
+    MajFacteurs();
     lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
   } else if (n.rfind("Tempo_Coef", 0) == 0) {
-    lecteur_.CoefTempo = def.tag / 100.0;
-    lecteur_.CoefTempoActif = true;
-    for (const CommandDef& d : CommandTable())
-      if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(&d == &def);
-    fenetre_.Action("Tempo_Coef")->setChecked(true);
-    fenetre_.Action("Tempo_Coef")->setText(action->text());
+    // "x 1.00" plays at the score's own tempo; the factor button keeps the
+    // last factor so that it can be switched on again.
+    lecteur_.CoefTempoActif = def.tag != 100;
+    if (lecteur_.CoefTempoActif) {
+      lecteur_.CoefTempo = def.tag / 100.0;
+      fenetre_.Action("Tempo_Coef")->setText(action->text());
+    }
+    MajFacteurs();
     lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
   }
   MajEtat();
+}
+
+void PlaybackController::MajFacteurs() {
+  const int choisi = lecteur_.CoefTempoActif ? static_cast<int>(std::lround(lecteur_.CoefTempo * 100)) : 100;
+  for (const CommandDef& d : CommandTable())
+    if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(d.tag == choisi);
+  fenetre_.Action("Tempo_Coef")->setChecked(lecteur_.CoefTempoActif);
 }
 
 void PlaybackController::Jouer(bool mesureSeule, bool entraineur, bool marker) {

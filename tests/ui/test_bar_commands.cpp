@@ -488,6 +488,33 @@ TEST(MixChangeDialog, AnExistingChangeIsShownAndKept) {
   EXPECT_FALSE(d.Resultat());
 }
 
+// Ticking rows shows their controls in place: no column moves.
+TEST(MixChangeDialog, TickingRowsMovesNoColumn) {
+  test::FreshStart();
+  std::vector<std::string> instruments;
+  for (int n = 0; n < 128; ++n) instruments.push_back(std::to_string(n) + " - Acoustic Guitar (steel string)");
+  TFChgtParam d(instruments, MidiChannel{}, 120, nullptr);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  const auto position = [&](const char* nom) {
+    QWidget* w = d.findChild<QWidget*>(nom);
+    EXPECT_NE(w, nullptr) << nom;
+    return w ? w->mapTo(&d, QPoint(0, 0)) : QPoint();
+  };
+  Click(d.findChild<QCheckBox*>("CB_Volume"));
+  QApplication::processEvents();
+  const QPoint jauge = position("J_Volume"), transition = position("L_Volume"), toutes = position("CB_Volume_All");
+  const int largeur = d.width();
+  for (const char* c : {"CB_Instrument", "CB_Tempo", "CB_Pan"}) {
+    Click(d.findChild<QCheckBox*>(c));
+    QApplication::processEvents();
+    EXPECT_EQ(position("J_Volume"), jauge) << c;
+    EXPECT_EQ(position("L_Volume"), transition) << c;
+    EXPECT_EQ(position("CB_Volume_All"), toutes) << c;
+    EXPECT_EQ(d.width(), largeur) << c;
+  }
+}
+
 TEST(MixChangeDialog, TheTempoFieldStaysWithin1And999) {
   test::FreshStart();
   TFChgtParam d({"0 - Piano"}, MidiChannel{}, 1, nullptr);

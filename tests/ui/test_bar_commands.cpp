@@ -101,6 +101,37 @@ std::vector<DialogCase> Cases() {
                  EXPECT_EQ(p.Mesure(1)->SignNum, 3);
                  EXPECT_EQ(p.Mesure(2)->SignNum, 4);
                }});
+  // The arrows walk the lists from the value shown: 4/4, Down, Down on the
+  // denominator: 5/8 (Up from 4 would give 2).
+  c.push_back({"TimeSignatureArrowsStepFromTheValueShown", 2, 1, nullptr, "Mesure_Signature",
+               {[](QDialog& d) {
+                 auto* num = d.findChild<QComboBox*>("SignNum");
+                 auto* den = d.findChild<QComboBox*>("SignDen");
+                 num->setFocus();
+                 QTest::keyClick(num, Qt::Key_Down);
+                 EXPECT_EQ(num->currentText(), "5");
+                 QTest::keyClick(num, Qt::Key_Up);
+                 QTest::keyClick(num, Qt::Key_Up);
+                 EXPECT_EQ(num->currentText(), "3");
+                 QTest::keyClick(num, Qt::Key_Down);
+                 QTest::keyClick(num, Qt::Key_Down);
+                 den->setFocus();
+                 QTest::keyClick(den, Qt::Key_Up);
+                 EXPECT_EQ(den->currentText(), "2");
+                 QTest::keyClick(den, Qt::Key_Down);
+                 QTest::keyClick(den, Qt::Key_Down);
+                 EXPECT_EQ(den->currentText(), "8");
+                 // A typed value is where the arrows start from.
+                 Type(num->lineEdit(), "7");
+                 QTest::keyClick(num, Qt::Key_Down);
+                 EXPECT_EQ(num->currentText(), "8");
+                 QTest::keyClick(num, Qt::Key_Up);
+                 ClickOk(d);
+               }},
+               [](const cPartition& p, const test::FakeDialogs&) {
+                 EXPECT_EQ(p.Mesure(1)->SignNum, 7);
+                 EXPECT_EQ(p.Mesure(1)->SignDen, 8);
+               }});
   c.push_back({"KeySignatureMinor", 4, 2, nullptr, "Mesure_KeySignature",
                {[](QDialog& d) {
                  auto* liste = d.findChild<QComboBox*>("Ed_Tonalite");

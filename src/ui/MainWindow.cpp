@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -548,6 +549,11 @@ void TMainForm::MajBarreEtat() {
     statusTime_->setText(buf);
     const char* cle = nullptr;
     const char* image = nullptr;
+    // Nothing written in the bar yet (a new score, a new bar): not a fault
+    // to report, but the place to start.
+    const auto& accords = mp->Accords();
+    const bool vide =
+        std::all_of(accords.begin(), accords.end(), [](const cAccord& a) { return a.Statut == ACCORD_VIDE; });
     switch (mp->EtatRemplissage()) {
       case Remplissage::Incomplete:
         cle = "Gene-MesureIncomplete", image = ":/icons/Img_Mesure_Incomplete.svg";
@@ -559,8 +565,13 @@ void TMainForm::MajBarreEtat() {
         cle = "Gene-MesureComplete", image = ":/icons/Img_Mesure_Complete.svg";
         break;
     }
-    statusBarIs_->setText(Q(Traduire(cle)));
-    statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+    if (vide) cle = image = nullptr;
+    statusBarIs_->setText(cle ? Q(Traduire(cle))
+                              : Q(Caption("STATUS_000", 1, "Empty bar: type a fret number to write a note")));
+    if (image)
+      statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+    else
+      statusBarIsIcon_->clear();
   } else {
     statusTime_->clear();
     statusBarIs_->clear();

@@ -92,6 +92,7 @@ constexpr CommandDef kTable[] = {
     {"Tempo_Coef025", "x 0.25", "", 25, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef050", "x 0.50", "", 50, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef075", "x 0.75", "", 75, L::Lecture, H::Lecture, N::Nothing, C},
+    {"Tempo_Coef100", "x 1.00", "", 100, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef125", "x 1.25", "", 125, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef150", "x 1.50", "", 150, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef175", "x 1.75", "", 175, L::Lecture, H::Lecture, N::Nothing, C},

@@ -171,8 +171,9 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
   Montrer(d);
 }
 
-void DialogCommands::Preferences() {
+void DialogCommands::Preferences(int page) {
   TFPref d(&fenetre_);
+  d.Pages()->setCurrentIndex(page);
   d.ChoisirFichier = [this, &d](const QString& filtre) {
     return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };

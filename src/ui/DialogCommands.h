@@ -42,6 +42,9 @@ class DialogCommands : public QObject {
   static Import TypeImport(const QString& chemin);
   void Importer(const QString& chemin);
 
+  // The preferences, opened on `page` (TFPref::Onglet).
+  void Preferences(int page = 0);
+
   // Runs a modal dialog and returns its result (exec by default); tests
   // answer in place of the user.
   std::function<int(QDialog&)> Montrer;
@@ -51,7 +54,6 @@ class DialogCommands : public QObject {
   void PlacementAuto();
   void Redecouper();
   void Assistant(int genre);
-  void Preferences();
   void ShowError(const std::string& titre, const std::string& texte);
 
   QString DemanderMidi(QWidget* parent);

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -318,8 +319,8 @@ void TMainForm::CreerMenus() {
              "Lecture_PasAPas_Av", "Lecture_AvanceRapide", "Lecture_Fin", "-", "Lecture_EnBoucle",
              "Lecture_Metronome", "Lecture_CountDown", "Lecture_JouerPendantSaisie", "-"});
   tempoMenu_ = menu(play, mn::kSpeed, "Speed");
-  add(tempoMenu_, {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef125", "Tempo_Coef150",
-                   "Tempo_Coef175", "Tempo_Coef200"});
+  add(tempoMenu_, {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef100", "Tempo_Coef125",
+                   "Tempo_Coef150", "Tempo_Coef175", "Tempo_Coef200"});
   add(play, {"Tempo_Tempo"});
 
   QMenu* view = menu(nullptr, mn::kView, "&View");
@@ -549,6 +550,11 @@ void TMainForm::MajBarreEtat() {
     statusTime_->setText(buf);
     const char* cle = nullptr;
     const char* image = nullptr;
+    // Nothing written in the bar yet (a new score, a new bar): not a fault
+    // to report, but the place to start.
+    const auto& accords = mp->Accords();
+    const bool vide =
+        std::all_of(accords.begin(), accords.end(), [](const cAccord& a) { return a.Statut == ACCORD_VIDE; });
     switch (mp->EtatRemplissage()) {
       case Remplissage::Incomplete:
         cle = "Gene-MesureIncomplete", image = ":/icons/Img_Mesure_Incomplete.svg";
@@ -560,8 +566,13 @@ void TMainForm::MajBarreEtat() {
         cle = "Gene-MesureComplete", image = ":/icons/Img_Mesure_Complete.svg";
         break;
     }
-    statusBarIs_->setText(Q(Traduire(cle)));
-    statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+    if (vide) cle = image = nullptr;
+    statusBarIs_->setText(cle ? Q(Traduire(cle))
+                              : Q(Caption("STATUS_000", 1, "Empty bar: type a fret number to write a note")));
+    if (image)
+      statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+    else
+      statusBarIsIcon_->clear();
   } else {
     statusTime_->clear();
     statusBarIs_->clear();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <cmath>
 
 #include "midi/AudioExport.h"
 #include "model/Texts.h"
@@ -13,6 +14,7 @@
 #include "settings/Language.h"
 #include "settings/Patches.h"
 #include "ui/ActionSet.h"
+#include "ui/BottomPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/PassiveNotice.h"
 
@@ -47,6 +49,8 @@ bool Edite(const CommandDef& d) {
 
 PlaybackController::PlaybackController(TMainForm& fenetre)
     : QObject(&fenetre), fenetre_(fenetre), lecteur_(horlogeAttente_) {
+  // Port 1 plays General MIDI on the built-in synthesizer from the first start on.
+  PortsPremierDemarrage(Config(), kSynthInterne);
   const cConfig& c = Config();
   lecteur_.Metronome = c.Metronome;
   lecteur_.DecompteDemande = c.CountDown;
@@ -60,7 +64,7 @@ PlaybackController::PlaybackController(TMainForm& fenetre)
   connect(&tic_, &QTimer::timeout, this, [this] { lecteur_.Tic(); });
   affichage_.setInterval(25);
   connect(&affichage_, &QTimer::timeout, this, &PlaybackController::Suivre);
-  fenetre_.Action("Tempo_Coef")->setChecked(false);
+  MajFacteurs();
   // These run after the window's own handling of the commands (the cursor
   // has moved): a step sounds its beat; a fast move while playing plays on
   // from the new bar.
@@ -154,17 +158,27 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
     lecteur_.DecompteDemande = c.CountDown = action->isChecked();
   } else if (n == "Tempo_Coef") {
     lecteur_.CoefTempoActif = action->isChecked();
+    MajFacteurs();
     lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
   } else if (n.rfind("Tempo_Coef", 0) == 0) {
-    lecteur_.CoefTempo = def.tag / 100.0;
-    lecteur_.CoefTempoActif = true;
-    for (const CommandDef& d : CommandTable())
-      if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(&d == &def);
-    fenetre_.Action("Tempo_Coef")->setChecked(true);
-    fenetre_.Action("Tempo_Coef")->setText(action->text());
+    // "x 1.00" plays at the score's own tempo; the factor button keeps the
+    // last factor so that it can be switched on again.
+    lecteur_.CoefTempoActif = def.tag != 100;
+    if (lecteur_.CoefTempoActif) {
+      lecteur_.CoefTempo = def.tag / 100.0;
+      fenetre_.Action("Tempo_Coef")->setText(action->text());
+    }
+    MajFacteurs();
     lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
   }
   MajEtat();
+}
+
+void PlaybackController::MajFacteurs() {
+  const int choisi = lecteur_.CoefTempoActif ? static_cast<int>(std::lround(lecteur_.CoefTempo * 100)) : 100;
+  for (const CommandDef& d : CommandTable())
+    if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(d.tag == choisi);
+  fenetre_.Action("Tempo_Coef")->setChecked(lecteur_.CoefTempoActif);
 }
 
 void PlaybackController::Jouer(bool mesureSeule, bool entraineur, bool marker) {
@@ -420,11 +434,6 @@ void PlaybackController::ConfigurerMidi() {
     courant.Patchs[i] = c.Ports[i].PatchInstr;
     courant.LimiterPitch[i] = c.LimitBend[i];
   }
-  // A first start: what playing uses, port 1 on the built-in synthesizer.
-  if (std::all_of(courant.Peripheriques.begin(), courant.Peripheriques.end(), [](const std::string& n) { return n.empty(); })) {
-    courant.Peripheriques[0] = kSynthInterne;
-    if (courant.Patchs[0].empty()) courant.Patchs[0] = "General MIDI";
-  }
   TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
   dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
   dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };
@@ -438,6 +447,8 @@ void PlaybackController::ConfigurerMidi() {
     c.Ports[i].PatchInstr = r.Patchs[i];
     c.LimitBend[i] = r.LimiterPitch[i];
   }
+  // The mixer names the instruments of the patches chosen.
+  if (fenetre_.Bas()) fenetre_.Bas()->MajInstruments();
 }
 
 void PlaybackController::EcouterPeripherique(const std::string& nom) {

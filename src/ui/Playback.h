@@ -87,6 +87,8 @@ class PlaybackController : public QObject {
   void Jouer(bool mesureSeule, bool entraineur = false, bool marker = false);
   void Suivre();
   void MajEtat();
+  // The speed menu checks the factor in use, "x 1.00" when none is.
+  void MajFacteurs();
 
   TMainForm& fenetre_;
   SortiesLecture sorties_;

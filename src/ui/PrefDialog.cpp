@@ -24,6 +24,7 @@
 #include "model/UndoRedo.h"
 #include "settings/Language.h"
 #include "ui/Help.h"
+#include "ui/ScreenFit.h"
 
 namespace fw {
 
@@ -56,9 +57,10 @@ TFPref::TFPref(QWidget* parent) : QDialog(parent), general_(Config()), ecran_(Co
   setObjectName("TFPref");
   setWindowTitle(T(1, "Preferences"));
   pages_ = new QTabWidget(this);
-  pages_->addTab(PageGeneral(), T(2, "General"));
-  pages_->addTab(PageAffichage(), T(3, "Display"));
-  pages_->addTab(PageImpression(), T(4, "Printing"));
+  // Each page scrolls when the screen is too small for it.
+  pages_->addTab(new PageDefilante(PageGeneral()), T(2, "General"));
+  pages_->addTab(new PageDefilante(PageAffichage()), T(3, "Display"));
+  pages_->addTab(new PageDefilante(PageImpression()), T(4, "Printing"));
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   boutons->button(QDialogButtonBox::Ok)->setText(Q(Caption("DLG_000", 1, "OK")));
   boutons->button(QDialogButtonBox::Cancel)->setText(Q(Caption("DLG_000", 2, "Cancel")));
@@ -70,6 +72,7 @@ TFPref::TFPref(QWidget* parent) : QDialog(parent), general_(Config()), ecran_(Co
   v->addWidget(boutons);
   for (int o : {General, Affichage, Impression}) Montrer(o);
   modifie_ = {};
+  TenirDansLEcran(this);
 }
 
 void TFPref::Montrer(int onglet) {

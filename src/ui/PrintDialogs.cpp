@@ -24,6 +24,7 @@
 #include "settings/Config.h"
 #include "settings/Language.h"
 #include "ui/Help.h"
+#include "ui/ScreenFit.h"
 
 namespace fw {
 
@@ -191,6 +192,8 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
     resize(820, 760);
   }
   couche_ = std::make_unique<view::CoucheImpression>(score_, options_);
+  // A stored place from a larger screen is brought back onto this one.
+  TenirDansLEcran(this);
 }
 
 TFApercuAvImp::~TFApercuAvImp() = default;

@@ -13,7 +13,9 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PrefDialog.h"
 #include "ui/Playback.h"
 #include "ui/PrintDialogs.h"
 #include "view/ImageExport.h"
@@ -130,7 +132,8 @@ void PrintController::Apercu() {
     d.Actualiser(Options());
   };
   d.Preferences = [this, &d] {
-    fenetre_.Action("Options_Preferences")->trigger();
+    // Opened on its printing page, the one that lays the pages out.
+    fenetre_.Commandes()->Preferences(TFPref::Impression);
     d.Actualiser(Options());
   };
   d.exec();

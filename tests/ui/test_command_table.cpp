@@ -73,6 +73,7 @@ const Row kRows[] = {
     {"Tempo_Coef025", "x 0.25", "", 25},
     {"Tempo_Coef050", "x 0.50", "", 50},
     {"Tempo_Coef075", "x 0.75", "", 75},
+    {"Tempo_Coef100", "x 1.00", "", 100},
     {"Tempo_Coef125", "x 1.25", "", 125},
     {"Tempo_Coef150", "x 1.50", "", 150},
     {"Tempo_Coef175", "x 1.75", "", 175},

@@ -10,6 +10,8 @@
 #include <QDesktopServices>
 #include <QObject>
 #include <QImage>
+#include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -197,12 +199,30 @@ TEST(HelpPages, AddressOfAKeyFollowsTheHelpLanguage) {
 }
 
 // Catches the addresses the program asks the desktop to open.
+// `donnees` are the addresses handed to the desktop, `urls` where the browser
+// ends up: a page that sends the browser on is followed.
 class UrlCatcher : public QObject {
   Q_OBJECT
  public:
   std::vector<QUrl> urls;
+  std::vector<QUrl> donnees;
  public slots:
-  void ouvrir(const QUrl& url) { urls.push_back(url); }
+  void ouvrir(const QUrl& url) {
+    donnees.push_back(url);
+    urls.push_back(Destination(url));
+  }
+
+ private:
+  static QUrl Destination(const QUrl& url) {
+    QFile f(url.toLocalFile());
+    if (!f.open(QIODevice::ReadOnly)) return url;
+    static const QRegularExpression suite("<meta http-equiv=\"refresh\" content=\"0; url=([^\"]+)\">");
+    const QRegularExpressionMatch m = suite.match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch()) return url;
+    QString cible = m.captured(1);
+    cible.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    return QUrl(cible);
+  }
 };
 
 class HelpWindowTest : public ::testing::Test {
@@ -243,6 +263,15 @@ TEST_F(HelpWindowTest, AHelpButtonOpensItsPageAndAnchor) {
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("hlp/fr/playback.html"));
   EXPECT_EQ(catcher.urls[0].fragment(), "speed-trainer");
+  // The desktop's opener drops a local address's "#section": it is handed a
+  // page that sends the browser on, and the browser keeps the section.
+  EXPECT_FALSE(catcher.donnees[0].hasFragment());
+  EXPECT_TRUE(catcher.donnees[0].isLocalFile());
+  EXPECT_NE(catcher.donnees[0], catcher.urls[0]);
+  // The index has no section: opened as it is.
+  EXPECT_TRUE(OuvrirAide(nullptr, "Index", &dialogs));
+  ASSERT_EQ(catcher.donnees.size(), 2u);
+  EXPECT_TRUE(catcher.donnees[1].toLocalFile().endsWith("hlp/fr/index.html"));
 }
 
 // The Help button of each dialog opens the dialog's own section. Left out,
@@ -310,7 +339,7 @@ TEST_F(HelpWindowTest, EachDialogsHelpButtonOpensItsSection) {
       {f([] { return new TFNewTuning; }), "hlp/en/tracks.html", "tunings"},
       {f([] { return new TFPisteProprietes(ProprietesPiste{.Nom = "Guitar"}, false, false); }), "hlp/en/tracks.html",
        "properties"},
-      {f([] { return new TFPisteProprietesBat("Drums", 0xFF, false); }), "hlp/en/tracks.html", "drum-track"},
+      {f([] { return new TFPisteProprietesBat("Drums", 0xFF); }), "hlp/en/tracks.html", "drum-track"},
       {f([] { return new TFPisteInserer; }), "hlp/en/tracks.html", "add"},
       {f([&] { return new TFTuner(*score.Piste(1)); }), "hlp/en/tools.html", "tuner"},
   };

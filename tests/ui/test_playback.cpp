@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QCheckBox>
@@ -99,6 +100,32 @@ TEST_F(PlaybackWindow, TempoFactorChecksOneFactorAndHalvesTheTempo) {
   Lecture("Lecture_JouerPosEC");
   EXPECT_EQ(fenetre->Lecture()->Lecteur().TempoAffiche(), 180);
   Lecture("Lecture_Stop");
+}
+
+// The speed menu leads back to the score's own tempo.
+TEST_F(PlaybackWindow, TheSpeedMenuGoesBackToTheScoresTempo) {
+  EXPECT_TRUE(fenetre->Action("Tempo_Coef100")->isChecked());
+  Lecture("Tempo_Coef050");
+  QMenu* vitesse = nullptr;
+  for (QMenu* m : fenetre->findChildren<QMenu*>())
+    if (m->title() == "Speed") vitesse = m;
+  ASSERT_NE(vitesse, nullptr);
+  QAction* normale = nullptr;
+  for (QAction* a : vitesse->actions())
+    if (a->text() == "x 1.00") normale = a;
+  ASSERT_NE(normale, nullptr);
+  EXPECT_FALSE(normale->isChecked());
+  normale->trigger();
+  EXPECT_TRUE(normale->isChecked());
+  EXPECT_FALSE(fenetre->Action("Tempo_Coef050")->isChecked());
+  EXPECT_FALSE(fenetre->Action("Tempo_Coef")->isChecked());
+  Lecture("Lecture_JouerPosEC");
+  EXPECT_EQ(fenetre->Lecture()->Lecteur().TempoAffiche(), 240);
+  Lecture("Lecture_Stop");
+  // The factor button brings back the last factor.
+  Lecture("Tempo_Coef");
+  EXPECT_TRUE(fenetre->Action("Tempo_Coef050")->isChecked());
+  EXPECT_FALSE(normale->isChecked());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "model/Fixtures.h"
 #include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PrefDialog.h"
 #include "ui/PrintDialogs.h"
 
 namespace fw {
@@ -132,6 +134,10 @@ TEST_F(PrintCommands, PreviewPreferencesLayThePagesOutAgain) {
   TMainForm w(&dialogues);
   Remplir(w.Partition(), 28);
   w.Commandes()->Montrer = [](QDialog& d) {
+    // Opened on the printing page.
+    auto* pages = d.findChild<QTabWidget*>();
+    EXPECT_NE(pages, nullptr);
+    if (pages) EXPECT_EQ(pages->currentIndex(), TFPref::Impression);
     d.findChild<QComboBox*>("ForceNbBars_Prt")->setCurrentIndex(1);  // one bar a line
     d.accept();
     return d.result();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QLabel>
 #include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
@@ -147,6 +148,19 @@ TEST_F(ScoreViewTest, KeySequencesLeaveTheirNotesAndUndoTakesThemBack) {
     EXPECT_EQ(Mesure(), avant);
     TearDown();
   }
+}
+
+// A brand-new score is empty, not incomplete: the status bar says how to
+// start; the first fret typed makes a bar that is filled in part.
+TEST_F(ScoreViewTest, ANewScoreSaysHowToStart) {
+  auto* etat = w->findChild<QLabel*>("Status_BarIs");
+  ASSERT_NE(etat, nullptr);
+  EXPECT_NE(etat->text().toStdString(), Traduire("Gene-MesureIncomplete"));
+  EXPECT_TRUE(etat->text().contains("fret number")) << etat->text().toStdString();
+  Taper({"3"});
+  EXPECT_EQ(etat->text().toStdString(), Traduire("Gene-MesureIncomplete"));
+  w->Action("Edition_Annuler")->trigger();
+  EXPECT_TRUE(etat->text().contains("fret number")) << etat->text().toStdString();
 }
 
 TEST_F(ScoreViewTest, RightOnACompleteLastBarAddsABarThatUndoesAlone) {

@@ -6,6 +6,7 @@
 #include "files/ChordFormat.h"
 #include "files/LegacyReader.h"
 #include "files/ScoreFormat.h"
+#include "model/Lyrics.h"
 
 namespace fw::files {
 
@@ -406,7 +407,12 @@ LoadResult LireScore(std::string_view octets, cPartition& score) {
     }
   } catch (const DamagedFile&) {
     res.Status = LoadStatus::Incorrect;
+    return res;
   }
+  // The file holds the lyric lines, not the syllables under the beats: every
+  // reader of a score (editor, printing, images, the command line) sees the
+  // lyrics only once they are spread onto their track.
+  PlacerParoles(score);
   return res;
 }
 

@@ -411,8 +411,13 @@ LoadResult LireScore(std::string_view octets, cPartition& score) {
   }
   // The file holds the lyric lines, not the syllables under the beats: every
   // reader of a score (editor, printing, images, the command line) sees the
-  // lyrics only once they are spread onto their track.
-  PlacerParoles(score);
+  // lyrics only once they are spread onto their track. A score just read has
+  // no syllables elsewhere to clear.
+  const cInformations& info = score.Informations;
+  if (score.Piste(info.LyricsTrack))
+    for (int k = 1; k <= NB_LIGNES_PAROLES; ++k)
+      if (!info.LyricsText[k - 1].empty())
+        PlacerSyllabes(score, info.LyricsTrack, k, info.LyricsText[k - 1], info.LyricsMeasure[k - 1]);
   return res;
 }
 

@@ -29,9 +29,13 @@ bool cEditeur::Modifier(std::string_view nom, const std::function<bool()>& chang
 
 void cEditeur::MarquerModifiee(bool sauvegardePermise) {
   ++score_.NbModifs;
-  if (options_.AutoBackup && sauvegardePermise && score_.NbModifs >= options_.AutoBackupEvery) {
-    hooks_.Sauvegarder(score_);
-    score_.NbModifs = 0;
+  if (options_.AutoBackup && sauvegardePermise) {
+    if (score_.NbModifs >= options_.AutoBackupEvery) {
+      hooks_.Sauvegarder(score_);
+      score_.NbModifs = 0;
+    } else {
+      hooks_.SauvegardeBientot();
+    }
   }
   if (score_.Modifiee && !score_.Fraiche) return;
   score_.Modifiee = true;

@@ -48,7 +48,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Nouveau", "&New...", "Ctrl+N", 0, L::Fichier, H::Nouveau},
     {"Fichier_Ouvrir", "&Open...", "Ctrl+O", 0, L::Fichier, H::Ouvrir},
     {"Fichier_Enregistrer", "&Save", "Ctrl+S", 0, L::Fichier, H::Enregistrer, N::Modifie},
-    {"Fichier_EnregistrerSous", "Save &As...", "", 0, L::Fichier, H::EnregistrerSous},
+    {"Fichier_EnregistrerSous", "Save &As...", "Ctrl+Shift+S", 0, L::Fichier, H::EnregistrerSous},
     {"Fichier_Proprietes", "&Information...", "F5", 0, L::Fichier, H::Proprietes},
     {"Fichier_Import_MIDI", "&MIDI...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Import_ASCII", "&ASCII Tab...", "", 0, L::Fichier, H::Dialogues},
@@ -58,7 +58,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Imp_Config", "Print Set&up...", "", 0, L::Fichier, H::Impression},
     {"Fichier_Imp_Apercu", "Print Previe&w...", "", 0, L::Fichier, H::Impression},
     {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0, L::Fichier, H::Impression},
-    {"Fichier_Quitter", "E&xit", "", 0, L::Fichier, H::Quitter},
+    {"Fichier_Quitter", "E&xit", "Ctrl+Q", 0, L::Fichier, H::Quitter},
     {"Options_Preferences", "Preferences...", "F7", 0, L::Fichier, H::Dialogues},
     {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0, L::Fichier},
     {"Fichier_SearchOnTheWeb", "Search on the Web...", "", 0, L::Fichier},
@@ -263,6 +263,9 @@ constexpr CommandDef kTable[] = {
     {"Note_MoveDown", "Note_MoveDown", "Shift+Down", 0, L::Note, H::DeplacerNoteBas, N::NoteReelle},
     {"Note_NSUp", "Up to one semitone", "", 0, L::Note, H::DemiTonHaut, N::NoteNormale},
     {"Note_NSDown", "Down to one semitone", "", 0, L::Note, H::DemiTonBas, N::NoteNormale},
+
+    // ---- added after the rows above: a row's place is its caption's line in the language files
+    {"Fichier_Fermer", "&Close", "Ctrl+W", 0, L::Fichier, H::Fermer},
 };
 
 }  // namespace

@@ -124,6 +124,10 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
         MajActions();
       }
       return;
+    case Handler::Fermer:
+      // The score closes into an empty untitled one, after the save-changes question.
+      Nouveau();
+      return;
     case Handler::Ouvrir:
       Ouvrir();
       return;
@@ -479,6 +483,7 @@ bool TMainForm::Confirmer(const std::string& texte) {
 }
 void TMainForm::EnregistrementPossible() {
   if (actions_) Action("Fichier_Enregistrer")->setEnabled(true);
+  setWindowModified(true);
 }
 void TMainForm::JouerAccordCurseur() {
   if (lecture_) lecture_->JouerAccordCurseur();

@@ -17,6 +17,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/ToolDialogs.h"
+#include "ui/TrackDialogs.h"
 
 namespace fw {
 
@@ -82,8 +83,21 @@ void DialogCommands::Transposer() {
   TFTransposition d(&fenetre_);
   if (Montrer(d) != QDialog::Accepted) return;
   if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
-  Attente attente(&fenetre_);
-  fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression());
+  std::vector<NotesHorsTessiture> perdues;
+  {
+    Attente attente(&fenetre_);
+    fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression(), &perdues);
+  }
+  // Notes out of the instruments' range are gone: the user learns how many and where (undo brings them back).
+  if (perdues.empty()) return;
+  std::string texte = Substitute(Caption("DLG400_ASS_TR_000", 2,
+                                         "#1 note(s) could not be placed: no string reaches their new pitch. "
+                                         "They were left out in:"),
+                                 std::to_string(TotalHorsTessiture(perdues)));
+  for (const std::string& l :
+       LieuxHorsTessiture(fenetre_.Partition(), perdues, Caption("DLG400_ASS_TR_000", 3, "Track #1: bars #2")))
+    texte += "\n" + l;
+  fenetre_.Information(texte);
 }
 
 void DialogCommands::PlacementAuto() {
@@ -152,12 +166,23 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
         Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
     if (!chemin.isEmpty()) charger(chemin);
   };
+  if (const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC)) {
+    std::vector<int> accordage;
+    for (int c = std::clamp(piste->NbCordes, 0, MAX_CORDES); c >= 1; --c) accordage.push_back(piste->Accordage[c - 1]);
+    d.DefinirPiste(accordage, LireBibliotheque(piste->NbCordes));
+  }
   if (!fichier.isEmpty()) charger(fichier);
   d.Importation = [this, &d] {
     if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    const OptionsImportASCII options = d.Options();
+    const std::string texteTab = d.Texte();
+    // What the tab will replace is said first: the user may keep the track as it is.
+    if (!DemanderRemplacementPiste(&d, ApercuImportASCII(fenetre_.Partition(), fenetre_.Partition().NumPisteEC, texteTab,
+                                                     options)))
+      return false;
     const TexteSection section = [](std::string_view s, int o) { return CurrentLanguage().Caption(s, o); };
     const ResultatImportASCII r =
-        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, d.Texte(), d.Options(), section);
+        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, texteTab, options, section);
     if (r.Erreur != ErreurImportASCII::Aucune) return false;
     // Lines that looked like tablature but were left out are worth knowing about.
     if (!r.Ignorees.empty()) {
@@ -169,6 +194,32 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
     return true;
   };
   Montrer(d);
+}
+
+bool DialogCommands::DemanderRemplacementPiste(QWidget* parent, const ApercuASCII& a) {
+  // A refused text changes nothing; the import says why. An empty track has nothing to lose.
+  if (a.Resultat.Erreur != ErreurImportASCII::Aucune || a.DerniereOccupee == 0) return true;
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  std::string nom = std::to_string(p.NumPisteEC);
+  if (piste && !piste->Nom.empty()) nom += " (" + piste->Nom + ")";
+  constexpr std::string_view kSection = "DLG_IMPA_000";
+  const auto mesures = [](int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); };
+  std::string texte = Substitute(Caption(kSection, 16, "Track #1 holds notes in bars #2."), nom,
+                                 mesures(a.PremiereOccupee, a.DerniereOccupee));
+  texte += "\n" + Substitute(Caption(kSection, 17, "The tab replaces the whole track: it fills bars #1."),
+                             mesures(1, std::max(1, a.MesuresTab)));
+  if (a.DerniereOccupee > a.MesuresTab)
+    texte += "\n" + Substitute(Caption(kSection, 18, "Bars #1 will be left empty."),
+                               mesures(std::max(a.MesuresTab + 1, a.PremiereOccupee), a.DerniereOccupee));
+  texte += "\n\n" + Caption(kSection, 19, "Import the tab?");
+  MessageBoxRequest r;
+  r.titre = Traduire("Dlg-Confirmation");
+  r.texte = texte;
+  r.kind = MessageKind::Confirmation;
+  r.boutons = kBoutonOui | kBoutonNon;
+  r.defaut = DefaultButton::Oui;
+  return fenetre_.Dialogues().Message(parent, r) == MessageResult::Oui;
 }
 
 void DialogCommands::Preferences(int page) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "files/AsciiTabImport.h"
 #include "ui/CommandTable.h"
 #include "ui/MidiImportDialog.h"
 
@@ -55,6 +56,8 @@ class DialogCommands : public QObject {
   void Redecouper();
   void Assistant(int genre);
   void ShowError(const std::string& titre, const std::string& texte);
+  // Before an ASCII import: what it will replace in the cursor's track; false to keep the track.
+  bool DemanderRemplacementPiste(QWidget* parent, const ApercuASCII& a);
 
   QString DemanderMidi(QWidget* parent);
 

@@ -239,7 +239,7 @@ void TMainForm::CreerMenus() {
   QMenu* file = menu(nullptr, mn::kFile, "&File");
   add(file, {"Fichier_Nouveau", "Fichier_Ouvrir"});
   recentMenu_ = menu(file, mn::kRecent, "Recent Files");
-  add(file, {"Fichier_Enregistrer", "Fichier_EnregistrerSous", "-"});
+  add(file, {"Fichier_Enregistrer", "Fichier_EnregistrerSous", "Fichier_Fermer", "-"});
   add(menu(file, mn::kImport, "Import"), {"Fichier_Import_MIDI", "Fichier_Import_ASCII"});
   add(menu(file, mn::kExport, "Export"), {"Fichier_Export_MIDI", "Fichier_Export_FW220", "Fichier_Export_ASCII",
                                          "Fichier_Export_WAVE", "Fichier_Export_BMP"});
@@ -534,7 +534,9 @@ void TMainForm::MajTitre() {
   std::string nom = p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt;
   // While playing, the tempo heard.
   if (lecture_ && lecture_->EnLecture()) nom += " - t=" + std::to_string(lecture_->Lecteur().TempoAffiche());
-  setWindowTitle(Q("Fretwright 4 - " + nom));
+  // "[*]" is where the desktop's mark of unsaved changes goes.
+  setWindowTitle(Q("Fretwright 4 - " + nom) + "[*]");
+  setWindowModified(doc_->Modifie());
 }
 
 void TMainForm::MajBarreEtat() {

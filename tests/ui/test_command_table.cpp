@@ -54,11 +54,12 @@ const Row kRows[] = {
     {"Fichier_Nouveau", "&New...", "Ctrl+N", 0},
     {"Fichier_Ouvrir", "&Open...", "Ctrl+O", 0},
     {"Fichier_Enregistrer", "&Save", "Ctrl+S", 0},
-    {"Fichier_EnregistrerSous", "Save &As...", "", 0},
+    {"Fichier_EnregistrerSous", "Save &As...", "Ctrl+Shift+S", 0},
+    {"Fichier_Fermer", "&Close", "Ctrl+W", 0},
     {"Fichier_Proprietes", "&Information...", "F5", 0},
     {"Fichier_Export_FW220", "Fretwright 3.0 format...", "", 0},
     {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0},
-    {"Fichier_Quitter", "E&xit", "", 0},
+    {"Fichier_Quitter", "E&xit", "Ctrl+Q", 0},
     {"Options_Preferences", "Preferences...", "F7", 0},
     {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0},
     {"Options_LangueAide_US", "English", "", 2},
@@ -208,7 +209,7 @@ QMenu* TopMenu(TMainForm& w, int index) { return w.menuBar()->actions().at(index
 
 TEST_F(WindowTest, CaptionsComeFromTheLanguageWithAutomaticAccelerators) {
   TMainForm w(&dialogs);
-  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled");
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled[*]");
   EXPECT_EQ(w.menuBar()->actions().at(0)->text(), "&File");
   QMenu* file = TopMenu(w, 0);
   std::vector<QString> texts;
@@ -230,7 +231,7 @@ TEST_F(WindowTest, CaptionsComeFromTheLanguageWithAutomaticAccelerators) {
   w.ChoisirLangue("Fran\xc3\xa7" "ais");
   EXPECT_EQ(w.menuBar()->actions().at(0)->text(), "&Fichier");
   EXPECT_EQ(TopMenu(w, 0)->actions().at(0)->text(), "&Nouveau...");
-  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Sans nom");
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Sans nom[*]");
   EXPECT_EQ(Config().PatcheLangue, "Fran\xc3\xa7" "ais");
   EXPECT_TRUE(w.Action("Options_LangueAide_FR")->isChecked());
   EXPECT_FALSE(w.Action("Options_LangueAide_US")->isChecked());

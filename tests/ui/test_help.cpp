@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDesktopServices>
@@ -22,6 +23,7 @@
 #include <sstream>
 
 #include "UiFixtures.h"
+#include "ui/DesktopOpener.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
 #include "model/Score.h"
@@ -255,6 +257,34 @@ TEST_F(HelpWindowTest, F1OpensTheIndexOfTheChosenHelpLanguage) {
   EXPECT_TRUE(catcher.urls[1].toLocalFile().endsWith("hlp/fr/index.html"));
   EXPECT_TRUE(catcher.urls[2].toLocalFile().endsWith("hlp/en/index.html"));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The desktop's opener starts, then finds nothing to show the page with: F1
+// says so on screen instead of leaving it on standard error.
+TEST_F(HelpWindowTest, F1WithoutABrowserSaysSo) {
+  struct Cas {
+    const char* script;
+    bool message;
+  };
+  for (const Cas& c : {Cas{"exit 3", true}, Cas{"exit 0", false}}) {
+    SCOPED_TRACE(c.script);
+    const std::filesystem::path ouvreur = DataRoot::UserHome() / "opener.sh";
+    std::ofstream(ouvreur) << "#!/bin/sh\n" << c.script << "\n";
+    std::filesystem::permissions(ouvreur, std::filesystem::perms::owner_all);
+    dialogs.messages.clear();
+    TMainForm w(&dialogs);
+    OuvreurFichiers o(QString::fromStdString(ouvreur.string()), &dialogs);
+    o.Installer();
+    w.Action("Aide_Index")->trigger();
+    for (int i = 0; i < 200 && dialogs.messages.empty(); ++i) QTest::qWait(10);
+    if (!c.message) QTest::qWait(100);
+    ASSERT_EQ(dialogs.messages.size(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
+      EXPECT_TRUE(dialogs.messages[0].texte.starts_with("No browser could open the user's manual (")) << dialogs.messages[0].texte;
+    }
+    EXPECT_TRUE(catcher.urls.empty());
+  }
 }
 
 TEST_F(HelpWindowTest, AHelpButtonOpensItsPageAndAnchor) {

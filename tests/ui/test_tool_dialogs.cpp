@@ -180,6 +180,24 @@ TEST_F(ToolDialogs, TransposingAllTracksLeavesTheDrumsAlone) {
   }
 }
 
+// An octave down, the notes of the low E string have nowhere to go: the user
+// is told how many were left out and in which bars.
+TEST_F(ToolDialogs, TransposingSaysWhichNotesWereLeftOut) {
+  fenetre->Partition().Piste(1)->Nom = "Lead";
+  fenetre->Doc().Charge();
+  dialogs.messages.clear();
+  Lancer("Tools_Transposer", [](QDialog& d) { Comme<TFTransposition>(d).Valeur()->setCurrentText("-12"); });
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(dialogs.messages[0].texte,
+            "2 note(s) could not be placed: no string reaches their new pitch. They were left out in:\n"
+            "Track 1 (Lead): bars 1");
+  // Within range nothing is said.
+  dialogs.messages.clear();
+  Lancer("Tools_Transposer", [](QDialog& d) { Comme<TFTransposition>(d).Valeur()->setCurrentText("+2"); });
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(ToolDialogs, ResplitAsksFirstAndPoursTheBeatsAgain) {
   cPartition& p = fenetre->Partition();
   test::Remplir(p, 1, 1, {{}, {}, {}, {DUREE_BLANCHE}, {}});  // six quarters' worth in a 4/4 bar

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "files/MusicXml.h"
 #include "files/MusicXmlCommon.h"
@@ -138,6 +137,7 @@ class Exporteur {
   const cPartition& s_;
   RapportMusicXml& r_;
   long divisions_ = 1;
+  long nbNotes_ = 0;  // notes and beats, for the size of the text
   bool bemols_ = false;
   int nuance_ = NUANCE_DEFAUT;
   // The tuplet bracket open in the current measure: code and ticks left.
@@ -153,6 +153,7 @@ class Exporteur {
 std::string Exporteur::Ecrire() {
   // The divisions of a quarter that write every length of the score exactly.
   long div = 1;
+  nbNotes_ = 0;
   auto prendre = [&](Fraction f) { div = std::lcm(div, Reduire(f).Den); };
   for (int m = 1; m <= s_.NbMesures(); ++m) {
     const cMesure& h = *s_.Mesure(m);
@@ -160,8 +161,10 @@ std::string Exporteur::Ecrire() {
     for (int t = 1; t <= s_.NbPistes(); ++t) {
       for (const cAccord& a : s_.MesurePiste(m, t)->Accords()) {
         prendre(FractionDuree(a.Duree, a.Pointe, a.NTolet));
+        ++nbNotes_;
         for (int k = 1; k <= a.NbNotes(); ++k) {
           const cNote& n = *a.Note(k);
+          nbNotes_ += n.APresent();
           if (n.DureeIndep) prendre(FractionDuree(n.Duree, n.Pointe, n.NTolet));
         }
       }
@@ -184,9 +187,15 @@ std::string Exporteur::Ecrire() {
 
   // Score-wide things without a MusicXML form.
   if (!s_.ChordList.empty()) r_.Ajouter("custom chords of the chord list", static_cast<int>(s_.ChordList.size()));
-  std::ostringstream out;
-  doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-  return out.str();
+  // Written straight into the string, one tab per level: large scores make
+  // documents of tens of megabytes.
+  struct Ecrivain : pugi::xml_writer {
+    std::string texte;
+    void write(const void* data, size_t size) override { texte.append(static_cast<const char*>(data), size); }
+  } ecrivain;
+  ecrivain.texte.reserve(static_cast<size_t>(nbNotes_) * 640 + 65536);
+  doc.save(ecrivain, "\t", pugi::format_indent, pugi::encoding_utf8);
+  return std::move(ecrivain.texte);
 }
 
 void Exporteur::Entete(pugi::xml_node racine) {

@@ -772,12 +772,13 @@ void Importeur::Piste(cPartition& s, int t, PartieLue& p) {
   // Grace notes of placed parts take the string their main note moved to.
   for (const GraceAPlacer& g : graces_) {
     cAccord* a = s.MesurePiste(g.Mesure, t)->Accord(g.Accord);
-    bool place = false;
+    bool place = false, trouvee = false;
     for (int k = 1; a && k <= a->NbNotes() && !place; ++k) {
       cNote& n = *a->Note(k);
       if (!n.APresent()) continue;
       const int ouvert = piste.Accordage[k - 1] + piste.Capo;
       if (ouvert + n.Case != g.MidiPrincipale) continue;
+      trouvee = true;
       cEffet_Appogiature gr = g.Grace;
       const int d = g.MidiGrace - ouvert;
       if (gr.Case >= 0) {
@@ -787,7 +788,8 @@ void Importeur::Piste(cPartition& s, int t, PartieLue& p) {
       n.EffetsNote.Ensure().GraceNote = Owned<cEffet_Appogiature>(gr);
       place = true;
     }
-    if (!place) r_.Ajouter("grace notes with no main note to go to");
+    if (!place)
+      r_.Ajouter(trouvee ? "grace notes below the open string" : "grace notes with no main note to go to");
   }
   graces_.clear();
   for (int m = 1; m <= nbMesures_; ++m) s.MesurePiste(m, t)->CalculerRemplissage();

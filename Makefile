@@ -65,3 +65,14 @@ fuzz-midi: fuzz-build
 	  -rss_limit_mb=2048 -timeout=60 -artifact_prefix=build-fuzz/artifacts/midi- \
 	  build-fuzz/corpus-midi fuzz/seeds-midi fuzz/regressions/midi_import
 
+
+# The MusicXML reader's fuzzer (documents and .mxl archives, with the export
+# of what was read). Seeds: fuzz/seeds-musicxml; regressions are kept in
+# fuzz/regressions/musicxml_import.
+#   make fuzz-musicxml FUZZ_TIME=1800
+.PHONY: fuzz-musicxml
+fuzz-musicxml: fuzz-build
+	@mkdir -p build-fuzz/corpus-musicxml fuzz/regressions/musicxml_import
+	build-fuzz/fuzz/fuzz_musicxml_import -max_total_time=$(FUZZ_TIME) -dict=fuzz/musicxml.dict \
+	  -rss_limit_mb=2048 -timeout=60 -max_len=65536 -artifact_prefix=build-fuzz/artifacts/musicxml- \
+	  build-fuzz/corpus-musicxml fuzz/seeds-musicxml fuzz/regressions/musicxml_import

@@ -1121,7 +1121,8 @@ void Importeur::Mesure(cPartition& s, int t, int m, PartieLue& p, MesureLue& ml)
         }
         ++ordre;
         if (!principale) {
-          r_.Ajouter("grace notes with no main note to go to");
+          // The model holds one grace note per note.
+          r_.Ajouter(places.empty() ? "grace notes with no main note to go to" : "grace notes beyond one per note");
           continue;
         }
         cNote& note = *a->Note(corde);

@@ -38,7 +38,8 @@ clean:
 
 # The libFuzzer targets (clang, ASan+UBSan) in build-fuzz/: the score
 # reader, the ASCII tab import, the MIDI import (reading, quick import with
-# the string placement, export) and the Standard MIDI File reader. Each run
+# the string placement, export), the Standard MIDI File reader and the
+# MusicXML reader (documents and .mxl archives, with the export of what was read). Each run
 # first replays the target's kept regression inputs, then fuzzes for
 # FUZZ_TIME seconds (default 60); see scripts/fuzz.sh for the folders.
 #   make fuzz                  the score reader
@@ -46,7 +47,7 @@ clean:
 #   make fuzz-ascii FUZZ_TIME=1800
 FUZZ_TIME ?= 60
 export FUZZ_TIME
-.PHONY: fuzz fuzz-build fuzz-midi fuzz-ascii fuzz-smf fuzz-all
+.PHONY: fuzz fuzz-build fuzz-midi fuzz-ascii fuzz-smf fuzz-musicxml fuzz-all
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
@@ -66,4 +67,7 @@ fuzz-smf: fuzz-build
 	@bash scripts/fuzz.sh smf
 
 fuzz-all: fuzz-build
-	@for t in score_reader ascii_import midi_import smf; do bash scripts/fuzz.sh $$t || exit 1; done
+	@for t in score_reader ascii_import midi_import smf musicxml_import; do bash scripts/fuzz.sh $$t || exit 1; done
+
+fuzz-musicxml: fuzz-build
+	@bash scripts/fuzz.sh musicxml_import

@@ -4,11 +4,11 @@
 # the seeds and the kept regressions. New corpus entries go to
 # build-fuzz/corpus-NAME, crashes to build-fuzz/artifacts/NAME-*. Stops with a
 # failure at the first input that crashes or breaks an invariant.
-#   scripts/fuzz.sh score_reader|ascii_import|midi_import|smf
+#   scripts/fuzz.sh score_reader|ascii_import|midi_import|smf|musicxml_import
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-name=${1:?usage: scripts/fuzz.sh score_reader|ascii_import|midi_import|smf}
+name=${1:?usage: scripts/fuzz.sh score_reader|ascii_import|midi_import|smf|musicxml_import}
 time=${FUZZ_TIME:-60}
 build=build-fuzz
 options=(-rss_limit_mb=2048 -timeout=10)
@@ -31,6 +31,11 @@ case "$name" in
     target=$build/fuzz/fuzz_smf
     seeds=fuzz/seeds-midi
     regressions=fuzz/regressions/smf ;;
+  musicxml_import)
+    target=$build/fuzz/fuzz_musicxml_import
+    seeds=fuzz/seeds-musicxml
+    regressions=fuzz/regressions/musicxml_import
+    options=(-rss_limit_mb=2048 -timeout=60 -max_len=65536 -dict=fuzz/musicxml.dict) ;;
   *)
     echo "unknown fuzz target: $name" >&2
     exit 2 ;;

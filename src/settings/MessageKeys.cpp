@@ -132,6 +132,7 @@ constexpr auto kCaptionSections = std::to_array<std::string_view>({
     "DLG400_TREMOLOBAR_000",
     "DLG400_TRILL_000",
     "DLG400_WAVEEXPSETUP_000",
+    "DLG500_MUSICXML_000",
 });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "base/TextEncoding.h"
+#include "files/MusicXml.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "ui/AsciiDialogs.h"
@@ -66,6 +67,8 @@ void DialogCommands::Executer(const CommandDef& def) {
   if (n == "Fichier_Import_MIDI") return ImporterMidi();
   if (n == "Options_Preferences") return Preferences();
   if (n == "Fichier_Export_ASCII") return ExporterAscii();
+  if (n == "Fichier_Import_MusicXML") return ImporterMusicXml();
+  if (n == "Fichier_Export_MusicXML") return ExporterMusicXml();
   if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
 }
 
@@ -250,6 +253,7 @@ DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
   const QString ext = QFileInfo(chemin).suffix().toLower();
   if (ext == "mid" || ext == "midi" || ext == "kar") return Import::Midi;
   if (ext == "tab" || ext == "txt") return Import::Ascii;
+  if (ext == "musicxml" || ext == "xml" || ext == "mxl") return Import::MusicXml;
   return Import::Aucun;
 }
 
@@ -259,6 +263,8 @@ void DialogCommands::Importer(const QString& chemin) {
       return ImporterMidi(chemin);
     case Import::Ascii:
       return ImporterAscii(chemin);
+    case Import::MusicXml:
+      return ImporterMusicXml(chemin);
     case Import::Aucun:
       return;
   }
@@ -297,6 +303,56 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
   };
   importMidi_ = d;
   d->show();
+}
+
+namespace {
+// The MusicXML texts of the language files.
+constexpr const char* kSectionMusicXml = "DLG500_MUSICXML_000";
+QString FiltreMusicXml() { return Q(Caption(kSectionMusicXml, 1, "MusicXML files")) + " (*.musicxml *.xml *.mxl)"; }
+std::string Rapport(const std::string& entete, const files::RapportMusicXml& r) {
+  std::string texte = entete;
+  for (const std::string& l : r.Lignes()) texte += "\n" + l;
+  return texte;
+}
+}  // namespace
+
+void DialogCommands::ImporterMusicXml(const QString& fichier) {
+  const QString chemin =
+      fichier.isEmpty()
+          ? fenetre_.Dialogues().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
+                                              FiltreMusicXml() + ";;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)")
+          : fichier;
+  if (chemin.isEmpty()) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (!fenetre_.DemanderEnregistrer()) return;
+  // Read whole into a score of its own: a refused file changes nothing.
+  cPartition lu;
+  files::RapportMusicXml r;
+  std::string erreur;
+  if (!files::LireFichierMusicXml(chemin.toStdString(), lu, r, erreur))
+    return ShowError("Dlg-Erreur", Caption(kSectionMusicXml, 6, "The file cannot be imported:") + "\n" +
+                                       chemin.toStdString() + "\n" + erreur);
+  cPartition& p = fenetre_.Partition();
+  p.CopierDepuis(lu);
+  p.ChordList.clear();
+  p.NomFichier.clear();
+  p.NomCourt.clear();
+  fenetre_.PartitionImportee(true);
+  if (!r.Vide()) fenetre_.Information(Rapport(Caption(kSectionMusicXml, 3, "Not imported from the file:"), r));
+}
+
+void DialogCommands::ExporterMusicXml() {
+  const cPartition& p = fenetre_.Partition();
+  QString depart = Q(p.NomFichier.empty() ? (p.Informations.Titre.empty() ? std::string("score") : p.Informations.Titre)
+                                          : p.NomFichier);
+  if (!p.NomFichier.empty() && depart.size() > 4) depart.chop(4);
+  std::optional<QString> chemin = fenetre_.DialogueEnregistrer(depart + ".musicxml", FiltreMusicXml());
+  if (!chemin || !fenetre_.DemanderRemplacement(*chemin)) return;
+  files::RapportMusicXml r;
+  std::string erreur;
+  if (!files::EcrireFichierMusicXml(p, chemin->toStdString(), r, erreur))
+    return ShowError("Dlg-Erreur", chemin->toStdString() + "\n" + erreur);
+  if (!r.Vide()) fenetre_.Information(Rapport(Caption(kSectionMusicXml, 5, "Not written (no MusicXML form):"), r));
 }
 
 }  // namespace fw

@@ -36,10 +36,14 @@ class DialogCommands : public QObject {
   // The MIDI import window: asks for a file unless `chemin` is given; an
   // open window takes the new file.
   void ImporterMidi(const QString& chemin = {});
+  // MusicXML: the file replaces the score (after the save question); what
+  // was not taken, or what has no MusicXML form, is shown in a box.
+  void ImporterMusicXml(const QString& chemin = {});
+  void ExporterMusicXml();
   TFMIDIImport* FenetreImportMidi() const { return importMidi_; }
 
   // Files dropped on the window: the import their name calls for.
-  enum class Import { Aucun, Midi, Ascii };
+  enum class Import { Aucun, Midi, Ascii, MusicXml };
   static Import TypeImport(const QString& chemin);
   void Importer(const QString& chemin);
 

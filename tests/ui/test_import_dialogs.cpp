@@ -319,5 +319,43 @@ TEST_F(ImportDialogs, TheImportReportsWhatItDroppedAndRetunesAsTheCommandLine) {
   EXPECT_NE(dialogs.messages.back().texte.find("1 moved by octaves"), std::string::npos) << dialogs.messages.back().texte;
 }
 
+// MusicXML through the File menu and by dropping: the export writes the
+// file and shows what has no MusicXML form, the import replaces the score
+// and a damaged file changes nothing.
+TEST_F(ImportDialogs, MusicXmlGoesOutAndComesBackThroughTheFileMenu) {
+  cPartition& p = fenetre->Partition();
+  cAccord& a = *p.MesurePiste(1, 1)->Accord(1);
+  a.Statut = ACCORD_NORMAL;
+  a.Note(2)->TypeNote = NOTE_NORMALE;
+  a.Note(2)->Case = 5;
+  const auto xml = DataRoot::UserHome() / "out.musicxml";
+  dialogs.files = {QString::fromStdString(xml.string())};
+  fenetre->Action("Fichier_Export_MusicXML")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(xml));
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages.back().texte.find("track effect channels: 1"), std::string::npos)
+      << dialogs.messages.back().texte;
+
+  a.Note(2)->Case = 7;
+  dialogs.files = {QString::fromStdString(xml.string())};
+  fenetre->Action("Fichier_Import_MusicXML")->trigger();
+  const cPartition& q = fenetre->Partition();
+  EXPECT_EQ(q.MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 5);
+  EXPECT_TRUE(q.NomFichier.empty());
+
+  const auto abime = DataRoot::UserHome() / "bad.mxl";
+  std::ofstream(abime) << "PK\x03\x04 not an archive";
+  const size_t avant = dialogs.messages.size();
+  dialogs.files = {QString::fromStdString(abime.string())};
+  fenetre->Action("Fichier_Import_MusicXML")->trigger();
+  ASSERT_GT(dialogs.messages.size(), avant);
+  EXPECT_NE(dialogs.messages.back().texte.find("bad.mxl"), std::string::npos) << dialogs.messages.back().texte;
+  EXPECT_EQ(fenetre->Partition().MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 5);
+
+  fenetre->Partition().MesurePiste(1, 1)->Accord(1)->Note(2)->Case = 9;
+  Deposer(fenetre.get(), xml);
+  EXPECT_EQ(fenetre->Partition().MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 5);
+}
+
 }  // namespace
 }  // namespace fw

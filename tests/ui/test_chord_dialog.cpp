@@ -291,7 +291,8 @@ void CliquerEntree(QListWidget* liste, int i) {
 TEST_F(ChordDialogTest, TheListModeKeepsTheSpellingAndOkSavesIt) {
   Ouvrir([&](TFDiagramme& d) {
     auto* diese = d.findChild<QToolButton*>("BT_Diese");
-    ASSERT_NE(diese, nullptr);
+    EXPECT_NE(diese, nullptr);
+    if (!diese) return static_cast<int>(QDialog::Rejected);
     EXPECT_TRUE(diese->isChecked());
     d.Fondamentale()->setFocus();
     QTest::keyClicks(d.Fondamentale(), "F#");
@@ -300,7 +301,8 @@ TEST_F(ChordDialogTest, TheListModeKeepsTheSpellingAndOkSavesIt) {
     EXPECT_EQ(d.Nom()->text(), "F#m");
     for (const char* mode : {"Simplifie", "Tout", "Moyen"}) {
       auto* b = d.findChild<QToolButton*>(mode);
-      ASSERT_NE(b, nullptr) << mode;
+      EXPECT_NE(b, nullptr) << mode;
+      if (!b) return static_cast<int>(QDialog::Rejected);
       QTest::mouseClick(b, Qt::LeftButton);
       EXPECT_TRUE(b->isChecked()) << mode;
       EXPECT_TRUE(diese->isChecked()) << mode;
@@ -361,7 +363,9 @@ TEST_F(ChordDialogTest, AnEmptyBeatOpensOnTheChordOfItsKeyWithItsDiagrams) {
       auto* grille = d.findChild<QListWidget*>("ImListeDiag");
       EXPECT_EQ(grille->count(), static_cast<int>(d.Solutions().size())) << c.nom;
       EXPECT_EQ(d.NbComb()->text(), QString("1/%1").arg(d.Solutions().size())) << c.nom;
-      if (!d.Solutions().empty()) EXPECT_EQ(d.Courant().Cases, d.Solutions().front().Cases) << c.nom;
+      if (!d.Solutions().empty()) {
+        EXPECT_EQ(d.Courant().Cases, d.Solutions().front().Cases) << c.nom;
+      }
       return static_cast<int>(QDialog::Rejected);
     });
   }

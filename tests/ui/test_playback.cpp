@@ -108,7 +108,7 @@ TEST_F(PlaybackWindow, TheSpeedMenuGoesBackToTheScoresTempo) {
   Lecture("Tempo_Coef050");
   QMenu* vitesse = nullptr;
   for (QMenu* m : fenetre->findChildren<QMenu*>())
-    if (m->title() == "Speed") vitesse = m;
+    if (QString(m->title()).remove('&') == "Speed") vitesse = m;
   ASSERT_NE(vitesse, nullptr);
   QAction* normale = nullptr;
   for (QAction* a : vitesse->actions())

@@ -251,9 +251,15 @@ TEST(WindowsOnASmallScreen, EveryWindowFitsWithItsButtonsInReach) {
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     QApplication::processEvents();
+    // Whatever it shows, the window can be as small as a 1280 x 720 screen
+    // less a title bar and a frame.
+    const QSize minimum = d->minimumSizeHint().expandedTo(d->minimumSize());
+    EXPECT_LE(minimum.width(), 1280 - 8);
+    EXPECT_LE(minimum.height(), 720 - 40);
+    // On this screen it is held within the room left, as far as it can be.
     const QRect libre = d->screen()->availableGeometry();
-    EXPECT_LE(d->height(), libre.height());
-    EXPECT_LE(d->width(), libre.width());
+    EXPECT_LE(d->height(), std::max(libre.height(), minimum.height()));
+    EXPECT_LE(d->width(), std::max(libre.width(), minimum.width()));
     EXPECT_GE(d->geometry().top(), libre.top());
     QWidget* b = nullptr;
     if (c.bouton) {

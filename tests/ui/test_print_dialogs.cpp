@@ -137,7 +137,9 @@ TEST_F(PrintCommands, PreviewPreferencesLayThePagesOutAgain) {
     // Opened on the printing page.
     auto* pages = d.findChild<QTabWidget*>();
     EXPECT_NE(pages, nullptr);
-    if (pages) EXPECT_EQ(pages->currentIndex(), TFPref::Impression);
+    if (pages) {
+      EXPECT_EQ(pages->currentIndex(), TFPref::Impression);
+    }
     d.findChild<QComboBox*>("ForceNbBars_Prt")->setCurrentIndex(1);  // one bar a line
     d.accept();
     return d.result();

@@ -205,7 +205,8 @@ bool DialogCommands::DemanderRemplacementPiste(QWidget* parent, const ApercuASCI
   const cPartition& p = fenetre_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   std::string nom = std::to_string(p.NumPisteEC);
-  if (piste && !piste->Nom.empty()) nom += " (" + piste->Nom + ")";
+  // A default name ("Track 2") says nothing the number does not.
+  if (piste && !piste->Nom.empty() && !piste->Nom.ends_with(" " + nom)) nom += " (" + piste->Nom + ")";
   constexpr std::string_view kSection = "DLG_IMPA_000";
   const auto mesures = [](int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); };
   std::string texte = Substitute(Caption(kSection, 16, "Track #1 holds notes in bars #2."), nom,

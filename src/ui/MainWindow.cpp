@@ -531,11 +531,11 @@ void TMainForm::TraduireFenetre() {
 
 void TMainForm::MajTitre() {
   const cPartition& p = Partition();
-  std::string nom = p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt;
+  // "[*]" is where the desktop's mark of unsaved changes goes, after the name.
+  std::string nom = (p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt) + "[*]";
   // While playing, the tempo heard.
   if (lecture_ && lecture_->EnLecture()) nom += " - t=" + std::to_string(lecture_->Lecteur().TempoAffiche());
-  // "[*]" is where the desktop's mark of unsaved changes goes.
-  setWindowTitle(Q("Fretwright 4 - " + nom) + "[*]");
+  setWindowTitle(Q("Fretwright 4 - " + nom));
   setWindowModified(doc_->Modifie());
 }
 

@@ -170,7 +170,7 @@ TEST(CommandTable, MatchesTheCommandLists) {
   }
   // The ten lists, each whole, and no name twice.
   const std::map<ActionList, int> expected = {
-      {ActionList::Duree, 28}, {ActionList::Fichier, 30}, {ActionList::Lecture, 23}, {ActionList::Affichage, 29},
+      {ActionList::Duree, 28}, {ActionList::Fichier, 30}, {ActionList::Lecture, 24}, {ActionList::Affichage, 29},
       {ActionList::Edition, 25}, {ActionList::Marker, 5},  {ActionList::Effets, 61}, {ActionList::Tools, 12},
       {ActionList::Mesure, 11}, {ActionList::Note, 8}};
   std::map<ActionList, int> counts;

@@ -19,14 +19,19 @@ int Round(double x) { return static_cast<int>(RoundHalfEven(x)); }
 Geometrie CalculerGeometrie(const ParamEcran& p, int nbCordes, bool notation) {
   Geometrie g;
   g.EspLignes = p.EspLignes;
-  g.YCordeHaut = Round(p.EspPortees / 2.0) + 20;
+  g.YCordeHaut = p.HautRangee >= 0 ? p.HautRangee : Round(p.EspPortees / 2.0) + 20;
   g.YCordeBas = g.YCordeHaut + p.EspLignes * (std::max(nbCordes, 1) - 1);
   g.YSousTab = g.YCordeBas + 20;
   g.YRythme = g.YCordeBas + 27;
-  g.YPorteeHaut = notation ? p.EspPortees + 110 : 0;
+  const bool ajustee = p.EcartPortee >= 0;
+  g.YPorteeHaut = notation ? (ajustee ? g.YCordeBas + p.EcartPortee : p.EspPortees + 110) : 0;
   g.YPorteeBas = g.YPorteeHaut + 28;
   g.YRefPortee = g.YPorteeHaut + 133;
-  g.HauteurLigne = p.EspPortees + (notation ? 180 : 70);
+  if (ajustee) {
+    g.HauteurLigne = notation ? g.YPorteeBas + std::max(p.BasPortee, 0) : g.YCordeBas + p.EcartPortee;
+  } else {
+    g.HauteurLigne = p.EspPortees + (notation ? 180 : 70);
+  }
   return g;
 }
 
@@ -43,18 +48,25 @@ int UniteLargeur(const ParamEcran& p, double e) {
   return Round(12 * k);
 }
 
+int LargeurCle(const cPartition& score, int m, int t, bool notation) {
+  const cMesure* h = score.Mesure(m);
+  if (!h || !score.MesurePiste(m, t) || !notation) return 0;
+  const cMesure* ph = score.Mesure(m - 1);
+  bool avecPrecedente = ph != nullptr && score.MesurePiste(m - 1, t) != nullptr;
+  if (avecPrecedente && ph->Tonalite == h->Tonalite) return 0;
+  int c = std::abs(h->Tonalite) * 6 + (avecPrecedente ? 0 : 20);
+  int b = avecPrecedente ? std::abs(ph->Tonalite) * 6 : 0;
+  return std::max(b, c);
+}
+
 int LargeurSignature(const cPartition& score, int m, int t, bool notation) {
   const cMesure* h = score.Mesure(m);
   if (!h || !score.MesurePiste(m, t)) return 0;
   const cMesure* ph = score.Mesure(m - 1);
   bool avecPrecedente = ph != nullptr && score.MesurePiste(m - 1, t) != nullptr;
   int a = (!avecPrecedente || ph->SignNum != h->SignNum || ph->SignDen != h->SignDen) ? 20 : 0;
-  int b = 0, c = 0;
-  if (notation && (!avecPrecedente || ph->Tonalite != h->Tonalite)) {
-    c = std::abs(h->Tonalite) * 6 + (avecPrecedente ? 0 : 20);
-    b = avecPrecedente ? std::abs(ph->Tonalite) * 6 : 0;
-  }
-  return std::max({a, b, c});
+  // The time signature follows the clef and key on the staff.
+  return LargeurCle(score, m, t, notation) + a;
 }
 
 int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation) {

@@ -1,7 +1,11 @@
 #include "view/MusicGlyphs.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTransform>
@@ -72,8 +76,41 @@ QString TrouverPolice() {
 
 }  // namespace
 
+// Size of the font whose glyphs a page description takes: the painter
+// scales them to the symbol's size.
+constexpr int kTaillePolice = 100;
+
 struct GlyphesMusique::Impl {
   std::array<QPainterPath, kNbSymboles> chemins;  // at 1000 px: font units
+  // For printers and PDF files the symbols are glyphs of the music font
+  // itself, which the file then carries once as a font: far smaller and
+  // faster than an outline per symbol. Empty when the font cannot be
+  // installed for the application. Loaded for the application that draws
+  // (a command-line tool may make and close several).
+  const QCoreApplication* application = nullptr;
+  QRawFont police;
+  std::array<quint32, kNbSymboles> glyphes{};
+
+  void ChargerPolice(const QString& fichier) {
+    if (application == QCoreApplication::instance()) return;
+    application = QCoreApplication::instance();
+    police = QRawFont();
+    glyphes.fill(0);
+    const QStringList familles = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fichier));
+    if (familles.isEmpty()) return;
+    QFont f(familles.front());
+    f.setPixelSize(kTaillePolice);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont texte = QRawFont::fromFont(f);
+    if (!texte.isValid() || !texte.familyName().startsWith("Emmentaler")) return;
+    for (const Glyphe& g : kGlyphes) {
+      if (g.code == 0) continue;
+      QList<quint32> index = texte.glyphIndexesForString(QString::fromUcs4(&g.code, 1));
+      if (index.isEmpty() || index.front() == 0) return;
+      glyphes[static_cast<size_t>(g.s)] = index.front();
+    }
+    police = texte;
+  }
 };
 
 bool SymboleDuCaractere(char c, Symbole& s) {
@@ -160,6 +197,22 @@ void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x,
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawEllipse(QRectF(x, y - taillePx * 0.13, taillePx * 0.32, taillePx * 0.26));
+    p.restore();
+    return;
+  }
+  const bool papier = p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
+  if (papier && disponible_) impl_->ChargerPolice(fichier_);
+  const quint32 glyphe = impl_->glyphes[static_cast<size_t>(s)];
+  if (papier && glyphe != 0 && impl_->police.isValid()) {
+    QGlyphRun run;
+    run.setRawFont(impl_->police);
+    run.setGlyphIndexes({glyphe});
+    run.setPositions({QPointF(0, 0)});
+    p.save();
+    p.translate(x, y);
+    p.scale(taillePx / kTaillePolice, taillePx / kTaillePolice);
+    p.setPen(c);
+    p.drawGlyphRun(QPointF(0, 0), run);
     p.restore();
     return;
   }

@@ -95,15 +95,6 @@ void EtiquetteBend(QPainter& p, int xl, int yBase, int valeur, const QColor& col
   }
 }
 
-// Index of the next beat of the measure whose note on `corde` is struck.
-int Cible(const EtatMesure& e, int i, int corde) {
-  for (int j = i + 1; j < e.N(); ++j) {
-    const cNote* n = e.Accord(j).Note(corde);
-    if (n && (n->TypeNote == NOTE_NORMALE || n->TypeNote == NOTE_MORTE)) return j;
-  }
-  return -1;
-}
-
 bool Nombre(QString t, int& v) {
   t.remove('(').remove(')');
   bool ok = false;
@@ -147,6 +138,16 @@ int Ecart(const ContexteDessin& c, const EtatMesure& e, int i) {
 }  // namespace
 
 namespace detail {
+
+// Index of the next beat of the measure whose note on `corde` is struck.
+int Cible(const EtatMesure& e, int i, int corde) {
+  for (int j = i + 1; j < e.N(); ++j) {
+    const cNote* n = e.Accord(j).Note(corde);
+    if (n && (n->TypeNote == NOTE_NORMALE || n->TypeNote == NOTE_MORTE)) return j;
+  }
+  return -1;
+}
+
 
 void DessinerEffetsNote(ContexteDessin& c, const EtatMesure& e, int i, int corde, int w, int h) {
   const cPartition& s = c.Score;

@@ -179,17 +179,43 @@ void cAffichage::CalculerMesure(const cPartition& score, int m) {
 
   AffMesure& am = Mesure(m);
   am.AffLargeurContenu = 0;
+  // Lyric syllables on neighbouring beats never touch: the measure widens
+  // until each fits before the next one of its line (widths estimated from
+  // the lyrics font, an average glyph 0.56 of its size).
+  const int taillePolice = Round(Param.FontLyrics.Size * 96.0 / 72.0);
+  double etirement = 1;
+  std::vector<std::vector<double>> positions;
   for (int t : pistes) {
+    const cMesurePiste& mp = *score.MesurePiste(m, t);
+    std::vector<double>& pos = positions.emplace_back();
+    double x = 0;
+    for (int b = 1; b <= mp.NbAccords(); ++b) {
+      pos.push_back(x);
+      x += std::pow(mp.Accord(b)->DureeTicks / e, p) * u;
+    }
+    pos.push_back(x);
+    for (int k = 1; k <= 5; ++k) {
+      int precedent = 0;
+      for (int b = 1; b <= mp.NbAccords(); ++b) {
+        const std::string& syl = mp.Accord(b)->Syllabe(k);
+        if (syl.empty()) continue;
+        if (precedent > 0) {
+          const double besoin = static_cast<double>(mp.Accord(precedent)->Syllabe(k).size()) * taillePolice * 0.56 + 4;
+          const double ecart = pos[static_cast<size_t>(b - 1)] - pos[static_cast<size_t>(precedent - 1)];
+          if (ecart > 0) etirement = std::max(etirement, besoin / ecart);
+        }
+        precedent = b;
+      }
+    }
+  }
+  for (size_t i = 0; i < pistes.size(); ++i) {
+    const int t = pistes[i];
     const cMesurePiste& mp = *score.MesurePiste(m, t);
     std::vector<int>& xs =
         xRelatifs_[static_cast<size_t>(m - 1) * static_cast<size_t>(nbPistes_) + static_cast<size_t>(t - 1)];
     xs.resize(static_cast<size_t>(mp.NbAccords()));
-    double x = 0;
-    for (int b = 1; b <= mp.NbAccords(); ++b) {
-      xs[static_cast<size_t>(b - 1)] = Round(x);
-      x += std::pow(mp.Accord(b)->DureeTicks / e, p) * u;
-    }
-    am.AffLargeurContenu = std::max(am.AffLargeurContenu, x);
+    for (int b = 1; b <= mp.NbAccords(); ++b) xs[static_cast<size_t>(b - 1)] = Round(positions[i][static_cast<size_t>(b - 1)] * etirement);
+    am.AffLargeurContenu = std::max(am.AffLargeurContenu, positions[i].back() * etirement);
   }
 
   int f = 23;

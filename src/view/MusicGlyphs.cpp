@@ -10,7 +10,10 @@
 #include <QRawFont>
 #include <QTransform>
 #include <array>
+#include <map>
 #include <cmath>
+
+#include "view/PaintTools.h"
 
 namespace fw::view {
 
@@ -90,11 +93,25 @@ struct GlyphesMusique::Impl {
   const QCoreApplication* application = nullptr;
   QRawFont police;
   std::array<quint32, kNbSymboles> glyphes{};
+  // The font at each size drawn (a handful: heads, clefs, digits, flags).
+  std::map<int, QRawFont> tailles;
+
+  const QRawFont& Taille(double taillePx) {
+    const int cle = static_cast<int>(std::lround(taillePx * 64));
+    auto it = tailles.find(cle);
+    if (it == tailles.end()) {
+      QRawFont f = police;
+      f.setPixelSize(cle / 64.0);
+      it = tailles.emplace(cle, f).first;
+    }
+    return it->second;
+  }
 
   void ChargerPolice(const QString& fichier) {
     if (application == QCoreApplication::instance()) return;
     application = QCoreApplication::instance();
     police = QRawFont();
+    tailles.clear();
     glyphes.fill(0);
     const QStringList familles = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fichier));
     if (familles.isEmpty()) return;
@@ -189,6 +206,7 @@ QPainterPath GlyphesMusique::Chemin(Symbole s, double taillePx) const {
 QRectF GlyphesMusique::Boite(Symbole s, double taillePx) const { return Chemin(s, taillePx).boundingRect(); }
 
 void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x, double y, const QColor& c) const {
+  detail::Vider(p);
   QPainterPath chemin = Chemin(s, taillePx);
   if (chemin.isEmpty()) {
     // Without the font a plain oval keeps the note readable.
@@ -204,16 +222,17 @@ void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x,
   if (papier && disponible_) impl_->ChargerPolice(fichier_);
   const quint32 glyphe = impl_->glyphes[static_cast<size_t>(s)];
   if (papier && glyphe != 0 && impl_->police.isValid()) {
+    // At its size and place, with no transform of its own: the page
+    // description then takes a line of text and no change of state.
     QGlyphRun run;
-    run.setRawFont(impl_->police);
+    run.setRawFont(impl_->Taille(taillePx));
     run.setGlyphIndexes({glyphe});
     run.setPositions({QPointF(0, 0)});
-    p.save();
-    p.translate(x, y);
-    p.scale(taillePx / kTaillePolice, taillePx / kTaillePolice);
-    p.setPen(c);
-    p.drawGlyphRun(QPointF(0, 0), run);
-    p.restore();
+    const QPen avant = p.pen();
+    const bool autre = avant.style() == Qt::NoPen || avant.color() != c;
+    if (autre) p.setPen(c);
+    p.drawGlyphRun(QPointF(x, y), run);
+    if (autre) p.setPen(avant);
     return;
   }
   p.save();
@@ -240,6 +259,7 @@ void GlyphesMusique::DessinerNombre(QPainter& p, int n, double hauteur, double c
   double x = cx - (largeur - 1) / 2.0;
   for (const auto& [s, b] : chiffres) {
     if (Chemin(s, taille).isEmpty()) {
+      detail::Vider(p);
       p.save();
       QFont f = PoliceEcran("Arial", static_cast<int>(hauteur), true);
       p.setFont(f);
@@ -260,6 +280,7 @@ void GlyphesMusique::DessinerGrace(QPainter& p, double x, double y, const QColor
   QRectF tete = Boite(Symbole::TeteNoire, t);
   double xs = x + (tete.isEmpty() ? 4.0 : tete.right()) - 0.5;
   double tip = y - 14;
+  detail::Vider(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(c, 0.8));

@@ -39,6 +39,7 @@ struct TexteMm {
   double Ascent() const { return QFontMetricsF(font).ascent() * facteur; }
   // Text with its top-left corner at (x, y) mm.
   void Dessiner(double x, double y, const QString& t, const QColor& c = Qt::black) {
+    Vider(p);
     p.save();
     p.translate(x, y);
     p.scale(facteur, facteur);
@@ -87,6 +88,7 @@ class Imprimeur {
       Ligne(page.Lignes[i], page.YLignes[i], page.Rangees[i].first, page.Rangees[i].second);
     }
     PiedDePage(page.Numero);
+    Vider(p_);
   }
 
  private:
@@ -199,7 +201,7 @@ class Imprimeur {
       pa.EspDiagAc = r.EspDiagAc;
       pa.EspTexte = r.EspTexte;
       pa.HautVolta = r.Volta;
-      pa.CompteRenvois = i == 0;  // a repeat count once, above the system
+      pa.MarquesSysteme = i == 0;  // repeat counts and endings once, above the system
       p_.save();
       p_.translate(c_.Gauche(), t);
       p_.scale(mmPx_, mmPx_);
@@ -207,6 +209,7 @@ class Imprimeur {
       ContexteDessin c{score_, vue_, p_, Rnd(l.Largeur / mmPx_) + 1, true, true, {}};
       DessinerCordes(c, pistes[static_cast<size_t>(i)], 0);
       for (int m = l.Premiere; m <= l.Derniere; ++m) DessinerMesure(c, m, pistes[static_cast<size_t>(i)], 0);
+      Vider(p_);
       p_.restore();
       if (i == 0 && o_.Param.AffNum_Prt) {
         // The measure number at the start of each line, in the margin left

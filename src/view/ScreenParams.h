@@ -27,7 +27,7 @@ struct ParamEcran : fw::cParamEcran {
   int EcartPortee = -1;  // from the last string to the staff's top line (to the row's end without the staff)
   int BasPortee = -1;    // below the staff's bottom line
   int HautVolta = 47;    // the alternate-ending bracket's line above the first string
-  bool CompteRenvois = true;  // repeat counts drawn on this row
+  bool MarquesSysteme = true;  // repeat counts and alternate endings drawn on this row
 };
 
 }  // namespace fw::view

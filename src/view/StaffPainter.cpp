@@ -86,6 +86,7 @@ void DessinerEffetsPortee(ContexteDessin& c, const EtatMesure& e, int i, const N
   const int y = e.Y(np.Pas + e.decalageCle);
   const int j = Cible(e, i, np.CordePortee);
   int xc = x + 20, yc = y;
+  Vider(p);
   if (j >= 0) {
     xc = e.x[static_cast<size_t>(j)] - 3;
     const int pas = PasDeCorde(e.portee[static_cast<size_t>(j)], np.CordePortee);
@@ -388,6 +389,7 @@ void DessinerLiaisonPortee(ContexteDessin& c, const EtatMesure& e, int xOrigine,
                            int pasOrigine) {
   int y = e.Y(pasOrigine + e.decalageCle);
   int xs = xOrigine + 1, xe = xFin - 2;
+  if (ArcPapier(c.P, xs + 0.5, xe + 0.5, y - 2.5, y - 5.5, e.rythme)) return;
   double mid = (xs + xe) / 2.0;
   int demi = std::max(1, Rnd((xe - xs + 1) / 2.0));
   for (int x = xs; x <= xe; ++x) {

@@ -17,6 +17,7 @@ namespace {
 void BlocCouleur(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) { Bloc(p, x1, y1, x2, y2, c); }
 
 void Ellipse(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
+  Vider(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(Qt::NoPen);
@@ -53,6 +54,7 @@ void DessinerSilence(QPainter& p, int duree, bool pointe, int x, int y, const QC
                                              {-3, 6},  {-3, 4}, {-2, 3}, {1, 3}, {-2, 0}, {-2, -1}, {1, -4}, {0, -7}};
       QPolygon poly;
       for (const auto& pt : kPoints) poly << QPoint(x + pt[0], y + pt[1]);
+      Vider(p);
       p.save();
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(QPen(c, 0));
@@ -230,7 +232,7 @@ void DessinerBarres(ContexteDessin& c, const EtatMesure& e) {
       Ellipse(p, xc - 6, sy - 5, xc - 2, sy - 1, col);
       Ellipse(p, xc - 6, sy + 2, xc - 2, sy + 6, col);
     }
-    if (e.h->NbRenv > 1 && pa.CompteRenvois) {
+    if (e.h->NbRenv > 1 && pa.MarquesSysteme) {
       QColor fond = e.fond;
       // Left of the closing bar, clear of the next measure's number.
       const QFont f = PoliceEcran(pa.FontRenv);
@@ -239,7 +241,7 @@ void DessinerBarres(ContexteDessin& c, const EtatMesure& e) {
             &fond);
     }
   }
-  if (e.h->FinAlternative > 0) {
+  if (e.h->FinAlternative > 0 && pa.MarquesSysteme) {
     const int yv = e.g.YCordeHaut - pa.HautVolta;
     Colonne(p, xl, yv, yv + 17, Qt::black);
     Rangee(p, xl, xl + 38, yv, Qt::black);
@@ -355,6 +357,7 @@ void DessinerTolets(ContexteDessin& c, EtatMesure& e) {
 
 // Arc under a string from xs to xe (tie), by the distance rule.
 void ArcSous(QPainter& p, int xs, int xe, int d, const QColor& col) {
+  if (ArcPapier(p, xs + 0.5, xe + 0.5, d + 5.5, d + 8.5, col)) return;
   double mid = (xs + xe) / 2.0;
   int demi = std::max(1, Rnd((xe - xs + 1) / 2.0));
   for (int x = xs; x <= xe; ++x) {

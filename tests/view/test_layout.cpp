@@ -160,6 +160,26 @@ TEST(Widths, SignatureAndFixedWidths) {
   EXPECT_EQ(v.Mesure(2).AffLargeurFixe, 23 + 10 + 10 + 18);
 }
 
+// Long syllables on neighbouring beats widen their measure until each fits
+// before the next; short ones leave it as it was.
+TEST(Widths, LyricSyllablesNeverTouch) {
+  cPartition s;
+  NouvellePartition(s, 1);
+  MesuresDeNoires(s, 1);
+  cAffichage v;
+  v.ActualiserPiste(s, 1);
+  const int avant = v.XRelatif(1, 1, 2);
+  s.MesurePiste(1, 1)->Accord(1)->DefinirSyllabe(1, "la");
+  s.MesurePiste(1, 1)->Accord(2)->DefinirSyllabe(1, "la");
+  v.ActualiserPiste(s, 1);
+  EXPECT_EQ(v.XRelatif(1, 1, 2), avant);
+  s.MesurePiste(1, 1)->Accord(1)->DefinirSyllabe(1, "wonderfully");
+  v.ActualiserPiste(s, 1);
+  const double taille = std::lround(v.Param.FontLyrics.Size * 96.0 / 72.0);
+  EXPECT_GE(v.XRelatif(1, 1, 2), 11 * taille * 0.56 + 4 - 1);
+  EXPECT_NEAR(v.XRelatif(1, 1, 4), 3 * v.XRelatif(1, 1, 2), 2);  // the whole measure widens evenly
+}
+
 // Four measures of four quarters: widths 168 (first: 23 + 5 fixed, the clef
 // 20 and the time signature 20) then 123 each.
 struct CasLignes {

@@ -6,6 +6,9 @@
 #include <QPdfWriter>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "base/FileIo.h"
 #include "view/ImageExport.h"
@@ -299,8 +302,20 @@ ParamEcran ParamPourImpression(const fw::cParamImp& imp) {
 }
 
 std::function<double(const fw::FontSetting&, const std::string&)> LargeurTexteImpression() {
-  return [](const fw::FontSetting& f, const std::string& t) {
-    return QFontMetricsF(PoliceEcran(f)).horizontalAdvance(QString::fromStdString(t));
+  // Fret numbers, chord names and syllables come back again and again: each
+  // width is measured once per layout.
+  auto cache = std::make_shared<std::unordered_map<std::string, double>>();
+  auto metriques = std::make_shared<std::map<std::string, QFontMetricsF>>();
+  return [cache, metriques](const fw::FontSetting& f, const std::string& t) {
+    std::string police = f.Name + '\t' + std::to_string(f.Size) + (f.Bold ? "b" : "") + (f.Italic ? "i" : "");
+    std::string cle = police + '\t' + t;
+    auto it = cache->find(cle);
+    if (it != cache->end()) return it->second;
+    auto m = metriques->find(police);
+    if (m == metriques->end()) m = metriques->emplace(police, QFontMetricsF(PoliceEcran(f))).first;
+    const double l = m->second.horizontalAdvance(QString::fromStdString(t));
+    cache->emplace(std::move(cle), l);
+    return l;
   };
 }
 

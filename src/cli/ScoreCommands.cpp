@@ -290,6 +290,7 @@ constexpr const char* kConvertHelp =
     "  --multitrack        every visible track, one row each\n"
     "  --no-notation       the tablature without the standard notation staff\n"
     "  --page-size S       A4 (default) or Letter\n"
+    "  --density D         how close the music is set: spacious, normal (default) or compact\n"
     "\nOptions when IN is a .mid file:\n"
     "  --position-grid N   smallest step of note starts, in ticks: 240, 120, 60 or 30, or auto (default)\n"
     "  --length-grid N     smallest step of note lengths, in ticks: 240, 120, 60 or 30\n"

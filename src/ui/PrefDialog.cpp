@@ -627,6 +627,15 @@ QWidget* TFPref::PageImpression() {
                     [this, force] { forceBarres_ = force->currentIndex(); }});
   bas->addWidget(new QLabel(T(113, "Force x Bars per Staff:"), page));
   bas->addWidget(force);
+  auto* densite = new QComboBox(page);
+  densite->setObjectName("Densite_Prt");
+  densite->addItems({Q(Caption("DLG_PRT_000", 13, "Spacious")), Q(Caption("DLG_PRT_000", 14, "Normal")),
+                     Q(Caption("DLG_PRT_000", 15, "Compact"))});
+  liens_.push_back({Impression, [this, densite] { densite->setCurrentIndex(std::clamp(imp_.Densite_Prt, 0, 2)); },
+                    [this, densite] { imp_.Densite_Prt = densite->currentIndex(); }});
+  bas->addSpacing(12);
+  bas->addWidget(new QLabel(T(115, "Density:"), page));
+  bas->addWidget(densite);
   bas->addStretch();
   auto* apercu = new QPushButton(T(114, "Preview"), page);
   apercu->setObjectName("BT_Apercu");

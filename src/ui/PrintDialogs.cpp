@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -87,6 +88,15 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
   pdf_ = new QCheckBox(T(kPrt, 8, "Print to a &PDF file"), this);
   pdf_->setObjectName("VersPdf");
   v->addWidget(pdf_);
+  auto* ligneDensite = new QHBoxLayout;
+  ligneDensite->addWidget(new QLabel(T(kPrt, 12, "Density:"), this));
+  densite_ = new QComboBox(this);
+  densite_->setObjectName("Densite_Prt");
+  densite_->addItems({T(kPrt, 13, "Spacious"), T(kPrt, 14, "Normal"), T(kPrt, 15, "Compact")});
+  densite_->setCurrentIndex(1);
+  ligneDensite->addWidget(densite_);
+  ligneDensite->addStretch(1);
+  v->addLayout(ligneDensite);
   MontrerImprimante(imprimante);
 
   auto* boutons = new QDialogButtonBox(this);

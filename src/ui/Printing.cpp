@@ -1,6 +1,7 @@
 #include "ui/Printing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -64,6 +65,7 @@ view::OptionsImpression PrintController::Options() {
   o.Multipiste = fenetre_.Doc().Vue().Multipiste;
   o.Notation = fenetre_.Doc().Vue().NotationVisible;
   o.ForceNbBars = Config().ForceNbBars_Prt;
+  o.LargeurTexte = view::LargeurTexteImpression();
   return o;
 }
 
@@ -91,7 +93,9 @@ void PrintController::Imprimer() {
     choix.exec();
     return NomImprimante();
   };
+  d.Densite()->setCurrentIndex(std::clamp(Config().ParamImp.Densite_Prt, 0, view::kNbDensites - 1));
   if (d.exec() != QDialog::Accepted) return;
+  Config().ParamImp.Densite_Prt = d.Densite()->currentIndex();
   QPrinter& pr = Imprimante();
   const cPartition& score = fenetre_.Partition();
   pr.setDocName(Q(score.Informations.Titre));

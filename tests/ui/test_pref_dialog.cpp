@@ -126,6 +126,7 @@ TEST(PrefDialog, ForcedBarsLastThisRunAndPreviewStoresThePrintPage) {
         margeVue = Config().ParamImp.MargeHautePart;
       };
       Champ<QComboBox>(d, "ForceNbBars_Prt")->setCurrentIndex(4);
+      Champ<QComboBox>(d, "Densite_Prt")->setCurrentIndex(2);  // compact
       Champ<QLineEdit>(d, "MargeHautePart")->setText("22");
       Champ<QPushButton>(d, "BT_Apercu")->click();
       d.accept();
@@ -136,12 +137,14 @@ TEST(PrefDialog, ForcedBarsLastThisRunAndPreviewStoresThePrintPage) {
   EXPECT_TRUE(apercu);
   EXPECT_EQ(margeVue, 22);
   EXPECT_EQ(Config().ForceNbBars_Prt, 4);
+  EXPECT_EQ(Config().ParamImp.Densite_Prt, 2);
   ASSERT_TRUE(SaveSettings(Config()));
   Config() = cConfig{};
   Config().ForceNbBars_Prt = 9;
   ASSERT_EQ(LoadSettings(Config(), [](const std::vector<std::string>&) { return std::string("English"); }),
             LoadStatus::Ok);
   EXPECT_EQ(Config().ParamImp.MargeHautePart, 22);
+  EXPECT_EQ(Config().ParamImp.Densite_Prt, 2);  // the density is a stored print setting
   EXPECT_EQ(cConfig{}.ForceNbBars_Prt, 0);
 }
 

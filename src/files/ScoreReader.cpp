@@ -405,8 +405,6 @@ LoadResult LireScore(std::string_view octets, cPartition& score) {
     } else {
       LireVersion1ou2(r, score, *version);
     }
-    // Syllables are never stored: the lyric lines go back under the beats.
-    PlacerParoles(score);
   } catch (const DamagedFile&) {
     res.Status = LoadStatus::Incorrect;
     return res;

@@ -283,7 +283,9 @@ TEST_F(ScoreViewTest, DisplayModesLayOutAgainAndKeepTheCursorVisible) {
   EXPECT_GT(v->horizontalScrollBar()->maximum(), 0);
   EXPECT_FALSE(v->PointNote(w->Partition().NumMesureEC, 1, 1, 1).isNull());
   ed.PlacerMesure(1);
-  EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+  // Back at the start: the first beat (after the clef and time signatures) 70 pixels from the left edge.
+  EXPECT_EQ(v->horizontalScrollBar()->value(),
+            std::max(0, 15 + view::DecalagePremierTemps(w->Partition(), 1, 1, true) - 70));
   w->Action("Affichage_Scrolling_Vertical")->trigger();
   EXPECT_TRUE(a.ScrollingVertical);
   // Without notation the rows are lower.

@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make run    install what is needed, build, start the editor
 #   make test   install what is needed, build, run every test
-# `make test SANITIZE=1` does the same with AddressSanitizer and UBSan.
+# `make test SANITIZE=1` does the same with AddressSanitizer, UBSan and LeakSanitizer.
 
 SANITIZE ?= 0
 ifeq ($(SANITIZE),1)
@@ -36,32 +36,38 @@ bench: build
 clean:
 	rm -rf build build-asan build-fuzz
 
-# The score reader's fuzzer (clang, libFuzzer, ASan+UBSan) in build-fuzz/.
-#   make fuzz                  run for FUZZ_TIME seconds (default 60)
-#   make fuzz FUZZ_TIME=1800   the long run
-# New corpus entries go to build-fuzz/corpus, crashes to build-fuzz/artifacts.
+# The libFuzzer targets (clang, ASan+UBSan) in build-fuzz/: the score
+# reader, the ASCII tab import, the MIDI import (reading, quick import with
+# the string placement, export), the Standard MIDI File reader and the
+# MusicXML reader (documents and .mxl archives, with the export of what was read). Each run
+# first replays the target's kept regression inputs, then fuzzes for
+# FUZZ_TIME seconds (default 60); see scripts/fuzz.sh for the folders.
+#   make fuzz                  the score reader
+#   make fuzz-all              every target in turn (what CI runs)
+#   make fuzz-ascii FUZZ_TIME=1800
 FUZZ_TIME ?= 60
-.PHONY: fuzz fuzz-build
+export FUZZ_TIME
+.PHONY: fuzz fuzz-build fuzz-midi fuzz-ascii fuzz-smf fuzz-musicxml fuzz-all
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/artifacts
+	@mkdir -p build-fuzz/seeds
 	@build-fuzz/tests/files/fuzz/make_seed_corpus build-fuzz/seeds
 
 fuzz: fuzz-build
-	build-fuzz/tests/files/fuzz/fuzz_score_reader -max_total_time=$(FUZZ_TIME) \
-	  -rss_limit_mb=2048 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
-	  build-fuzz/corpus build-fuzz/seeds tests/files/fuzz/regressions
+	@bash scripts/fuzz.sh score_reader
 
-# The MIDI import fuzzer (bytes, SMF, quick import with the string placement,
-# export), in the same build folder. Seeds (fuzz/seeds-midi) are small
-# Standard MIDI Files followed by the byte that chooses the import options;
-# regressions are kept in fuzz/regressions/midi_import.
-#   make fuzz-midi FUZZ_TIME=1800
-.PHONY: fuzz-midi
 fuzz-midi: fuzz-build
-	@mkdir -p build-fuzz/corpus-midi fuzz/regressions/midi_import
-	build-fuzz/fuzz/fuzz_midi_import -max_total_time=$(FUZZ_TIME) \
-	  -rss_limit_mb=2048 -timeout=60 -artifact_prefix=build-fuzz/artifacts/midi- \
-	  build-fuzz/corpus-midi fuzz/seeds-midi fuzz/regressions/midi_import
+	@bash scripts/fuzz.sh midi_import
 
+fuzz-ascii: fuzz-build
+	@bash scripts/fuzz.sh ascii_import
+
+fuzz-smf: fuzz-build
+	@bash scripts/fuzz.sh smf
+
+fuzz-all: fuzz-build
+	@for t in score_reader ascii_import midi_import smf musicxml_import; do bash scripts/fuzz.sh $$t || exit 1; done
+
+fuzz-musicxml: fuzz-build
+	@bash scripts/fuzz.sh musicxml_import

@@ -1,6 +1,11 @@
 #include "ScoreGenerator.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
+
+#include "model/Lyrics.h"
 
 namespace fw::bench {
 
@@ -227,6 +232,164 @@ void GenerateScore(cPartition& score, ScoreSize size, uint32_t seed) {
     if (m % 40 == 0) h.DoubleBarre = true;
     for (int t = 1; t <= size.Tracks; ++t) FillMeasure(score, m, t, rng);
   }
+}
+
+}  // namespace fw::bench
+
+namespace fw::bench {
+
+namespace {
+
+struct Frappe {
+  int8_t duree;
+  std::vector<std::pair<int, int>> notes;  // (string, fret); empty: rest
+};
+
+cAccord& AjouterTemps(cPartition& s, int m, int t, const Frappe& f) {
+  cMesurePiste& mp = *s.MesurePiste(m, t);
+  const int b = mp.NbAccords() + 1;
+  mp.InsererAccordAvant(b);
+  mp.ReinitialiserAccord(b, s.Piste(t)->NbCordes);
+  cAccord& a = *mp.Accord(b);
+  a.Duree = f.duree;
+  a.CalculerDureeTicks();
+  a.PropagerDuree();
+  a.Statut = f.notes.empty() ? ACCORD_SILENCE : ACCORD_NORMAL;
+  for (auto [corde, fret] : f.notes) {
+    cNote& n = *a.Note(corde);
+    n.TypeNote = NOTE_NORMALE;
+    n.Case = static_cast<uint8_t>(fret);
+  }
+  return a;
+}
+
+}  // namespace
+
+void GenerateBand(cPartition& s, int measures, uint32_t seed) {
+  Rng rng(seed);
+  s.NewScore(cInformations{});
+  s.Informations.Titre = "Northern Lights";
+  s.Informations.Auteur = "Fretwright band";
+  for (int t = 2; t <= 3; ++t) {
+    s.InsererPisteApres(t - 1);
+    s.ReinitialiserPiste(t, false);
+  }
+  cPiste& lead = *s.Piste(1);
+  lead.Nom = "Lead";
+  cPiste& basse = *s.Piste(2);
+  basse.Nom = "Bass";
+  basse.NbCordes = 4;
+  basse.Accordage = {43, 38, 33, 28, -1, -1, -1};
+  basse.Channel = basse.ChannelE = 3;
+  cPiste& kit = *s.Piste(3);
+  kit.Nom = "Drums";
+  kit.Batterie = true;
+  kit.Channel = kit.ChannelE = 10;
+  kit.NbFrets = 87;
+  kit.Accordage = {38, 42, 36, 49, 46, 45, -1};
+  for (int t = 1; t <= 3; ++t) s.Piste(t)->Visible = true;
+  for (int m = 2; m <= measures; ++m) s.InsererMesureApres(m - 1);
+
+  // A progression in A minor: root fret on the low E (lead) and on the E
+  // string of the bass, with its chord name.
+  struct Harmonie {
+    const char* nom;
+    int fretBasse;  // on the bass E string
+    std::array<int32_t, 7> cases;
+  };
+  static const Harmonie kHarmonies[] = {
+      {"Am", 5, {0, 1, 2, 2, 0, -1, -1}}, {"F", 1, {1, 1, 2, 3, 3, 1, -1}},
+      {"C", 8, {0, 1, 0, 2, 3, -1, -1}},  {"G", 3, {3, 0, 0, 0, 2, 3, -1}},
+  };
+  static const int kGamme[] = {5, 8, 5, 7, 5, 7, 5, 8, 5, 8};  // A minor pentatonic, strings 6..1 pairs
+  for (int m = 1; m <= measures; ++m) {
+    s.ReinitialiserMesure(m);
+    cMesure& h = *s.Mesure(m);
+    h.CalculerDuree();
+    const int section = (m - 1) / 16;  // 16-bar sections
+    const int dans = (m - 1) % 16;
+    if (dans == 0) h.RepetDebut = true;
+    if (dans == 7) h.NbRenv = 2 + section % 3;
+    if (dans == 14) h.FinAlternative = 1, h.NbRenv = 2;
+    if (dans == 15) h.FinAlternative = 2;
+    if (dans == 0) s.AjouterMarker(m, cMarker{nullptr, section % 2 ? "Chorus" : "Verse", 0x0000FF});
+    const Harmonie& hm = kHarmonies[(m - 1) % 4];
+    for (int t = 1; t <= 3; ++t) s.MesurePiste(m, t)->Vider();
+
+    // Lead: a riff of eighths and quarters, a sixteenth run every fourth bar.
+    int restant = 1920;
+    bool premier = true;
+    while (restant > 0) {
+      int8_t d = rng.Chance(35) ? DUREE_NOIRE : DUREE_CROCHE;
+      if (m % 4 == 0 && restant <= 960) d = DUREE_DOUBLE;
+      if (rng.Chance(4) && restant >= 960) d = DUREE_BLANCHE;
+      int ticks = static_cast<int>(DureeEnTicks(d, false, 1));
+      if (ticks > restant) d = DUREE_CROCHE, ticks = 240;
+      const int k = rng.Below(10);
+      const int corde = 6 - k / 2;
+      Frappe f{d, {{std::clamp(corde, 1, 6), kGamme[k] + (rng.Chance(20) ? 12 : 0)}}};
+      if (premier && rng.Chance(50)) f.notes.push_back({std::clamp(corde - 1, 1, 6), kGamme[k] + 2});
+      if (rng.Chance(6)) f.notes.clear();
+      cAccord& a = AjouterTemps(s, m, 1, f);
+      if (premier) {
+        a.Diagramme.Ensure().Accord.Nom = hm.nom;
+        a.Diagramme->Accord.Cases = {-1, -1, -1, -1, -1, -1, -1};
+        a.Diagramme->Accord.TypeAccord = 12;  // a name without a grid
+        if (m % 8 == 1) a.Diagramme->Accord.Cases = hm.cases, a.Diagramme->Accord.Frette = 1;
+      }
+      if (premier && dans == 0) a.Texte = Owned<cTexte>(cTexte{section % 2 ? "Chorus" : "Verse"});
+      if (!f.notes.empty() && rng.Chance(12)) {
+        cEffets_Note& e = a.Note(f.notes.front().first)->EffetsNote.Ensure();
+        switch (rng.Below(4)) {
+          case 0: {
+            cEffet_Bend b;
+            b.TypeBend = BEND_BEND;
+            b.Valeur = rng.Chance(50) ? 100 : 50;
+            b.Points = cEffet_Bend::Preset(b.TypeBend, b.Valeur);
+            e.Bend = Owned<cEffet_Bend>(std::move(b));
+            break;
+          }
+          case 1: e.HOPO = true; break;
+          case 2: e.Slide = SLIDE_SHIFT; break;
+          default: e.Vibrato = true; break;
+        }
+      }
+      premier = false;
+      restant -= ticks;
+    }
+    s.MesurePiste(m, 1)->CalculerRemplissage();
+
+    // Bass: eighths on the root with a walk on the last beat.
+    for (int b = 0; b < 8; ++b) {
+      const bool noire = b % 4 == 0 && rng.Chance(30);
+      Frappe f{noire ? DUREE_NOIRE : DUREE_CROCHE, {{4, hm.fretBasse + (b == 7 ? 2 : 0)}}};
+      if (b == 6 && rng.Chance(30)) f.notes = {{3, hm.fretBasse}};
+      AjouterTemps(s, m, 2, f);
+      if (noire) ++b;
+    }
+    s.MesurePiste(m, 2)->CalculerRemplissage();
+
+    // Drums: hi-hat eighths (string 2), kick (3) on 1 and 3, snare (1) on 2 and 4.
+    for (int b = 0; b < 8; ++b) {
+      Frappe f{DUREE_CROCHE, {{2, 0}}};
+      if (b == 0 || b == 4 || (b == 5 && rng.Chance(30))) f.notes.push_back({3, 0});
+      if (b == 2 || b == 6) f.notes.push_back({1, 0});
+      if (b == 0 && dans == 0) f.notes = {{4, 0}, {3, 0}};
+      AjouterTemps(s, m, 3, f);
+    }
+    s.MesurePiste(m, 3)->CalculerRemplissage();
+  }
+  // Two verses of lyrics on the lead, one syllable a struck beat from bar 3.
+  std::string paroles;
+  for (int couplet = 0; couplet < 2; ++couplet) {
+    paroles += "Where the north-ern lights are burn-ing bright we will wait for the morn-ing light to come "
+               "a-gain and sing our songs of long a-go, when ev-ery riv-er ran be-low the hills of "
+               "home, and ev-ery voice we used to know was sing-ing in the snow. ";
+  }
+  s.Informations.LyricsTrack = 1;
+  s.Informations.LyricsMeasure[0] = 3;
+  s.Informations.LyricsText[0] = paroles;
+  PlacerParoles(s);
 }
 
 }  // namespace fw::bench

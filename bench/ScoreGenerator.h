@@ -21,6 +21,12 @@ inline constexpr ScoreSize kMax{256, 1024};
 
 void GenerateScore(cPartition& score, ScoreSize size, uint32_t seed = 1);
 
+// A song for a three-piece band: a lead guitar with chord names, lyrics,
+// bends, slides, hammer-ons and a few sixteenth runs; a four-string bass in
+// eighths and quarters; a drum kit in eighths. Repeats with counts, an
+// alternate ending and texts mark its sections. The usual printout test.
+void GenerateBand(cPartition& score, int measures = 100, uint32_t seed = 1);
+
 // A small deterministic generator (xorshift32), identical on every platform;
 // also used by tests that build random scores of their own.
 class Rng {

@@ -32,7 +32,7 @@ struct Fixture {
 
 void BM_ClickOnTheDiagram(benchmark::State& state) {
   Fixture f;
-  TFDiagramme d(f.score, f.piste, f.accord, 0, OptionsAccords{}, f.listes, f.doigtes);
+  TFDiagramme d(f.score, f.piste, f.accord, 0, 0, OptionsAccords{}, f.listes, f.doigtes);
   d.show();
   const GeometrieDiagramme& g = d.Geometrie();
   // Fret 3 on string 5, pressed and released again: two clicks per round.
@@ -49,7 +49,7 @@ BENCHMARK(BM_ClickOnTheDiagram)->Unit(benchmark::kMicrosecond);
 
 void BM_ChooseARoot(benchmark::State& state) {
   Fixture f;
-  TFDiagramme d(f.score, f.piste, f.accord, 0, OptionsAccords{}, f.listes, f.doigtes);
+  TFDiagramme d(f.score, f.piste, f.accord, 0, 0, OptionsAccords{}, f.listes, f.doigtes);
   d.show();
   int racine = 0;
   for (auto _ : state) {

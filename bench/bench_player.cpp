@@ -15,6 +15,7 @@ class HorlogeFixe : public Horloge {
   void Demarrer() override {}
   void Arreter() override {}
   void DefinirTempo(int) override {}
+  void ProgrammerTempo(double, int) override {}
   double Position() const override { return 0; }
   bool EnMarche() const override { return true; }
 };

@@ -1,5 +1,6 @@
 // Printing: the page layout and the PDF file of a generated 500-bar 8-track
-// score in the multitrack view, and one preview page turn.
+// score in the multitrack view, of a 100-bar song for lead, bass and drums,
+// and one preview page turn.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,14 +24,25 @@ fw::cPartition& Score() {
   return *s;
 }
 
+fw::cPartition& Band() {
+  static fw::cPartition* s = [] {
+    auto* p = new fw::cPartition;
+    fw::bench::GenerateBand(*p, 100);
+    return p;
+  }();
+  return *s;
+}
+
 fw::view::OptionsImpression Options(bool multipiste) {
   fw::view::OptionsImpression o;
   o.Multipiste = multipiste;
   o.Notation = std::getenv("FW_NO_NOTATION") == nullptr;
+  o.LargeurTexte = fw::view::LargeurTexteImpression();
   return o;
 }
 
 void BM_PrintLayout500x8(benchmark::State& state) {
+  fw::view::AffichageHorsEcran affichage;  // the text widths come from the fonts
   const fw::cPartition& s = Score();
   for (auto _ : state) {
     fw::view::CoucheImpression c(s, Options(true));
@@ -47,6 +59,7 @@ void BM_Pdf500x8(benchmark::State& state) {
     std::string erreur;
     if (!fw::view::EcrirePdf(s, Options(multi), chemin, erreur)) state.SkipWithError(erreur.c_str());
   }
+  fw::view::AffichageHorsEcran affichage;
   fw::view::CoucheImpression c(s, Options(multi));
   state.SetLabel(std::to_string(c.Pages().size()) + " pages, " +
                  std::to_string(std::filesystem::file_size(chemin) / 1024) + " KiB" +
@@ -54,6 +67,21 @@ void BM_Pdf500x8(benchmark::State& state) {
   std::filesystem::remove(chemin);
 }
 BENCHMARK(BM_Pdf500x8)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_PdfBand100(benchmark::State& state) {
+  const fw::cPartition& s = Band();
+  const std::string chemin = (std::filesystem::temp_directory_path() / "fw_bench_band.pdf").string();
+  for (auto _ : state) {
+    std::string erreur;
+    if (!fw::view::EcrirePdf(s, Options(true), chemin, erreur)) state.SkipWithError(erreur.c_str());
+  }
+  fw::view::AffichageHorsEcran affichage;
+  fw::view::CoucheImpression c(s, Options(true));
+  state.SetLabel(std::to_string(c.Pages().size()) + " pages, " +
+                 std::to_string(std::filesystem::file_size(chemin) / 1024) + " KiB, 3 tracks");
+  std::filesystem::remove(chemin);
+}
+BENCHMARK(BM_PdfBand100)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // A page turn of the preview: one page drawn into an image, the layout kept.
 void BM_PreviewPageTurn(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Writes a generated score file for the benchmarks that run the programs
 // themselves:
-//   write_score OUT.fw4 [typical|large]
+//   write_score OUT.fw4 [typical|large|band]
 //   write_score TRACKS BARS OUT.fw4 [SEED]
 #include <cctype>
 #include <cstdio>
@@ -20,7 +20,7 @@ struct Silent : fw::files::FileUi {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: write_score OUT.fw4 [typical|large]\n       write_score TRACKS BARS OUT.fw4 [SEED]\n");
+    std::fprintf(stderr, "usage: write_score OUT.fw4 [typical|large|band]\n       write_score TRACKS BARS OUT.fw4 [SEED]\n");
     return 2;
   }
   fw::cPartition score;
@@ -31,7 +31,11 @@ int main(int argc, char** argv) {
     out = argv[3];
   } else {
     const std::string size = argc > 2 ? argv[2] : "typical";
-    fw::bench::GenerateScore(score, size == "large" ? fw::bench::kLarge : fw::bench::kTypical);
+    if (size == "band") {
+      fw::bench::GenerateBand(score);
+    } else {
+      fw::bench::GenerateScore(score, size == "large" ? fw::bench::kLarge : fw::bench::kTypical);
+    }
     out = argv[1];
   }
   Silent ui;

@@ -1,11 +1,13 @@
 // libFuzzer target for the ASCII tablature import. The first three bytes
-// choose the string count, the duration mode and the dash count; the rest is
+// choose the string count, the duration mode with the time signature that
+// staves without bar lines are poured into, and the dash count; the rest is
 // the text. Besides crashes it checks what every import must leave behind,
 // and that the track's text reads back to the same notes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   int cordes = 1 + data[0] % 7;
   OptionsImportASCII options{data[1] % 6, data[2] % 10};
+  // 0: the score's own 4/4. Long measures of short beats and measures
+  // shorter than a beat test the limits of the pouring.
+  constexpr int kSignatures[][2] = {{0, 0}, {3, 4}, {6, 8}, {9, 4}, {12, 8}, {7, 8},
+                                    {5, 4}, {2, 2}, {32, 1}, {1, 64}, {32, 32}};
+  const int* signature = kSignatures[(data[1] / 6) % std::size(kSignatures)];
+  options.SignNum = signature[0];
+  options.SignDen = signature[1];
   std::string_view texte(reinterpret_cast<const char*>(data + 3), size - 3);
 
   cPartition p;

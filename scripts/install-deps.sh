@@ -34,6 +34,8 @@ PACKAGES=(
   desktop-file-utils shared-mime-info
   # opening the user's manual in the browser
   xdg-utils
+  # MusicXML: reading and writing (pugixml), .mxl archives (libzip), schema checks in tests (xmllint)
+  libpugixml-dev libzip-dev libxml2-utils
 )
 
 missing=()

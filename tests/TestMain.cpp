@@ -3,6 +3,8 @@
 // one and tests running in parallel never share files; Qt runs offscreen.
 // Only the folder made here is removed at exit: when it cannot be made the
 // process stops before any test runs, leaving whatever FRETWRIGHT_HOME named.
+// Built with AddressSanitizer, the leak check at exit ignores the leaks of
+// the libraries listed in tests/lsan.supp (LSAN_OPTIONS can add more).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +14,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_options() { return "suppressions=" FW_SOURCE_DIR "/tests/lsan.supp"; }
+#endif
 
 int main(int argc, char** argv) {
   std::error_code ec;

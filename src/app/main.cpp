@@ -14,6 +14,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "ui/DesktopOpener.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
                                                                    failed.string())));
     return 1;
   }
+
+  // The manual opens in the desktop's browser; a failure to show it is said on screen.
+  fw::OuvreurFichiers ouvreur;
+  ouvreur.Installer();
 
   int result = 0;
   {

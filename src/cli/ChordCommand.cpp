@@ -277,7 +277,7 @@ int Chercher(const std::vector<std::string>& args) {
       return Usage("--omit leaves no tone");
   }
   d.Renversement = RenversementDeLaBasse(d.Basse, TonsVoulus(d, e));
-  const std::string nom = NommerAccord(d, OptionsAccords{});
+  const std::string nom = NommerDescription(d, OptionsAccords{});
   const ResultatRecherche r = ChercherDoigtes(d, e, manche, mode, nom);
   std::printf("%s: %zu diagram%s\n", nom.c_str(), r.Solutions.size(), r.Solutions.size() == 1 ? "" : "s");
   if (r.ChoisirOmissions) std::printf("Please choose omissions\n");

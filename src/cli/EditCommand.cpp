@@ -72,7 +72,15 @@ int Edit(const std::vector<std::string>& args) {
   const int premiere = toutes ? 1 : piste;
   const int derniere = toutes ? score.NbPistes() : piste;
   // In the order a user would run them: pitches first, then strings, then bars.
-  if (transposer) TransposeTracks(score, piste, demitons, toutes);
+  if (transposer) {
+    const std::vector<NotesHorsTessiture> perdues = TransposeTracks(score, piste, demitons, toutes);
+    // Said, not refused: the rest of the score is transposed.
+    for (const std::string& l : LieuxHorsTessiture(score, perdues, "track #1, bars #2"))
+      std::fprintf(stderr, "fretwright-cli: %s: notes out of range left out in %s\n", fichiers[0].c_str(), l.c_str());
+    if (!perdues.empty())
+      std::fprintf(stderr, "fretwright-cli: %s: %d notes could not be placed after transposing\n", fichiers[0].c_str(),
+                   TotalHorsTessiture(perdues));
+  }
   for (int t = premiere; t <= derniere; ++t) {
     if (placer) PlaceStrings(score, t, 1, score.NbMesures());
     if (redecouper) ResplitTrack(score, t);

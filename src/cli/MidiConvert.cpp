@@ -13,7 +13,6 @@
 #include "settings/DataRoot.h"
 #include "base/FileIo.h"
 #include "tools/StringPlacement.h"
-#include "tools/TuningLibrary.h"
 
 namespace fw::cli {
 
@@ -38,42 +37,12 @@ bool EstMidi(const std::string& extension) {
 
 std::string Pluriel(int n, const std::string& mot) { return std::to_string(n) + " " + mot + (n == 1 ? "" : "s"); }
 
-// One line per track that lost, folded or merged notes; the number of
-// notes lost in all.
+// The import's report on standard error; the number of notes lost in all.
 int Rapporter(const std::string& fichier, const std::vector<RapportImportPiste>& rapports) {
   int perdues = 0;
-  for (const RapportImportPiste& r : rapports) {
-    const int connues = r.HorsEtendue + r.TropDeNotes + r.NonPlacees;
-    const int autres = std::max(0, r.NotesLues - r.Doublons - r.Ecrites - connues);
-    perdues += connues + autres;
-    if (connues + autres + r.Doublons + r.Repliees == 0 && r.Accordage.empty()) continue;
-    std::string texte = "track " + std::to_string(r.Piste) + " \"" + r.Nom + "\": " + Pluriel(r.NotesLues, "note") +
-                        " read, " + std::to_string(r.Ecrites) + " written";
-    if (!r.Accordage.empty()) texte += "; tuned " + r.Accordage + " for its lowest notes";
-    if (r.Repliees) texte += "; " + std::to_string(r.Repliees) + " moved by octaves into the instrument's range";
-    if (r.Doublons) texte += "; " + std::to_string(r.Doublons) + " struck twice at once, kept once";
-    std::vector<std::string> pertes;
-    if (r.HorsEtendue) pertes.push_back(std::to_string(r.HorsEtendue) + " with no free string low enough");
-    if (r.TropDeNotes) pertes.push_back(std::to_string(r.TropDeNotes) + " more at once than the strings");
-    if (r.NonPlacees) pertes.push_back(std::to_string(r.NonPlacees) + " no string could play");
-    if (autres) pertes.push_back(std::to_string(autres) + " lost to the grid or the measure limit");
-    if (!pertes.empty()) {
-      texte += "; not placed:";
-      for (size_t i = 0; i < pertes.size(); ++i) texte += (i ? ", " : " ") + pertes[i];
-    }
-    std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), texte.c_str());
-  }
+  for (const std::string& l : DecrireRapports(rapports, {}, &perdues))
+    std::fprintf(stderr, "fretwright-cli: %s: %s\n", fichier.c_str(), l.c_str());
   return perdues;
-}
-
-// The shipped tuning library (or the user's copy), every string count.
-std::vector<AccordageCandidat> BibliothequeAccordages() {
-  std::vector<AccordageCandidat> r;
-  auto contenu = ReadWholeFile(DataRoot::ReadableFile("data/Tunings.dat"));
-  if (!contenu) return r;
-  for (int n = 1; n <= MAX_CORDES; ++n)
-    for (AccordageNomme& a : AccordagesDeLaBibliotheque(*contenu, n)) r.push_back({a.Nom, std::move(a.Notes)});
-  return r;
 }
 
 bool Grille(const std::string& v, int& out) {
@@ -151,7 +120,8 @@ int ConvertirMidi(const std::vector<std::string>& args, const ScoreIo& io) {
     cImportMidi imp;
     if (!imp.ListerPistesMidi(in)) return Erreur(in, Traduire(imp.Erreur) + " (" + imp.Detail + ")");
     if (imp.Entrees.empty()) return Erreur(in, "the file has no track to import");
-    if (!garderAccordage) options.Accordages = BibliothequeAccordages();
+    if (!garderAccordage)
+      options.Accordages = CandidatsBibliotheque(ReadWholeFile(DataRoot::ReadableFile("data/Tunings.dat")).value_or(""));
     PlacementImport placement = [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& pr) {
       PlaceStrings(s, t, a, b, pr);
     };

@@ -1,7 +1,9 @@
 #include "cli/PdfConvert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include "cli/Commands.h"
 #include "model/FileIo.h"
@@ -12,7 +14,8 @@ namespace fw::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: fretwright-cli convert IN OUT.pdf [--track N] [--multitrack] [--no-notation] [--page-size A4|Letter]";
+    "usage: fretwright-cli convert IN OUT.pdf [--track N] [--multitrack] [--no-notation] [--page-size A4|Letter]"
+    " [--density spacious|normal|compact]";
 
 std::vector<std::string> Positionnels(const std::vector<std::string>& args) {
   std::vector<std::string> p;
@@ -42,7 +45,7 @@ std::optional<DemandePdf> LireArgumentsPdf(const std::vector<std::string>& args,
       d.Multipiste = true;
     } else if (a == "--no-notation") {
       d.Notation = false;
-    } else if (a == "--track" || a == "--page-size") {
+    } else if (a == "--track" || a == "--page-size" || a == "--density") {
       if (i + 1 >= args.size()) {
         erreur = "option " + a + " needs a value";
         return std::nullopt;
@@ -54,6 +57,14 @@ std::optional<DemandePdf> LireArgumentsPdf(const std::vector<std::string>& args,
           erreur = "--track is a track number counted from 1";
           return std::nullopt;
         }
+      } else if (a == "--density") {
+        static const char* const kDensites[] = {"spacious", "normal", "compact"};
+        auto it = std::find(std::begin(kDensites), std::end(kDensites), v);
+        if (it == std::end(kDensites)) {
+          erreur = "--density is spacious, normal or compact";
+          return std::nullopt;
+        }
+        d.Densite = static_cast<int>(it - std::begin(kDensites));
       } else {
         double l = 0, h = 0;
         if (!view::TaillePage(v, l, h)) {
@@ -107,6 +118,7 @@ int ConvertirPdf(const std::vector<std::string>& args, const ScoreIo& io) {
   view::TaillePage(d->TaillePage, o.LargeurPage, o.HauteurPage);
   o.Multipiste = d->Multipiste;
   o.Notation = d->Notation;
+  o.Param.Densite_Prt = d->Densite;
   if (!view::EcrirePdf(score, o, d->Sortie, erreur)) {
     std::fprintf(stderr, "fretwright-cli: %s\n", erreur.c_str());
     return EXIT_USER_ERROR;

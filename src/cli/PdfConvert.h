@@ -20,6 +20,7 @@ struct DemandePdf {
   bool Multipiste = false;
   bool Notation = true;
   std::string TaillePage = "A4";
+  int Densite = 1;  // 0 spacious, 1 normal, 2 compact
 };
 // Reads "IN OUT.pdf [--track N] [--multitrack] [--no-notation] [--page-size A4|Letter]";
 // nothing with `erreur` set on a usage error.

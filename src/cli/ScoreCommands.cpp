@@ -10,6 +10,7 @@
 #include "cli/ConvertTab.h"
 #include "cli/AudioConvert.h"
 #include "cli/MidiConvert.h"
+#include "cli/MusicXmlConvert.h"
 #include "cli/PdfConvert.h"
 #include "model/FileIo.h"
 #include "files/ScoreDump.h"
@@ -173,6 +174,15 @@ int Convert(const std::vector<std::string>& args) {
     };
     return RunConvert(args, access);
   }
+  if (ConversionMusicXml(args)) {
+    ScoreIo io;
+    io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
+      files::LoadResult res;
+      return Lire(chemin, score, res, raison);
+    };
+    io.Enregistrer = Ecrire;
+    return ConvertirMusicXml(args, io);
+  }
   if (ConversionAudio(args)) {
     ScoreIo io;
     io.Charger = [](const std::string& chemin, cPartition& score, std::string& raison) {
@@ -218,11 +228,11 @@ int Convert(const std::vector<std::string>& args) {
   std::string eo = FileExtension(out);
   if (ei != ".fwt" && ei != ".fw3" && ei != ".fw4")
     return Erreur(in, "converting from '" + ei +
-                          "' is not available yet (.fwt, .fw3, .fw4, .mid, .midi, .kar, .tab and .txt are)");
+                          "' is not available yet (.fwt, .fw3, .fw4, .mid, .midi, .kar, .tab, .txt, .musicxml, .xml and .mxl are)");
   bool image = eo == ".png" || eo == ".bmp";
   if (eo != ".fw3" && eo != ".fw4" && !image)
     return Erreur(out, "converting to '" + eo +
-                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .png, .bmp, .pdf, .wav, .flac and .ogg are)");
+                           "' is not available yet (.fw4, .fw3, .mid, .tab, .txt, .musicxml, .mxl, .png, .bmp, .pdf, .wav, .flac and .ogg are)");
   if (ecran && !image) {
     std::fprintf(stderr, "fretwright-cli: convert: option --screen is only for .png and .bmp images\n");
     return EXIT_USAGE;
@@ -269,9 +279,10 @@ namespace {
 
 constexpr const char* kConvertHelp =
     "The formats follow the extensions (any case):\n"
-    "  in:  .fw4 .fw3 .fwt (score files), .mid .midi .kar, .tab .txt\n"
-    "  out: .fw4 .fw3 (score files), .mid, .tab .txt, .png .bmp (an image of the score), .pdf (printed pages),\n"
+    "  in:  .fw4 .fw3 .fwt (score files), .mid .midi .kar, .tab .txt, .musicxml .xml .mxl (MusicXML)\n"
+    "  out: .fw4 .fw3 (score files), .mid, .tab .txt, .musicxml .xml .mxl, .png .bmp (an image of the score), .pdf (printed pages),\n"
     "       .wav .flac .ogg (the score played by the built-in synthesizer)\n"
+    "MusicXML goes to and from score files; what a conversion leaves out is listed on standard error.\n"
     "\nOption when OUT is an image:\n"
     "  --screen            keep the screen's look (incomplete bars in the bad-bar colour)\n"
     "\nOptions when OUT is a .pdf file (the score printed as the editor prints it):\n"
@@ -279,6 +290,7 @@ constexpr const char* kConvertHelp =
     "  --multitrack        every visible track, one row each\n"
     "  --no-notation       the tablature without the standard notation staff\n"
     "  --page-size S       A4 (default) or Letter\n"
+    "  --density D         how close the music is set: spacious, normal (default) or compact\n"
     "\nOptions when IN is a .mid file:\n"
     "  --position-grid N   smallest step of note starts, in ticks: 240, 120, 60 or 30, or auto (default)\n"
     "  --length-grid N     smallest step of note lengths, in ticks: 240, 120, 60 or 30\n"
@@ -315,7 +327,7 @@ std::vector<Command> ScoreFileCommands() {
        "[--keep-tuning] [--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--time N/D] [--strict] "
        "[--screen] [--multitrack] [--page-size A4|Letter] [--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
        "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .midi "
-       ".kar .tab .txt in; .fw4 .fw3 .mid .tab .txt .png .bmp .pdf .wav .flac .ogg out)",
+       ".kar .tab .txt .musicxml .xml .mxl in; .fw4 .fw3 .mid .tab .txt .musicxml .xml .mxl .png .bmp .pdf .wav .flac .ogg out)",
        Convert, kConvertHelp},
   };
 }

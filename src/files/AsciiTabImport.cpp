@@ -327,7 +327,9 @@ class Importeur {
       for (int m = 1; m <= score_.NbMesures(); ++m) piste_.MesurePiste(m)->CalculerRemplissage();
     }
     if (sansBarres_ && numPiste_ > 0) {
-      ResplitTrack(score_, numPiste_);
+      // Within the import's own limits: notes past the score's last measure
+      // are dropped and said, as when the text's own bars run out.
+      if (ResplitTrack(score_, numPiste_, MAX_ACCORDS_IMPORT_ASCII) > 0) resultat_.LimiteMesures = true;
       resultat_.Redecoupee = true;
     }
   }
@@ -611,7 +613,123 @@ ResultatImportASCII ImporterASCII(cPartition& score, int piste, std::string_view
     r.Erreur = ErreurImportASCII::PisteInconnue;
     return r;
   }
+  {
+    // A refused text leaves the score as it was: it is read first into a
+    // scratch track with the same strings.
+    cPartition essai;
+    essai.NewScore({});
+    cPiste& e = *essai.Piste(1);
+    const int avant = e.NbCordes;
+    e.CopierProprietes(*p);
+    essai.ChangerNbCordes(1, avant);
+    ResultatImportASCII r = Importeur(essai, 1, e, options).Executer(texte);
+    if (r.Erreur != ErreurImportASCII::Aucune) return r;
+  }
+  const size_t n = static_cast<size_t>(std::clamp(p->NbCordes, 0, MAX_CORDES));
+  if (options.Accordage.size() == n)
+    for (size_t s = 0; s < n; ++s) p->Accordage[s] = options.Accordage[n - 1 - s];
   return Importeur(score, piste, *p, options).Executer(texte);
+}
+
+namespace {
+
+bool Occupee(const cMesurePiste& mp) {
+  for (const cAccord& a : mp.Accords())
+    if (a.Statut != ACCORD_VIDE) return true;
+  return false;
+}
+
+}  // namespace
+
+ApercuASCII ApercuImportASCII(const cPartition& score, int piste, std::string_view texte,
+                              const OptionsImportASCII& options) {
+  ApercuASCII a;
+  const cPiste* p = score.Piste(piste);
+  if (!p) {
+    a.Resultat.Erreur = ErreurImportASCII::PisteInconnue;
+    return a;
+  }
+  for (int m = 1; m <= score.NbMesures(); ++m) {
+    if (!Occupee(*p->MesurePiste(m))) continue;
+    if (a.PremiereOccupee == 0) a.PremiereOccupee = m;
+    a.DerniereOccupee = m;
+  }
+  cPartition copie;
+  copie.CopierDepuis(score);
+  a.Resultat = ImporterASCII(copie, piste, texte, options);
+  if (a.Resultat.Erreur != ErreurImportASCII::Aucune) return a;
+  const cPiste& importee = *copie.Piste(piste);
+  for (int m = 1; m <= copie.NbMesures(); ++m)
+    if (Occupee(*importee.MesurePiste(m))) a.MesuresTab = m;
+  return a;
+}
+
+namespace {
+
+// "e", "D#", "Bb", "E2" before the staff: the pitch class and the octave
+// when one is written (-1 otherwise).
+std::optional<std::pair<int, int>> NomDeCorde(std::string_view ligne) {
+  const size_t debut = ligne.find_first_not_of(" \t");
+  if (debut == std::string_view::npos) return std::nullopt;
+  std::string_view nom = ligne.substr(debut, ligne.find_first_of("-|", debut) - debut);
+  while (!nom.empty() && (nom.back() == ' ' || nom.back() == '\t' || nom.back() == ':' || nom.back() == ')'))
+    nom.remove_suffix(1);
+  if (nom.empty()) return std::nullopt;
+  static constexpr int kClasses[7] = {9, 11, 0, 2, 4, 5, 7};  // a..g
+  const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(nom[0])));
+  if (l < 'a' || l > 'g') return std::nullopt;
+  int classe = kClasses[l - 'a'];
+  size_t i = 1;
+  if (i < nom.size() && nom[i] == '#') classe += 1, ++i;
+  else if (i < nom.size() && nom[i] == 'b') classe += 11, ++i;
+  int octave = -1;
+  if (i < nom.size() && nom[i] >= '0' && nom[i] <= '9') octave = nom[i++] - '0';
+  if (i != nom.size()) return std::nullopt;
+  return std::pair{classe % 12, octave};
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> AccordageDesNomsDeCordes(std::string_view texte, const std::vector<int>& reference) {
+  const size_t n = reference.size();
+  if (n < 1 || n > static_cast<size_t>(MAX_CORDES)) return std::nullopt;
+  std::vector<std::string_view> lignes;
+  for (size_t debut = 0; debut <= texte.size();) {
+    size_t fin = texte.find_first_of("\r\n", debut);
+    if (fin == std::string_view::npos) fin = texte.size();
+    lignes.push_back(texte.substr(debut, fin - debut));
+    if (fin < texte.size() && texte[fin] == '\r' && fin + 1 < texte.size() && texte[fin + 1] == '\n') ++fin;
+    debut = fin + 1;
+  }
+  const auto corde = [&](size_t i) { return i < lignes.size() && EstLigneTab(lignes[i]) && EstLigneCorde(lignes[i]); };
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    if (!corde(i)) continue;
+    size_t j = i;
+    while (corde(j)) ++j;
+    // The first staff of the track's size decides: named, or not at all.
+    if (j - i != n) {
+      i = j;
+      continue;
+    }
+    std::vector<int> notes(n);
+    for (size_t k = 0; k < n; ++k) {
+      const std::optional<std::pair<int, int>> nom = NomDeCorde(lignes[i + k]);
+      if (!nom) return std::nullopt;
+      // The top line is the highest string.
+      const size_t s = n - 1 - k;
+      if (nom->second >= 0) {
+        notes[s] = (nom->second + 1) * 12 + nom->first;
+      } else {
+        const int ref = reference[s];
+        int note = ref - ((ref - nom->first) % 12 + 12) % 12;  // at or below the reference
+        if (ref - note > 6) note += 12;
+        notes[s] = note;
+      }
+      if (notes[s] < 0 || notes[s] > 127) return std::nullopt;
+    }
+    return notes;
+  }
+  return std::nullopt;
 }
 
 std::string TexteErreurGroupeASCII(const TexteSection& section) {
@@ -668,11 +786,10 @@ ResultatImportASCII ImporterASCIIEdition(cEditeur& editeur, EditHooks& hooks, st
                                          const OptionsImportASCII& options, const TexteSection& section) {
   ResultatImportASCII r;
   cPartition& score = editeur.Partition();
-  // A failed import still changed the track (it is left empty), so it is
-  // an edit like any other and undo brings the old content back.
+  // A refused text changes nothing: no step to undo.
   editeur.Modifier("Fichier_Import_ASCII", [&] {
     r = ImporterASCII(score, score.NumPisteEC, texte, options);
-    return r.Erreur != ErreurImportASCII::PisteInconnue;
+    return r.Erreur == ErreurImportASCII::Aucune;
   });
   if (r.Erreur == ErreurImportASCII::MauvaisNombreDeLignes) {
     std::string texteErreur = TexteErreurGroupeASCII(section);

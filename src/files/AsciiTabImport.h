@@ -44,6 +44,10 @@ struct OptionsImportASCII {
   // this signature.
   int SignNum = 0;
   int SignDen = 0;
+  // The tuning the tab is written for: MIDI notes, lowest string first, as
+  // the command line's --tuning takes them. The track takes it when it has
+  // that many strings; empty: the track keeps its tuning.
+  std::vector<int> Accordage = {};
 };
 
 enum class ErreurImportASCII {
@@ -92,13 +96,33 @@ bool EstLigneTab(std::string_view ligne);
 bool EstLigneCorde(std::string_view ligne);
 
 // Replaces the content of track `piste` with what `texte` describes (the
-// track's properties are kept). Lines end with "\n", "\r\n" or "\r". The
-// cursor is put on measure 1, beat 1, string 1. Groups of tab lines that are
-// not a staff of the track's string count are skipped (they are listed in the
-// result); when no staff fits, or in the strict mode at the first group that
-// does not, the track is left empty and the error is returned.
+// track's properties are kept, its tuning changes only as the options say).
+// Lines end with "\n", "\r\n" or "\r". The cursor is put on measure 1, beat 1,
+// string 1. Groups of tab lines that are not a staff of the track's string
+// count are skipped (they are listed in the result); when no staff fits, or
+// in the strict mode at the first group that does not, the error is returned
+// and the score is left as it was.
 ResultatImportASCII ImporterASCII(cPartition& score, int piste, std::string_view texte,
                                   const OptionsImportASCII& options);
+
+// What an import would do to the track, found without touching the score:
+// the import's result, the bars the tab fills (1..MesuresTab), and the bars
+// of the track that hold something now (none: 0).
+struct ApercuASCII {
+  ResultatImportASCII Resultat;
+  int MesuresTab = 0;
+  int PremiereOccupee = 0;
+  int DerniereOccupee = 0;
+};
+ApercuASCII ApercuImportASCII(const cPartition& score, int piste, std::string_view texte,
+                              const OptionsImportASCII& options);
+
+// The tuning the string names of the text's first staff give ("e B G D A D"
+// reads drop D), MIDI notes lowest string first; each name takes the octave
+// nearest the same string of `reference` (lowest first, its size is the
+// string count) unless it names its own ("E2"). Nothing when the first staff
+// of that many lines does not name every string.
+std::optional<std::vector<int>> AccordageDesNomsDeCordes(std::string_view texte, const std::vector<int>& reference);
 
 // Looks up entry `offset` of a language section; the program installs the
 // language file's caption look-up.

@@ -21,6 +21,8 @@ struct FileOptions {
 };
 
 inline constexpr const char* NOM_BACKUP = "backup.tmp";
+// Beside the backup: the file of the score it holds (empty for an untitled score).
+inline constexpr const char* NOM_BACKUP_FICHIER = "backup.name";
 
 // Makes `score` what a freshly created score given NewScore is.
 void RecreerPartition(cPartition& score, const cInformations& infoDefaut);
@@ -32,14 +34,21 @@ void RecreerPartition(cPartition& score, const cInformations& infoDefaut);
 bool SaveScore(cPartition& score, const std::filesystem::path& chemin, int version, bool sansBackup,
                const FileOptions& options, FileUi& ui, bool partitionCourante = true);
 
-// Replaces `score` with the file's content. On any failure `score` is a new
-// score and the message names the reason. `details` receives the status and
+// Replaces `score` with the file's content. On any failure `score` is left
+// as it was and the message names the file and the reason. `details` receives the status and
 // the file's version.
 bool LoadScore(cPartition& score, const std::filesystem::path& chemin, const FileOptions& options, FileUi& ui,
                LoadResult* details = nullptr);
 
-// The backup of the current score in tmp/backup.tmp (version 406).
+// The backup of the current score in tmp/backup.tmp (version 406), with the
+// score's file name beside it, so that a recovered score is saved where it
+// belongs.
 bool EcrireBackup(cPartition& score, const FileOptions& options, FileUi& ui);
+
+// Reads the backup into `score` as the score it was taken from: its file
+// name comes back (none when it was untitled or the name is missing) and the
+// score counts as modified. On failure `score` is left as it was.
+bool RestaurerBackup(cPartition& score, const FileOptions& options, FileUi& ui);
 
 // Counts one modification; with automatic backup on, every AutoBackupEvery
 // modifications write the backup and the counter restarts. Returns true

@@ -6,6 +6,7 @@
 #include "files/ChordFormat.h"
 #include "files/LegacyReader.h"
 #include "files/ScoreFormat.h"
+#include "model/Lyrics.h"
 
 namespace fw::files {
 
@@ -406,7 +407,17 @@ LoadResult LireScore(std::string_view octets, cPartition& score) {
     }
   } catch (const DamagedFile&) {
     res.Status = LoadStatus::Incorrect;
+    return res;
   }
+  // The file holds the lyric lines, not the syllables under the beats: every
+  // reader of a score (editor, printing, images, the command line) sees the
+  // lyrics only once they are spread onto their track. A score just read has
+  // no syllables elsewhere to clear.
+  const cInformations& info = score.Informations;
+  if (score.Piste(info.LyricsTrack))
+    for (int k = 1; k <= NB_LIGNES_PAROLES; ++k)
+      if (!info.LyricsText[k - 1].empty())
+        PlacerSyllabes(score, info.LyricsTrack, k, info.LyricsText[k - 1], info.LyricsMeasure[k - 1]);
   return res;
 }
 

@@ -150,6 +150,18 @@ void SortieAlsa::Tempo(int us) {
   snd_seq_drain_output(seq_);
 }
 
+// The queue's own tempo event, scheduled on the queue itself: the change
+// happens at that tick inside the sequencer, not when the player looks.
+void SortieAlsa::TempoA(double ticks, int us) {
+  snd_seq_event_t ev;
+  snd_seq_ev_clear(&ev);
+  snd_seq_ev_set_source(&ev, monPort_);
+  snd_seq_ev_set_queue_tempo(&ev, queue_, us);
+  snd_seq_ev_schedule_tick(&ev, queue_, 0, static_cast<unsigned int>(std::max(0.0, std::round(ticks))));
+  snd_seq_event_output(seq_, &ev);
+  snd_seq_drain_output(seq_);
+}
+
 void SortieAlsa::Arreter() {
   snd_seq_stop_queue(seq_, queue_, nullptr);
   snd_seq_drain_output(seq_);

@@ -37,6 +37,7 @@ class SortieAlsa : public SortieMidi {
   void Couper() override;
   void Demarrer(int microsecondesParNoire) override;
   void Tempo(int microsecondesParNoire) override;
+  void TempoA(double ticks, int microsecondesParNoire) override;
   void Arreter() override;
 
  private:

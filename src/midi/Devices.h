@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -20,6 +21,10 @@ class Horloge {
   virtual void Demarrer() = 0;  // from position 0
   virtual void Arreter() = 0;
   virtual void DefinirTempo(int microsecondesParNoire) = 0;
+  // The tempo from clock tick `ticks` on (a tempo change of the score),
+  // taken at that very tick however late the caller looks at the clock.
+  // Forgotten by Demarrer and Arreter.
+  virtual void ProgrammerTempo(double ticks, int microsecondesParNoire) = 0;
   virtual double Position() const = 0;  // ticks since Demarrer
   virtual bool EnMarche() const = 0;
 };
@@ -36,6 +41,8 @@ class SortieMidi {
   virtual void Couper() = 0;
   virtual void Demarrer(int /*microsecondesParNoire*/) {}
   virtual void Tempo(int /*microsecondesParNoire*/) {}
+  // A queue of the output's own changes tempo at clock tick `ticks`.
+  virtual void TempoA(double /*ticks*/, int /*microsecondesParNoire*/) {}
   virtual void Arreter() {}
 };
 
@@ -46,16 +53,20 @@ class HorlogeSysteme : public Horloge {
   void Demarrer() override;
   void Arreter() override;
   void DefinirTempo(int microsecondesParNoire) override;
+  void ProgrammerTempo(double ticks, int microsecondesParNoire) override;
   double Position() const override;
   bool EnMarche() const override { return enMarche_; }
 
  private:
   using Temps = std::chrono::steady_clock::time_point;
+  // Takes the scheduled changes the clock has passed.
+  void Rattraper() const;
   bool enMarche_ = false;
-  int us_ = 500000;
-  Temps repere_{};
-  double positionRepere_ = 0;
+  mutable int us_ = 500000;
+  mutable Temps repere_{};
+  mutable double positionRepere_ = 0;
   double positionArret_ = 0;
+  mutable std::vector<std::pair<double, int>> prevus_;  // (tick, microseconds a quarter), by tick
 };
 
 // An output that sounds nothing (no device): playback goes on silently.

@@ -36,10 +36,13 @@ int DecalageHarmonique(const cNote& n) {
     case HARMONIC_PITCH:
     case HARMONIC_SEMI:
       return 12;
+    // Touched 5 frets above the fretted note, the string sounds two
+    // octaves up (its fourth partial); 7 frets above, an octave and a fifth
+    // (its third).
     case HARMONIC_ART5:
-      return 19;
-    case HARMONIC_ART7:
       return 24;
+    case HARMONIC_ART7:
+      return 19;
     case HARMONIC_ART12:
       return 12;
     default:

@@ -10,8 +10,75 @@
 #include "model/TextEncoding.h"
 #include "model/Rounding.h"
 #include "model/Texts.h"
+#include "tools/TuningLibrary.h"
 
 namespace fw {
+
+const std::array<std::string_view, 10> kPhrasesRapport = {
+    "track #1 #2: 1 note read, #4 written",
+    "track #1 #2: #3 notes read, #4 written",
+    "tuned #1 for its lowest notes",
+    "#1 moved by octaves into the instrument's range",
+    "#1 struck twice at once, kept once",
+    "not placed:",
+    "#1 with no free string low enough",
+    "#1 more at once than the strings",
+    "#1 no string could play",
+    "#1 lost to the grid or the measure limit",
+};
+
+std::vector<AccordageCandidat> CandidatsBibliotheque(const std::string& contenu) {
+  std::vector<AccordageCandidat> r;
+  for (int n = 1; n <= MAX_CORDES; ++n)
+    for (AccordageNomme& a : AccordagesDeLaBibliotheque(contenu, n)) r.push_back({a.Nom, std::move(a.Notes)});
+  return r;
+}
+
+namespace {
+
+std::string Remplacer(std::string texte, std::initializer_list<std::string> valeurs) {
+  int n = 1;
+  for (const std::string& v : valeurs) {
+    const std::string cle = "#" + std::to_string(n++);
+    if (const size_t pos = texte.find(cle); pos != std::string::npos) texte.replace(pos, cle.size(), v);
+  }
+  return texte;
+}
+
+}  // namespace
+
+std::vector<std::string> DecrireRapports(const std::vector<RapportImportPiste>& rapports, const TexteRapport& texte,
+                                         int* perdues) {
+  const auto phrase = [&](int numero, std::initializer_list<std::string> valeurs) {
+    const std::string_view builtIn = kPhrasesRapport[static_cast<size_t>(numero - 1)];
+    return Remplacer(texte ? texte(numero, builtIn) : std::string(builtIn), valeurs);
+  };
+  const auto n = [](int v) { return std::to_string(v); };
+  std::vector<std::string> lignes;
+  int total = 0;
+  for (const RapportImportPiste& r : rapports) {
+    const int connues = r.HorsEtendue + r.TropDeNotes + r.NonPlacees;
+    const int autres = std::max(0, r.NotesLues - r.Doublons - r.Ecrites - connues);
+    total += connues + autres;
+    if (connues + autres + r.Doublons + r.Repliees == 0 && r.Accordage.empty()) continue;
+    std::string l = phrase(r.NotesLues == 1 ? 1 : 2, {n(r.Piste), "\"" + r.Nom + "\"", n(r.NotesLues), n(r.Ecrites)});
+    if (!r.Accordage.empty()) l += "; " + phrase(3, {r.Accordage});
+    if (r.Repliees) l += "; " + phrase(4, {n(r.Repliees)});
+    if (r.Doublons) l += "; " + phrase(5, {n(r.Doublons)});
+    std::vector<std::string> pertes;
+    if (r.HorsEtendue) pertes.push_back(phrase(7, {n(r.HorsEtendue)}));
+    if (r.TropDeNotes) pertes.push_back(phrase(8, {n(r.TropDeNotes)}));
+    if (r.NonPlacees) pertes.push_back(phrase(9, {n(r.NonPlacees)}));
+    if (autres) pertes.push_back(phrase(10, {n(autres)}));
+    if (!pertes.empty()) {
+      l += "; " + phrase(6, {});
+      for (size_t i = 0; i < pertes.size(); ++i) l += (i ? ", " : " ") + pertes[i];
+    }
+    lignes.push_back(std::move(l));
+  }
+  if (perdues) *perdues = total;
+  return lignes;
+}
 
 bool cImportMidi::ListerPistesMidi(const std::string& chemin) {
   SmfLecture r = LireSmfFichier(chemin);

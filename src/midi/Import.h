@@ -6,7 +6,9 @@
 // each track import and its progress window come from the caller.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ struct AccordageCandidat {
   std::string Nom;
   std::vector<int> Notes;
 };
+
+// The tunings of the library file's text (every string count) as candidates.
+std::vector<AccordageCandidat> CandidatsBibliotheque(const std::string& contenu);
 
 struct OptionsImport {
   // Ticks: 240, 120, 60 or 30. A position grid of 0 is chosen per track: the
@@ -54,6 +59,17 @@ struct RapportImportPiste {
   std::string Accordage;    // the library tuning chosen for the notes, if any
   int Grille = 0;           // the position grid chosen, with the automatic grid
 };
+
+// The report of an import for the user, the same in the window and on the
+// command line: one line per track that lost, merged or folded notes or was
+// retuned; nothing when every note went in as read. `texte` gives each
+// phrase in the user's language from its number (see kPhrasesRapport) and
+// its built-in English text; `perdues` receives the number of notes lost.
+using TexteRapport = std::function<std::string(int numero, std::string_view builtIn)>;
+std::vector<std::string> DecrireRapports(const std::vector<RapportImportPiste>& rapports, const TexteRapport& texte,
+                                         int* perdues = nullptr);
+// The phrases of the report, by number (1-based), with "#1" .. "#4" placeholders.
+extern const std::array<std::string_view, 10> kPhrasesRapport;
 
 // The long step of an import (string placement) reports through this.
 class ProgressionImport {

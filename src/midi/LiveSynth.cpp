@@ -70,16 +70,30 @@ bool SynthDirect::Ouvrir(const SynthOptions& options, const std::string& pilote,
 void SynthDirect::Demarrer() {
   enMarche_ = true;
   positionArret_ = 0;
-  if (sequenceur_) origine_ = fluid_sequencer_get_tick(sequenceur_);
+  if (!sequenceur_) return;
+  fluid_sequencer_remove_events(sequenceur_, -1, -1, FLUID_SEQ_SCALE);
+  origine_ = fluid_sequencer_get_tick(sequenceur_);
 }
 
 void SynthDirect::Arreter() {
   positionArret_ = Position();
   enMarche_ = false;
+  if (sequenceur_) fluid_sequencer_remove_events(sequenceur_, -1, -1, FLUID_SEQ_SCALE);
 }
 
 void SynthDirect::DefinirTempo(int us) {
   if (sequenceur_) fluid_sequencer_set_time_scale(sequenceur_, TicksParSeconde(us));
+}
+
+void SynthDirect::ProgrammerTempo(double ticks, int us) {
+  if (!sequenceur_ || !enMarche_) return;
+  fluid_event_t* ev = new_fluid_event();
+  fluid_event_set_source(ev, -1);
+  fluid_event_set_dest(ev, destination_);
+  fluid_event_scale(ev, TicksParSeconde(us));
+  const unsigned int t = origine_ + static_cast<unsigned int>(std::max(0.0, std::round(ticks)));
+  fluid_sequencer_send_at(sequenceur_, ev, std::max(t, fluid_sequencer_get_tick(sequenceur_)), 1);
+  delete_fluid_event(ev);
 }
 
 double SynthDirect::Position() const {

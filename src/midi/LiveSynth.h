@@ -38,6 +38,9 @@ class SynthDirect : public Horloge {
   void Demarrer() override;
   void Arreter() override;
   void DefinirTempo(int microsecondesParNoire) override;
+  // A scale change on the sequencer's own queue: the synthesizer takes the
+  // new tempo at that tick, sample-exact.
+  void ProgrammerTempo(double ticks, int microsecondesParNoire) override;
   double Position() const override;
   bool EnMarche() const override { return enMarche_; }
 

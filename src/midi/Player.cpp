@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/Rounding.h"
 
@@ -13,11 +14,13 @@ void HorlogeSysteme::Demarrer() {
   enMarche_ = true;
   positionRepere_ = 0;
   positionArret_ = 0;
+  prevus_.clear();
   repere_ = std::chrono::steady_clock::now();
 }
 
 void HorlogeSysteme::Arreter() {
   positionArret_ = Position();
+  prevus_.clear();
   enMarche_ = false;
 }
 
@@ -29,8 +32,33 @@ void HorlogeSysteme::DefinirTempo(int us) {
   us_ = std::max(1, us);
 }
 
+void HorlogeSysteme::ProgrammerTempo(double ticks, int us) {
+  if (!enMarche_) return;
+  Rattraper();
+  auto apres = std::upper_bound(prevus_.begin(), prevus_.end(), ticks,
+                                [](double t, const std::pair<double, int>& p) { return t < p.first; });
+  prevus_.insert(apres, {std::max(ticks, positionRepere_), std::max(1, us)});
+}
+
+void HorlogeSysteme::Rattraper() const {
+  const Temps maintenant = std::chrono::steady_clock::now();
+  size_t pris = 0;
+  for (; pris < prevus_.size(); ++pris) {
+    const auto [tick, us] = prevus_[pris];
+    // When the clock reached `tick` at the tempo in force until then.
+    const auto atteint = repere_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double, std::micro>((tick - positionRepere_) / TICKS_PER_QUARTER * us_));
+    if (atteint > maintenant) break;
+    repere_ = atteint;
+    positionRepere_ = tick;
+    us_ = us;
+  }
+  prevus_.erase(prevus_.begin(), prevus_.begin() + static_cast<std::ptrdiff_t>(pris));
+}
+
 double HorlogeSysteme::Position() const {
   if (!enMarche_) return positionArret_;
+  Rattraper();
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - repere_).count();
   return positionRepere_ + s * 1e6 / us_ * TICKS_PER_QUARTER;
 }
@@ -41,14 +69,46 @@ cLecteur::cLecteur(Horloge& horloge, MidiOptions options) : horloge_(&horloge), 
 
 bool cLecteur::PortActif(int p) const { return Sortie(p) && midi_.Ports[static_cast<size_t>(p - 1)].NbPistesPort > 0; }
 
+namespace {
+
+int UsParNoire(int tempo, double f) { return static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempo) / f)); }
+
+}  // namespace
+
 void cLecteur::AppliquerTempo(int tempo) {
   const double f = CoefTempoActif ? CoefTempo : 1.0;
-  const int us = static_cast<int>(RoundHalfEven(60000000.0 / std::max(1, tempo) / f));
+  const int us = UsParNoire(tempo, f);
   usCourant_ = us;
   horloge_->DefinirTempo(us);
   for (SortieMidi* s : sorties_)
     if (s) s->Tempo(us);
   tempoAffiche_ = static_cast<int>(RoundHalfEven(tempo * f));
+}
+
+void cLecteur::ProgrammerTempo(double ticks, int tempo) {
+  const int us = UsParNoire(tempo, CoefTempoActif ? CoefTempo : 1.0);
+  horloge_->ProgrammerTempo(ticks, us);
+  for (size_t i = 0; i < sorties_.size(); ++i) {
+    SortieMidi* s = sorties_[i];
+    if (s && std::find(sorties_.begin(), sorties_.begin() + static_cast<std::ptrdiff_t>(i), s) == sorties_.begin() + static_cast<std::ptrdiff_t>(i))
+      s->TempoA(ticks, us);
+  }
+  temposAttendus_.push_back({ticks, tempo});
+}
+
+void cLecteur::ProgrammerTemposEchus(double position) {
+  const double horizon = position + TICKS_PER_QUARTER;
+  auto& tempos = midi_.PileTempo.Evenements;
+  while (!tempos.empty() && tempos.front().Temps <= horizon) {
+    const cEvtPile e = tempos.front();
+    tempos.pop_front();
+    // The speed trainer sets its own tempo, lap by lap.
+    if (!TrainerActif) ProgrammerTempo(e.Temps, OctetsVersTempo(e.Data1, e.Data2, e.Data3));
+  }
+  while (!temposTrainer_.empty() && temposTrainer_.front().Ticks <= horizon) {
+    ProgrammerTempo(temposTrainer_.front().Ticks, temposTrainer_.front().Tempo);
+    temposTrainer_.pop_front();
+  }
 }
 
 // Channel setup and the score's mix values on every track, sent now.
@@ -74,6 +134,9 @@ void cLecteur::MajSoloMuet() {
     if (!(p.Muet || (soloPresent_ && !p.Solo)) || p.Port < 1 || p.Port > NB_PORTS || !Sortie(p.Port)) continue;
     Sortie(p.Port)->EnvoyerImmediat(StatusCanal(MIDI_CONTROLE, p.Channel), CC_ALL_NOTES_OFF, 0);
     if (p.ChannelE != p.Channel) Sortie(p.Port)->EnvoyerImmediat(StatusCanal(MIDI_CONTROLE, p.ChannelE), CC_ALL_NOTES_OFF, 0);
+    OutputFilter& f = filtres_[static_cast<size_t>(p.Port - 1)];
+    f.ForgetChannel(std::clamp(p.Channel, 1, 16) - 1);
+    f.ForgetChannel(std::clamp(p.ChannelE, 1, 16) - 1);
   }
 }
 
@@ -117,6 +180,12 @@ void cLecteur::ChangerSoloMuet(int t, bool solo, bool muet) {
 void cLecteur::EnvoyerEchus(int port, double position) {
   cPile& P = midi_.Port(port);
   SortieMidi* s = Sortie(port);
+  OutputFilter& filtre = filtres_[static_cast<size_t>(port - 1)];
+  const OutputFilter::Emit envoyer = [&](double temps, uint8_t status, uint8_t d1, uint8_t d2) {
+    const int64_t t = std::max(RoundHalfEven(temps), P.Sortie.DernierTemps);
+    s->Envoyer(static_cast<double>(t), status, d1, d2);
+    P.Sortie.DernierTemps = t;
+  };
   while (!P.Sortie.File.empty() && P.Sortie.File.front().Temps <= position + TICKS_PER_QUARTER) {
     const cMyEvtMidiOut e = P.Sortie.File.front();
     P.Sortie.File.pop_front();
@@ -127,10 +196,9 @@ void cLecteur::EnvoyerEchus(int port, double position) {
       const bool muet = e.Piste && ((e.Piste->Muet && !decompte) || (soloPresent_ && !metro && !e.Piste->Solo));
       if (muet) continue;
     }
-    const int64_t t = std::max(RoundHalfEven(e.Temps), P.Sortie.DernierTemps);
-    s->Envoyer(static_cast<double>(t), e.Status, e.Data1, e.Data2);
-    P.Sortie.DernierTemps = t;
+    filtre.Push(e.Temps, e.Status, e.Data1, e.Data2, envoyer);
   }
+  filtre.Flush(position + TICKS_PER_QUARTER, envoyer);
 }
 
 void cLecteur::Tic() {
@@ -138,6 +206,7 @@ void cLecteur::Tic() {
   const double position = horloge_->Position();
   for (int p = 1; p <= NB_PORTS; ++p)
     if (PortActif(p)) EnvoyerEchus(p, position);
+  ProgrammerTemposEchus(position);
 }
 
 void cLecteur::Jouer(const ScoreSnapshot& etat, int mesure, int accord) {
@@ -191,13 +260,46 @@ void cLecteur::Jouer(const ScoreSnapshot& etat, int mesure, int accord) {
     midi_.FusionnerPiles(p);
   }
 
+  if (dureeDecompte_ == 0) dureeDecompte_ = AvanceDepart();
+  // The tempo in force where playing starts, before the clock runs.
+  auto& tempos = midi_.PileTempo.Evenements;
+  while (!tempos.empty() && tempos.front().Temps <= 0) {
+    if (!TrainerActif) AppliquerTempo(OctetsVersTempo(tempos.front().Data1, tempos.front().Data2, tempos.front().Data3));
+    tempos.pop_front();
+  }
+
   MajSoloMuet();
   PreparerMesureSuivante();
+  for (OutputFilter& f : filtres_) f.Reset();
   for (SortieMidi* s : sorties_)
     if (s) s->Demarrer(usCourant_);
   horloge_->Demarrer();
   for (int p = 1; p <= NB_PORTS; ++p)
     if (PortActif(p)) EnvoyerEchus(p, 0);
+  ProgrammerTemposEchus(0);
+}
+
+double cLecteur::AvanceDepart() {
+  double premier = 0;
+  for (int p = 1; p <= NB_PORTS; ++p)
+    if (PortActif(p))
+      for (const cMyEvtMidiOut& e : midi_.Port(p).Sortie.File) premier = std::min(premier, e.Temps);
+  if (premier >= 0) return 0;
+  const double avance = std::ceil(-premier);
+  for (int p = 1; p <= NB_PORTS; ++p) {
+    if (!PortActif(p)) continue;
+    auto& file = midi_.Port(p).Sortie.File;
+    for (cMyEvtMidiOut& e : file) {
+      // The instrument and mix values in force at the start stay first.
+      const uint8_t type = e.Status & 0xF0;
+      if (!(e.Temps <= 0 && (type == MIDI_CONTROLE || type == MIDI_PROGRAMME))) e.Temps += avance;
+    }
+    std::stable_sort(file.begin(), file.end(), [](const cMyEvtMidiOut& a, const cMyEvtMidiOut& b) { return a.Temps < b.Temps; });
+    midi_.Port(p).Origine += avance;
+  }
+  for (cEvtPile& e : midi_.PileTempo.Evenements)
+    if (e.Temps > 0) e.Temps += avance;
+  return avance;
 }
 
 // The measure the listener enters after the current entry of the order.
@@ -225,6 +327,21 @@ void cLecteur::PreparerMesureSuivante() {
   const int m = std::clamp(MesureSuivante(relancer), 1, score_.NbMesures());
   entetePreparee_ = m;
   const cMesure& M = *score_.Mesure(m);
+  // Where that measure starts on the clock: a new lap's tempo or the score
+  // tempo of a loop back to bar 1 is taken exactly there.
+  const double debut = finMesure_ + static_cast<double>(RoundHalfEven(dureeDecompte_));
+  const int n = midi_.NbOrdre();
+  const int courante = n > 0 ? midi_.OrdreMesures[static_cast<size_t>(std::clamp(midi_.PosOrdre, 1, n) - 1)] : 1;
+  if (TrainerActif && !JouerMesureSeule && courante >= TrainerFin) {
+    int tempo = TrainerTempo + TrainerIncrement;
+    const bool monte = TrainerTempoCible >= TrainerTempoDepart;
+    if (monte ? tempo > TrainerTempoCible : tempo < TrainerTempoCible) tempo = TrainerTempoCible;
+    temposTrainer_.push_back({debut, tempo});
+  } else if (relancer && !BoucleMarker && !TrainerActif) {
+    const auto o = TempoVersOctets(score_.Tempo);
+    midi_.PileTempo.Ajouter({debut, 0, o[0], o[1], o[2]});
+    midi_.TempoCourant = score_.Tempo;
+  }
   for (int p = 1; p <= NB_PORTS; ++p) {
     if (!PortActif(p)) continue;
     midi_.GenererMesure(p, M, false, false, M.DureeMesure, 0);
@@ -234,13 +351,15 @@ void cLecteur::PreparerMesureSuivante() {
 
 std::optional<PositionLecture> cLecteur::Suivre() {
   if (!enLecture_) return std::nullopt;
-  const double p = horloge_->Position() - static_cast<double>(RoundHalfEven(dureeDecompte_));
+  const double position = horloge_->Position();
+  const double p = position - static_cast<double>(RoundHalfEven(dureeDecompte_));
 
-  auto& tempos = midi_.PileTempo.Evenements;
-  while (!tempos.empty() && tempos.front().Temps - static_cast<double>(RoundHalfEven(dureeDecompte_)) <= p) {
-    const cEvtPile e = tempos.front();
-    tempos.pop_front();
-    if (!TrainerActif) AppliquerTempo(OctetsVersTempo(e.Data1, e.Data2, e.Data3));
+  // The tempo changes the clock has taken, for the caption.
+  while (!temposAttendus_.empty() && temposAttendus_.front().Ticks <= position) {
+    const double f = CoefTempoActif ? CoefTempo : 1.0;
+    usCourant_ = UsParNoire(temposAttendus_.front().Tempo, f);
+    tempoAffiche_ = static_cast<int>(RoundHalfEven(temposAttendus_.front().Tempo * f));
+    temposAttendus_.pop_front();
   }
 
   const int n = midi_.NbOrdre();
@@ -275,7 +394,7 @@ std::optional<PositionLecture> cLecteur::Suivre() {
         TrainerTempo += TrainerIncrement;
         const bool monte = TrainerTempoCible >= TrainerTempoDepart;
         if (monte ? TrainerTempo > TrainerTempoCible : TrainerTempo < TrainerTempoCible) TrainerTempo = TrainerTempoCible;
-        AppliquerTempo(TrainerTempo);
+        // The clock took this lap's tempo at the bar line (PreparerMesureSuivante).
       } else if (BoucleMarker && EnBoucle && !TrainerActif && (marqueeApres || midi_.PosOrdre == n)) {
         midi_.PosOrdre = midi_.PositionDansOrdre(MesureMarker);
       } else {
@@ -285,7 +404,7 @@ std::optional<PositionLecture> cLecteur::Suivre() {
     } else if (EnBoucle && !TrainerActif) {
       midi_.PosOrdre = 1;
       numMesureSuivie_ = midi_.OrdreMesures[0];
-      AppliquerTempo(score_.Tempo);
+      // The score tempo comes back at the bar line (PreparerMesureSuivante).
     } else {
       Arreter();
       return std::nullopt;
@@ -311,6 +430,9 @@ void cLecteur::Arreter() {
     P.Sortie.File.clear();
     P.Sortie.DernierTemps = 0;
   }
+  for (OutputFilter& f : filtres_) f.Reset();
+  temposTrainer_.clear();
+  temposAttendus_.clear();
   enLecture_ = false;
   decompteActif_ = false;
   midi_.EnLecture = false;
@@ -340,8 +462,12 @@ void cLecteur::JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int
   Sortie(t->Port)->Demarrer(usCourant_);
   horloge_->Demarrer();
   P.Sortie.DernierTemps = 0;
-  for (const cMyEvtMidiOut& e : P.Sortie.File)
-    Sortie(t->Port)->Envoyer(std::max(0.0, static_cast<double>(RoundHalfEven(e.Temps))), e.Status, e.Data1, e.Data2);
+  OutputFilter filtre;
+  const OutputFilter::Emit envoyer = [&](double temps, uint8_t status, uint8_t d1, uint8_t d2) {
+    Sortie(t->Port)->Envoyer(std::max(0.0, static_cast<double>(RoundHalfEven(temps))), status, d1, d2);
+  };
+  for (const cMyEvtMidiOut& e : P.Sortie.File) filtre.Push(e.Temps, e.Status, e.Data1, e.Data2, envoyer);
+  filtre.Flush(std::numeric_limits<double>::infinity(), envoyer);
   P.Sortie.File.clear();
 }
 

@@ -10,12 +10,14 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "midi/Devices.h"
 #include "midi/Generator.h"
+#include "midi/OutputFilter.h"
 #include "model/Snapshot.h"
 
 namespace fw {
@@ -97,6 +99,13 @@ class cLecteur {
   bool PortActif(int p) const;
   void Reinitialiser();
   void EnvoyerEchus(int port, double position);
+  // Tempo changes due within the look-ahead go to the clock and the
+  // outputs' queues, to be taken at their very tick.
+  void ProgrammerTemposEchus(double position);
+  void ProgrammerTempo(double ticks, int tempo);
+  // Starts the music `avance` ticks after the clock when its first beat
+  // has notes leading it (grace notes, slides into it).
+  double AvanceDepart();
   void PreparerMesureSuivante();
   int MesureSuivante(bool& relancer) const;
 
@@ -117,6 +126,13 @@ class cLecteur {
   double debutAccord_ = 0;
   double finMesure_ = 0;
   int entetePreparee_ = 1;  // the measure generated ahead of the listener
+  std::array<OutputFilter, NB_PORTS> filtres_;
+  struct TempoPrevu {
+    double Ticks;  // clock ticks
+    int Tempo;     // quarter notes a minute, before the factor
+  };
+  std::deque<TempoPrevu> temposTrainer_;   // the speed trainer's lap tempos, not yet handed on
+  std::deque<TempoPrevu> temposAttendus_;  // handed on, not yet reached (for the caption)
 };
 
 }  // namespace fw

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <mutex>
 
 #include "midi/Events.h"
@@ -25,6 +27,13 @@ void InstallerJournal() {
   std::call_once(fait, [] {
     for (int n : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(n, Journal, nullptr);
   });
+}
+
+// A DLS collection, which FluidSynth also reads: "RIFF", a length, "DLS ".
+bool EstDls(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  char tete[12] = {};
+  return f.read(tete, sizeof tete) && std::string_view(tete, 4) == "RIFF" && std::string_view(tete + 8, 4) == "DLS ";
 }
 
 }  // namespace
@@ -54,6 +63,9 @@ bool Synthetiseur::Ouvrir(const SynthOptions& options, std::string* erreur) {
   if (sf.empty()) return echec("no General MIDI SoundFont is installed");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(sf, ec)) return echec(sf + ": no such SoundFont");
+  // Checked before loading: handed another kind of file, the loader's DLS
+  // fallback complains on standard error before failing.
+  if (!fluid_is_soundfont(sf.c_str()) && !EstDls(sf)) return echec(sf + ": not a SoundFont this synthesizer can read");
 
   settings_ = new_fluid_settings();
   frequence_ = std::clamp(options.FrequenceEchantillonnage, 8000.0, 192000.0);
@@ -64,6 +76,11 @@ bool Synthetiseur::Ouvrir(const SynthOptions& options, std::string* erreur) {
   fluid_settings_setint(settings_, "synth.chorus.active", options.Chorus ? 1 : 0);
   synth_ = new_fluid_synth(settings_);
   if (!synth_) return echec("the synthesizer could not start: " + derniereErreur);
+  // FluidSynth makes only the tenth channel of its first sixteen a drum
+  // channel; every port is a General MIDI device of its own, so the tenth
+  // channel of each port is one too. Set before the SoundFont loads, so the
+  // presets it assigns come from the drum bank.
+  for (int port = 1; port < 4; ++port) fluid_synth_set_channel_type(synth_, port * 16 + 9, CHANNEL_TYPE_DRUM);
   derniereErreur.clear();
   if (fluid_synth_sfload(synth_, sf.c_str(), 1) == FLUID_FAILED) {
     delete_fluid_synth(synth_);

@@ -1,8 +1,8 @@
 // The built-in synthesizer: FluidSynth with a General MIDI SoundFont.
 //
 // Four ports of sixteen channels map to the synthesizer's 64 channels (port
-// p, channel c -> (p - 1) * 16 + c - 1); FluidSynth treats the tenth channel
-// of every group of sixteen as drums, as General MIDI does. The same object
+// p, channel c -> (p - 1) * 16 + c - 1); the tenth channel of every port is
+// a drum channel, as on a General MIDI device. The same object
 // renders audio offline (Rendre) and, with an audio driver, plays live.
 #pragma once
 

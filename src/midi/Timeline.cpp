@@ -1,6 +1,10 @@
 #include "midi/Timeline.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "midi/OutputFilter.h"
 
 namespace fw {
 
@@ -27,6 +31,9 @@ Chronologie ConstruireChronologie(const cPartition& score, const MidiOptions& op
   midi.ConstruireOrdre(options.PlayRepeats);
   midi.PreparerGeneration();
   midi.PisteMetronome.Muet = !metronome;
+  // What playback plays: the piece as the player generates it, with its
+  // triplet feel, not a preview's straight beats.
+  midi.EnLecture = true;
 
   // The channel setup the player sends before it starts the clock.
   midi.EnvoiImmediat = [&](const cPiste& piste, const MidiEvtRecord& e) {
@@ -49,22 +56,34 @@ Chronologie ConstruireChronologie(const cPartition& score, const MidiOptions& op
   for (int p = 1; p <= NB_PORTS; ++p) {
     if (midi.Port(p).NbPistesPort == 0) continue;
     midi.FusionnerPiles(p);
+    OutputFilter filtre;
+    const OutputFilter::Emit sortie = [&](double t, uint8_t s, uint8_t d1, uint8_t d2) {
+      c.Evenements.push_back({t, 0, p, s, d1, d2});
+    };
     for (const cMyEvtMidiOut& e : midi.Port(p).Sortie.File) {
       const uint8_t type = e.Status & 0xF0;
       const bool note = type == MIDI_NOTE_ON || type == MIDI_NOTE_OFF || type == MIDI_ROUE;
       const bool metro = e.Piste == &midi.PisteMetronome;
       const bool muet = e.Piste && (e.Piste->Muet || (soloPresent && !metro && !e.Piste->Solo));
       if (note && muet) continue;
-      // Events that lead the first beat (a slide into it) go out at the start.
-      c.Evenements.push_back({std::max(0.0, e.Temps), 0, p, e.Status, e.Data1, e.Data2});
+      filtre.Push(e.Temps, e.Status, e.Data1, e.Data2, sortie);
     }
+    filtre.Flush(std::numeric_limits<double>::infinity(), sortie);
     midi.Port(p).Sortie.File.clear();
   }
+  // Grace notes and slides into the very first beat start before it: the
+  // piece then begins with a short lead-in instead of squeezing them to 0.
+  double avance = 0;
+  for (size_t i = reglages; i < c.Evenements.size(); ++i) avance = std::max(avance, -c.Evenements[i].Ticks);
+  avance = std::ceil(avance);
+  for (size_t i = reglages; i < c.Evenements.size(); ++i) c.Evenements[i].Ticks += avance;
+  c.DureeTicks += avance;
   std::stable_sort(c.Evenements.begin() + static_cast<std::ptrdiff_t>(reglages), c.Evenements.end(),
                    [](const EvenementDate& a, const EvenementDate& b) { return a.Ticks < b.Ticks; });
 
   TempoMap carte(score.Tempo);
-  for (const cEvtPile& e : midi.PileTempo.Evenements) carte.Ajouter(e.Temps, OctetsVersTempo(e.Data1, e.Data2, e.Data3));
+  for (const cEvtPile& e : midi.PileTempo.Evenements)
+    carte.Ajouter(e.Temps > 0 ? e.Temps + avance : 0, OctetsVersTempo(e.Data1, e.Data2, e.Data3));
   for (EvenementDate& e : c.Evenements) e.Secondes = carte.Secondes(e.Ticks);
   c.DureeSecondes = carte.Secondes(c.DureeTicks);
   return c;

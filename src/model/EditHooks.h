@@ -45,8 +45,10 @@ class EditHooks {
   // The bar clipboard file; false when it cannot be written or read.
   virtual bool EcrireClipboard(const cPartition& /*clipboard*/) { return true; }
   virtual bool LireClipboard(cPartition& /*clipboard*/) { return false; }
-  // The automatic backup (failures are ignored).
+  // The automatic backup (failures are ignored): written now, or due a
+  // moment after an edit that did not reach the count of edits between backups.
   virtual void Sauvegarder(const cPartition& /*score*/) {}
+  virtual void SauvegardeBientot() {}
 
   // Plays the cursor beat (play while entering).
   virtual void JouerAccordCurseur() {}

@@ -55,9 +55,13 @@ void cEditeur::AnnoncerEtat(const ScoreSnapshot* avant) {
 
 void cEditeur::MarquerModifiee(bool sauvegardePermise) {
   ++score_.NbModifs;
-  if (options_.AutoBackup && sauvegardePermise && score_.NbModifs >= options_.AutoBackupEvery) {
-    hooks_.Sauvegarder(score_);
-    score_.NbModifs = 0;
+  if (options_.AutoBackup && sauvegardePermise) {
+    if (score_.NbModifs >= options_.AutoBackupEvery) {
+      hooks_.Sauvegarder(score_);
+      score_.NbModifs = 0;
+    } else {
+      hooks_.SauvegardeBientot();
+    }
   }
   if (score_.Modifiee && !score_.Fraiche) return;
   score_.Modifiee = true;

@@ -61,6 +61,11 @@ std::shared_ptr<ScoreSnapshot> ScoreSnapshot::Prendre(const cPartition& score, c
   } else {
     s->infos_ = std::make_shared<const cInformations>(score.Informations);
   }
+  if (precedent && *precedent->accords_ == score.ChordList) {
+    s->accords_ = precedent->accords_;
+  } else {
+    s->accords_ = std::make_shared<const std::vector<ChordRecord>>(score.ChordList);
+  }
   s->canaux_ = score.MidiChannels;
   s->tempo_ = score.Tempo;
   s->tonalite_ = score.Tonalite;
@@ -77,7 +82,8 @@ bool ScoreSnapshot::PisteCommune(const ScoreSnapshot& autre, int t) const {
 
 std::optional<std::vector<std::pair<int, int>>> ScoreSnapshot::Differences(const ScoreSnapshot& avant) const {
   if (NbMesures() != avant.NbMesures() || NbPistes() != avant.NbPistes() || tempo_ != avant.tempo_ ||
-      tonalite_ != avant.tonalite_ || (infos_ != avant.infos_ && !(*infos_ == *avant.infos_)))
+      tonalite_ != avant.tonalite_ || (infos_ != avant.infos_ && !(*infos_ == *avant.infos_)) ||
+      (accords_ != avant.accords_ && *accords_ != *avant.accords_))
     return std::nullopt;
   std::vector<std::pair<int, int>> changes;
   if (entetes_ != avant.entetes_) {
@@ -199,6 +205,7 @@ void ScoreSnapshot::Restaurer(cPartition& score) const {
   score.Renumeroter();
 
   if (!(score.Informations == *infos_)) score.Informations = *infos_;
+  if (score.ChordList != *accords_) score.ChordList = *accords_;
   score.MidiChannels = canaux_;
   score.Tempo = tempo_;
   score.Tonalite = tonalite_;

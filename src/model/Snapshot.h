@@ -76,6 +76,7 @@ class ScoreSnapshot {
   std::shared_ptr<const std::vector<cMesure>> entetes_;
   std::vector<std::shared_ptr<const PisteGelee>> pistes_;
   std::shared_ptr<const cInformations> infos_;
+  std::shared_ptr<const std::vector<ChordRecord>> accords_;  // the chords printed on top of the score
   std::array<std::array<MidiChannel, NB_CANAUX>, NB_PORTS> canaux_{};
   int32_t tempo_ = 120;
   int32_t tonalite_ = 0;

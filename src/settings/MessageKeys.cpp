@@ -47,7 +47,8 @@ constexpr MessageEntry kFiles[] = {
     {7, "Fichier-Incorrect"},        {8, "Fichier-VersionAncienne"}, {9, "Fichier-ErreurMIDI"},
     {10, "Fichier-MIDINonReconnu"},  {11, "Fichier-Fretwright"},     {12, "Fichier-MIDI"},
     {13, "Fichier-ASCII"},           {14, "Fichier-TousLesFichiers"}, {15, "Fichier-ImportMIDI"},
-    {16, "Fichier-ExportMIDI"},      {17, "Fichier-ImportASCII"},    {18, "Fichier-ExportASCII"}};
+    {16, "Fichier-ExportMIDI"},      {17, "Fichier-ImportASCII"},    {18, "Fichier-ExportASCII"},
+    {19, "Fichier-OuvertureImpossible"}, {20, "Fichier-Endommage"}, {21, "Fichier-EnregistrementImpossible"}};
 constexpr MessageEntry kDife[] = {{2, "Repet-A"}};
 constexpr MessageEntry kMn300[] = {{37, "Gene-NoMarker"}};
 
@@ -131,6 +132,7 @@ constexpr auto kCaptionSections = std::to_array<std::string_view>({
     "DLG400_TREMOLOBAR_000",
     "DLG400_TRILL_000",
     "DLG400_WAVEEXPSETUP_000",
+    "DLG500_MUSICXML_000",
 });
 
 }  // namespace

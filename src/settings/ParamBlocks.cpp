@@ -80,6 +80,7 @@ constexpr IntKey<cParamImp> kImpInts3[] = {
     {"Esp_Auteur_Tab_Prt", &cParamImp::Esp_Auteur_Tab_Prt},
     {"CoefEspAff_Prt", &cParamImp::CoefEspAff_Prt},
     {"CoefPImp", &cParamImp::CoefPImp},
+    {"Densite_Prt", &cParamImp::Densite_Prt},
 };
 constexpr BoolKey<cParamImp> kImpBools3[] = {
     {"AffTitre_Prt", &cParamImp::AffTitre_Prt},

@@ -85,6 +85,8 @@ struct cParamImp {
   int32_t Esp_Titre_Auteur_Prt = 0;
   int32_t Esp_Auteur_Tab_Prt = 0;
   int32_t CoefEspAff_Prt = 5;
+  // How close printed music is set: 0 spacious, 1 normal, 2 compact.
+  int32_t Densite_Prt = 1;
   int32_t CoefPImp = 15;
   bool AffTitre_Prt = true;
   bool AffAuteur_Prt = true;

@@ -8,6 +8,7 @@
 
 #include "model/TextEncoding.h"
 #include "model/Texts.h"
+#include "settings/Config.h"
 #include "settings/DataRoot.h"
 
 namespace fw {
@@ -46,6 +47,19 @@ std::vector<std::string> ChargerPatch(const std::string& nom) {
     entrees.push_back(std::to_string(n) + " - " + ligne);
   }
   return entrees;
+}
+
+bool PortsPremierDemarrage(cConfig& c, const std::string& peripherique) {
+  for (const PortSettings& port : c.Ports)
+    if (!port.MidiOut.empty() || !port.PatchInstr.empty()) return false;
+  if (peripherique.empty()) return false;
+  c.Ports[0].MidiOut = peripherique;
+  const std::vector<std::string> patchs = ListerPatchs();
+  if (std::find(patchs.begin(), patchs.end(), "General MIDI") != patchs.end())
+    c.Ports[0].PatchInstr = "General MIDI";
+  else if (!patchs.empty())
+    c.Ports[0].PatchInstr = patchs.front();
+  return true;
 }
 
 }  // namespace fw

@@ -17,4 +17,12 @@ std::vector<std::string> ListerPatchs();
 // at most 128.
 std::vector<std::string> ChargerPatch(const std::string& nom);
 
+class cConfig;
+
+// A first start, when no port names a device or a patch: port 1 takes
+// `peripherique` (the first output device) and the "General MIDI" patch, or
+// the first patch found. Returns whether the settings changed. Settings that
+// already name something are the user's choice and stay as they are.
+bool PortsPremierDemarrage(cConfig& c, const std::string& peripherique);
+
 }  // namespace fw

@@ -194,4 +194,10 @@ std::string NommerAccord(const DescriptionAccord& d, const OptionsAccords& optio
   return nom;
 }
 
+std::string NommerDescription(const DescriptionAccord& d, const OptionsAccords& options) {
+  DescriptionAccord e = d;
+  if (options.GuitaristChordNames && e.Basse >= 0 && e.Basse < 12 && e.Basse != e.Tonique % 12) e.Renversement = -1;
+  return NommerAccord(e, options);
+}
+
 }  // namespace fw

@@ -81,4 +81,9 @@ EtatAccord EpellerAccord(DescriptionAccord& d, bool restauration);
 std::string NommerAccord(const DescriptionAccord& d, const OptionsAccords& options,
                          const std::array<bool, NB_DEGRES>* omissions = nullptr);
 
+// The name a described chord takes in the name field. Under guitarist names
+// a chord over another of its tones says its bass (D/F#), as the first
+// recognised name of the same diagram does.
+std::string NommerDescription(const DescriptionAccord& d, const OptionsAccords& options);
+
 }  // namespace fw

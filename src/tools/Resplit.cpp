@@ -14,9 +14,6 @@ constexpr double kMaxBeat = 2880;  // a dotted whole, the longest written durati
 // Tuplet lengths do not add up exactly in floating point (seven 4/7
 // quarters): lengths this close are the same length.
 constexpr double kEpsilon = 1e-6;
-// Room kept in a measure's beat table for a beat and the rests that may
-// follow it once its length is written.
-constexpr int kRoom = 8;
 
 void SetWritten(cAccord& a, double ticks) {
   a.DefinirDureeDepuisTicks(ticks);
@@ -25,7 +22,12 @@ void SetWritten(cAccord& a, double ticks) {
 
 class Pourer {
  public:
-  Pourer(cPartition& score, int cordes) : score_(score), cordes_(cordes) {}
+  // At most maxBeats beats go in a measure. With keepAtLimit, what follows
+  // the score's last possible measure stays in it rather than being lost;
+  // otherwise it is left out and counted.
+  Pourer(cPartition& score, int cordes, int maxBeats, bool keepAtLimit)
+      : score_(score), cordes_(cordes), limite_(static_cast<size_t>(std::max(maxBeats, 1))),
+        garder_(keepAtLimit) {}
 
   std::vector<std::vector<cAccord>> Pour(std::deque<cAccord> queue) {
     while (!queue.empty()) {
@@ -33,30 +35,36 @@ class Pourer {
       queue.pop_front();
       double l = b.DureeTicks;
       const double longueur = Length(m_);
-      // No measure can follow (score full, or a measure with no length):
-      // the rest of the track stays here rather than being lost.
-      if (m_ >= MAX_MESURES || longueur <= kEpsilon) {
-        Emit(std::move(b), l);
+      // No measure can follow (score full, or a measure with no length).
+      if (garder_ && (m_ >= MAX_MESURES || longueur <= kEpsilon)) {
+        Emit(Written(b, l));
         continue;
       }
-      if (static_cast<int>(cur_.size()) + kRoom > MAX_ACCORDS) {
-        Close();
-        queue.push_front(std::move(b));
+      if (m_ > MAX_MESURES || longueur <= kEpsilon) {
+        if (b.Statut == ACCORD_NORMAL) ++laisses_;
         continue;
       }
       const double reste = longueur - sum_;
       if (l > kMaxBeat + kEpsilon && reste > kMaxBeat + kEpsilon) {
         queue.push_front(Rest(l - kMaxBeat));
         l = kMaxBeat;
+        b.DureeTicks = l;
       }
+      const double place = std::min(l, reste);
+      std::vector<cAccord> pieces = Written(b, place);
+      // The beat and the rests that complete its length must all fit in
+      // the measure's beat table; if not, the measure closes short.
+      if (!cur_.empty() && cur_.size() + pieces.size() > limite_) {
+        Close();
+        queue.push_front(std::move(b));
+        continue;
+      }
+      Emit(std::move(pieces));
       if (std::abs(l - reste) <= kEpsilon) {
-        Emit(std::move(b), l);
         Close();
       } else if (l < reste) {
-        Emit(std::move(b), l);
         sum_ += l;
       } else {
-        Emit(std::move(b), reste);
         Close();
         queue.push_front(Rest(l - reste));
       }
@@ -64,6 +72,8 @@ class Pourer {
     if (!cur_.empty()) Close();
     return std::move(out_);
   }
+
+  int Laisses() const { return laisses_; }
 
  private:
   // Measures past the end will be appended with the last measure's time
@@ -81,19 +91,30 @@ class Pourer {
     return r;
   }
 
-  // Appends a beat of the given length written with the duration nearest
-  // below it; what that leaves over follows as rests.
-  void Emit(cAccord b, double ticks) {
+  // A beat of the given length written with the duration nearest below it,
+  // then what that leaves over as rests.
+  std::vector<cAccord> Written(cAccord b, double ticks) const {
+    std::vector<cAccord> pieces;
     SetWritten(b, ticks);
     double reste = ticks - b.DureeTicks;
-    cur_.push_back(std::move(b));
+    pieces.push_back(std::move(b));
     while (reste > kEpsilon) {
       cAccord r = Rest(reste);
       SetWritten(r, reste);
       // A sliver no written duration fits: left out rather than overfill.
       if (r.DureeTicks > reste + kEpsilon) break;
       reste -= r.DureeTicks;
-      cur_.push_back(std::move(r));
+      pieces.push_back(std::move(r));
+    }
+    return pieces;
+  }
+
+  // Appends the pieces of a beat; in a measure already full, the rests
+  // after the beat are left out (the measure then closes short).
+  void Emit(std::vector<cAccord> pieces) {
+    for (cAccord& a : pieces) {
+      if (!garder_ && cur_.size() >= limite_) break;
+      cur_.push_back(std::move(a));
     }
   }
 
@@ -106,7 +127,10 @@ class Pourer {
 
   cPartition& score_;
   int cordes_;
+  size_t limite_;
+  bool garder_;
   int m_ = 1;
+  int laisses_ = 0;
   double sum_ = 0;
   std::vector<cAccord> cur_;
   std::vector<std::vector<cAccord>> out_;
@@ -169,9 +193,11 @@ void WriteNoteDurations(std::vector<std::vector<cAccord>>& mesures) {
 
 }  // namespace
 
-void ResplitTrack(cPartition& score, int t) {
+namespace {
+
+int Resplit(cPartition& score, int t, int maxBeats, bool keepAtLimit) {
   cPiste* piste = score.Piste(t);
-  if (!piste || score.NbMesures() == 0) return;
+  if (!piste || score.NbMesures() == 0) return 0;
 
   std::deque<cAccord> beats;
   for (int m = 1; m <= score.NbMesures(); ++m) {
@@ -186,7 +212,8 @@ void ResplitTrack(cPartition& score, int t) {
   }
   for (int m = 1; m <= score.NbMesures(); ++m) piste->MesurePiste(m)->Reinitialiser();
 
-  std::vector<std::vector<cAccord>> mesures = Pourer(score, piste->NbCordes).Pour(std::move(beats));
+  Pourer pourer(score, piste->NbCordes, maxBeats, keepAtLimit);
+  std::vector<std::vector<cAccord>> mesures = pourer.Pour(std::move(beats));
   TieCutNotes(mesures);
   WriteNoteDurations(mesures);
 
@@ -209,10 +236,27 @@ void ResplitTrack(cPartition& score, int t) {
     if (mp.Accord(1) && mp.Accord(1)->Statut != ACCORD_VIDE) break;
     CompleteOrReduceMeasure(mp);
   }
-  if (m >= 1) CompleteOrReduceMeasure(*piste->MesurePiste(m));
+  if (m >= 1) {
+    cMesurePiste& dernier = *piste->MesurePiste(m);
+    CompleteOrReduceMeasure(dernier);
+    // The rests that complete a measure closed short by its beat table stay
+    // within the same limit.
+    if (!keepAtLimit) {
+      while (dernier.NbAccords() > maxBeats && dernier.DernierAccord()->Statut == ACCORD_SILENCE)
+        dernier.SupprimerAccord(dernier.NbAccords());
+      dernier.CalculerRemplissage();
+    }
+  }
 
   score.NumMesureEC = 1;
   score.NumAccordEC = 1;
+  return pourer.Laisses();
 }
+
+}  // namespace
+
+void ResplitTrack(cPartition& score, int t) { Resplit(score, t, MAX_ACCORDS, true); }
+
+int ResplitTrack(cPartition& score, int t, int maxBeats) { return Resplit(score, t, maxBeats, false); }
 
 }  // namespace fw

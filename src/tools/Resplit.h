@@ -14,4 +14,10 @@ namespace fw {
 // beforehand.
 void ResplitTrack(cPartition& score, int t);
 
+// The same with at most maxBeats beats in a measure (a measure whose beats
+// would not fit closes short) and within the score's measure limit: the
+// beats that find no measure are left out. Returns how many of them held
+// notes (0 when nothing was lost).
+int ResplitTrack(cPartition& score, int t, int maxBeats);
+
 }  // namespace fw

@@ -84,10 +84,12 @@ bool Redecouper(cEditeur& ed) {
   });
 }
 
-bool Transposer(cEditeur& ed, int demitons, bool toutesPistes, const PlacementProgress& progress) {
+bool Transposer(cEditeur& ed, int demitons, bool toutesPistes, const PlacementProgress& progress,
+                std::vector<NotesHorsTessiture>* perdues) {
   return ed.Modifier("Tools_Transposer", [&] {
     cPartition& p = ed.Partition();
-    TransposeTracks(p, p.NumPisteEC, demitons, toutesPistes, progress);
+    std::vector<NotesHorsTessiture> r = TransposeTracks(p, p.NumPisteEC, demitons, toutesPistes, progress);
+    if (perdues) *perdues = std::move(r);
     return true;
   });
 }

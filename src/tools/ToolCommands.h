@@ -6,10 +6,12 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "model/Editor.h"
 #include "tools/Assistants.h"
 #include "tools/StringPlacement.h"
+#include "tools/Transpose.h"
 
 namespace fw {
 
@@ -22,7 +24,9 @@ bool PlacementAuto(cEditeur& ed, int mesDeb, int mesFin, const PlacementProgress
 bool VerifierDureeMesures(cEditeur& ed);
 bool CompleterReduire(cEditeur& ed);
 bool Redecouper(cEditeur& ed);
-bool Transposer(cEditeur& ed, int demitons, bool toutesPistes, const PlacementProgress& progress = {});
+// `perdues` receives where notes were left out (out of the tracks' range).
+bool Transposer(cEditeur& ed, int demitons, bool toutesPistes, const PlacementProgress& progress = {},
+                std::vector<NotesHorsTessiture>* perdues = nullptr);
 
 // The assistants return the error that keeps their dialog open, or nothing
 // once the edit is made.

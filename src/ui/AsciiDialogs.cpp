@@ -10,12 +10,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "files/AsciiTabExport.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/TrackDialogs.h"
 #include "ui/Help.h"
 
 namespace fw {
@@ -144,6 +146,11 @@ TFImportASCII::TFImportASCII(QWidget* parent) : QDialog(parent) {
   connect(typeImport_, &QComboBox::currentIndexChanged, this, majTirets);
   majTirets();
   memo_ = NouveauMemo(this, false);
+  accordage_ = new QComboBox(this);
+  accordage_->setObjectName("Accordage");
+  accordage_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(accordage_, &QComboBox::activated, this, [this] { accordageChoisi_ = true; });
+  connect(memo_, &QPlainTextEdit::textChanged, this, &TFImportASCII::MajAccordages);
   ouvrir_ = Bouton(this, "Ouvrir", Caption(kImport, 3, "Open..."));
   auto* imprimer = Bouton(this, "Imprimer", Caption(kImport, 4, "Print..."));
   importer_ = Bouton(this, "Importer", Caption(kImport, 5, "Import"));
@@ -168,12 +175,19 @@ TFImportASCII::TFImportASCII(QWidget* parent) : QDialog(parent) {
   haut->addWidget(nbTirets_);
   haut->addStretch();
   haut->addWidget(ouvrir_);
+  auto* accordage = new QHBoxLayout;
+  auto* libelle = new QLabel(Q(Caption(kImport, 13, "Tuning :")), this);
+  libelle->setBuddy(accordage_);
+  accordage->addWidget(libelle);
+  accordage->addWidget(accordage_);
+  accordage->addStretch();
   auto* bas = new QHBoxLayout;
   bas->addWidget(BoutonAide(this, "TFImportASCII"));
   bas->addStretch();
   for (QPushButton* b : {imprimer, importer_, fermer}) bas->addWidget(b);
   auto* v = new QVBoxLayout(this);
   v->addLayout(haut);
+  v->addLayout(accordage);
   v->addWidget(memo_, 1);
   v->addLayout(bas);
 }
@@ -182,7 +196,52 @@ OptionsImportASCII TFImportASCII::Options() const {
   OptionsImportASCII o;
   o.TypeImport = typeImport_->currentIndex();
   o.NbTirets = nbTirets_->currentIndex() + 1;
+  std::vector<int> choisi;
+  for (const QVariant& v : accordage_->currentData().toList()) choisi.push_back(v.toInt());
+  if (choisi != accordagePiste_) o.Accordage = std::move(choisi);
   return o;
+}
+
+namespace {
+
+QString NotesAccordage(const std::vector<int>& notes) {
+  QStringList noms;
+  for (int m : notes) noms << Q(NomNoteAccordage(m, false, false));
+  return noms.join(' ');
+}
+
+QVariant Donnee(const std::vector<int>& notes) {
+  QVariantList l;
+  for (int m : notes) l << m;
+  return l;
+}
+
+}  // namespace
+
+void TFImportASCII::DefinirPiste(const std::vector<int>& accordage, const std::vector<AccordageNomme>& bibliotheque) {
+  accordagePiste_ = accordage;
+  bibliotheque_ = bibliotheque;
+  accordageChoisi_ = false;
+  MajAccordages();
+}
+
+void TFImportASCII::MajAccordages() {
+  const QVariant avant = accordage_->currentData();
+  const std::optional<std::vector<int>> noms =
+      accordagePiste_.empty() ? std::nullopt : AccordageDesNomsDeCordes(Texte(), accordagePiste_);
+  QSignalBlocker bloque(accordage_);
+  accordage_->clear();
+  if (noms && *noms != accordagePiste_)
+    accordage_->addItem(Q(Substitute(Caption(kImport, 14, "As the tab names its strings: #1"), NotesAccordage(*noms).toStdString())),
+                        Donnee(*noms));
+  accordage_->addItem(Q(Substitute(Caption(kImport, 15, "The track's tuning: #1"), NotesAccordage(accordagePiste_).toStdString())),
+                      Donnee(accordagePiste_));
+  for (const AccordageNomme& a : bibliotheque_)
+    if (a.Notes.size() == accordagePiste_.size())
+      accordage_->addItem(Q(a.Nom) + " (" + NotesAccordage(a.Notes) + ")", Donnee(a.Notes));
+  // The tab's own names win, unless the user chose a tuning that is still offered.
+  const int garde = accordageChoisi_ ? accordage_->findData(avant) : -1;
+  accordage_->setCurrentIndex(garde >= 0 ? garde : 0);
 }
 
 std::string TFImportASCII::Texte() const { return memo_->toPlainText().toStdString(); }

@@ -10,6 +10,7 @@
 
 #include "files/AsciiTabImport.h"
 #include "model/Score.h"
+#include "tools/TuningLibrary.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -61,7 +62,13 @@ class TFImportASCII : public QDialog {
   // Fills the memo with a file's text; the caption names the file.
   void Charger(const QString& chemin, const std::string& texte);
 
+  // The track the tab goes to: its tuning (MIDI notes, lowest string first)
+  // and the library's tunings for its string count. The tuning list offers
+  // the tab's string names first when they name another tuning.
+  void DefinirPiste(const std::vector<int>& accordage, const std::vector<AccordageNomme>& bibliotheque);
+
   QComboBox* TypeImport() const { return typeImport_; }
+  QComboBox* Accordage() const { return accordage_; }
   QComboBox* NbTirets() const { return nbTirets_; }
   QPlainTextEdit* Memo() const { return memo_; }
   QPushButton* Importer() const { return importer_; }
@@ -76,6 +83,11 @@ class TFImportASCII : public QDialog {
   QString titre_;
   QComboBox* typeImport_ = nullptr;
   QComboBox* nbTirets_ = nullptr;
+  QComboBox* accordage_ = nullptr;
+  std::vector<int> accordagePiste_;
+  std::vector<AccordageNomme> bibliotheque_;
+  bool accordageChoisi_ = false;  // the user picked an entry: kept while the text changes
+  void MajAccordages();
   QPlainTextEdit* memo_ = nullptr;
   QPushButton* importer_ = nullptr;
   QPushButton* ouvrir_ = nullptr;

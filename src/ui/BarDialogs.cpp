@@ -232,8 +232,16 @@ TFMesureSignature::TFMesureSignature(int num, int den, QWidget* parent) : Dialog
   den_->setObjectName("SignDen");
   den_->setEditable(true);
   for (int d : {1, 2, 4, 8, 16, 32}) den_->addItem(QString::number(d));
-  num_->setCurrentText(QString::number(num));
-  den_->setCurrentText(QString::number(den));
+  // The arrow keys step from the list entry shown: the current entry follows
+  // the text, whether set here or typed.
+  for (QComboBox* liste : {num_, den_}) {
+    connect(liste, &QComboBox::editTextChanged, liste, [liste](const QString& texte) {
+      const int i = liste->findText(texte);
+      if (i >= 0 && i != liste->currentIndex()) liste->setCurrentIndex(i);
+    });
+  }
+  num_->setEditText(QString::number(num));
+  den_->setEditText(QString::number(den));
   tout_ = new QCheckBox(T(kTimes, 2, "Until the end"), this);
   tout_->setObjectName("ApplyAll");
   auto* fraction = new QVBoxLayout;

@@ -100,6 +100,10 @@ void PanneauBas::Traduire() {
     h[static_cast<size_t>(i)] = Q(Caption(kMixer, i + 15, hints[i]));
   }
   table_->SetHeaderTexts(t, h, Q(Caption(kMixer, 29, "Reduce All")), Q(Caption(kMixer, 30, "Expand All")));
+  MajInstruments();
+}
+
+void PanneauBas::MajInstruments() {
   for (int port = 1; port <= 4; ++port)
     table_->SetInstrumentNames(port, ChargerPatch(Config().Ports[static_cast<size_t>(port - 1)].PatchInstr));
 }

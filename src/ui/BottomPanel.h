@@ -39,6 +39,8 @@ class PanneauBas : public QObject {
   void Suivre(const Changements& c);
   // The table's header texts from the language.
   void Traduire();
+  // The instrument names of the four ports' patches, after a setup change.
+  void MajInstruments();
 
   // The grid's click and the mixer's handler.
   void CliquerGrille(int piste, int mesure);

@@ -1,5 +1,6 @@
 #include "ui/ChordDialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -269,8 +270,8 @@ class GrilleSolutions : public QListWidget {
 // ---- the dialog
 
 TFDiagramme::TFDiagramme(const cPartition& score, const cPiste& piste, const cAccord& accord, int tonalite,
-                         const OptionsAccords& options, ListesAccords& listes, cDoigtes& doigtes, double echelle,
-                         QWidget* parent)
+                         int modeTonalite, const OptionsAccords& options, ListesAccords& listes, cDoigtes& doigtes,
+                         double echelle, QWidget* parent)
     : QDialog(parent),
       score_(score),
       manche_(Manche::DePiste(piste)),
@@ -288,6 +289,14 @@ TFDiagramme::TFDiagramme(const cPartition& score, const cPiste& piste, const cAc
   bemol_->setChecked(!diese);
   if (accord.Diagramme) {
     Charger(accord.Diagramme->Accord);
+  } else if (AccordEdite::DepuisAccord(accord, geometrie_.n).AucuneCorde()) {
+    // Nothing to name on the beat: the dialog starts on the chord of the
+    // bar's key, its diagrams offered; a root, a thumbnail or Clear changes it.
+    const int tonique = ((7 * tonalite) % 12 + 12 + (modeTonalite == 1 ? 9 : 0)) % 12;
+    fondamentale_->setCurrentIndex(tonique);
+    type_->setCurrentIndex(modeTonalite == 1 ? TYPE_m : TYPE_M);
+    Decrire();
+    showFingering_->setChecked(Config().ShowDiagFingering);
   } else {
     courant_ = AccordEdite::DepuisAccord(accord, geometrie_.n);
     desc_ = DescriptionAccord{};
@@ -387,11 +396,16 @@ void TFDiagramme::Construire() {
     b->setObjectName(objet);
     b->setText(texte);
     b->setCheckable(true);
-    b->setAutoExclusive(true);
     return b;
   };
+  // The spelling and the list mode are two separate choices: a mode button
+  // never takes the spelling's place.
+  auto* orthographe = new QButtonGroup(this);
+  auto* modesListe = new QButtonGroup(this);
   diese_ = bouton("BT_Diese", "#");
   bemol_ = bouton("BT_Bemol", "b");
+  orthographe->addButton(diese_);
+  orthographe->addButton(bemol_);
   for (QToolButton* b : {diese_, bemol_})
     connect(b, &QToolButton::clicked, this, [this] {
       desc_.Diese = diese_->isChecked();
@@ -400,13 +414,14 @@ void TFDiagramme::Construire() {
         fondamentale_->setItemText(k, Q(NomNoteAccord(k, desc_.Diese)));
         basse_->setItemText(k, Q(NomNoteAccord(k, desc_.Diese)));
       }
-      if (desc_.Tonique != TONIQUE_PERSO) nom_->setText(Q(Tronquer(NommerAccord(desc_, options_))));
+      if (desc_.Tonique != TONIQUE_PERSO) nom_->setText(Q(Tronquer(NommerDescription(desc_, options_))));
       Redessiner(true);
     });
   const char* const kModes[3] = {"Simplifie", "Moyen", "Tout"};
   const char* const kModesTextes[3] = {"Simple", "Medium", "All"};
   for (int i = 0; i < 3; ++i) {
     modes_[static_cast<size_t>(i)] = bouton(kModes[i], T(3 + i, kModesTextes[i]));
+    modesListe->addButton(modes_[static_cast<size_t>(i)]);
     connect(modes_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
       mode_ = static_cast<ModeListe>(i);
       Decrire();
@@ -426,6 +441,15 @@ void TFDiagramme::Construire() {
     connect(c, &QCheckBox::toggled, this, [this] {
       if (!remplissage_) Decrire();
     });
+    // The widest texts the rows can show: the dialog keeps its width
+    // whatever chord it shows.
+    int large = degres_[static_cast<size_t>(i)]->fontMetrics().horizontalAdvance("13'");
+    degres_[static_cast<size_t>(i)]->setMinimumWidth(large);
+    large = 0;
+    const QFontMetrics fm = notesTons_[static_cast<size_t>(i)]->fontMetrics();
+    for (int k = 0; k < 12; ++k)
+      for (bool d : {true, false}) large = std::max(large, fm.horizontalAdvance(Q(NomNoteAccord(k, d))));
+    notesTons_[static_cast<size_t>(i)]->setMinimumWidth(large);
     grilleTons->addWidget(degres_[static_cast<size_t>(i)], i, 0);
     grilleTons->addWidget(notesTons_[static_cast<size_t>(i)], i, 1);
     grilleTons->addWidget(c, i, 2);
@@ -541,7 +565,11 @@ void TFDiagramme::Construire() {
     const bool avant = remplissage_;
     remplissage_ = true;
     MontrerDescription(etat_);
-    nom_->setText(Q(Tronquer(candidats[static_cast<size_t>(i)].Nom)));
+    // The chord's name as the list writes it, without the omissions the
+    // list shows after it (" (no5)"): they are not part of a chord's name.
+    std::string nom = candidats[static_cast<size_t>(i)].Nom;
+    if (const size_t omis = nom.find(" (no"); omis != std::string::npos) nom.resize(omis);
+    nom_->setText(Q(Tronquer(nom)));
     remplissage_ = avant;
   });
 
@@ -602,6 +630,11 @@ void TFDiagramme::Construire() {
     auto* apercu = new QLabel(box);
     apercu->setObjectName(QString("Apercu%1").arg(l));
     apercu->setFixedSize(65, 63);
+    // Shown or hidden, the preview keeps its place: the lists never move
+    // under the mouse.
+    QSizePolicy place = apercu->sizePolicy();
+    place.setRetainSizeWhenHidden(true);
+    apercu->setSizePolicy(place);
     apercu->hide();
     liste->setMouseTracking(true);
     liste->viewport()->installEventFilter(this);
@@ -758,7 +791,7 @@ void TFDiagramme::Decrire() {
     Redessiner(true);
     return;
   }
-  const std::string nom = Tronquer(NommerAccord(desc_, options_));
+  const std::string nom = Tronquer(NommerDescription(desc_, options_));
   nom_->setText(Q(nom));
   ResultatRecherche r = ChercherDoigtes(desc_, etat_, manche_, mode_, nom);
   omissions_->setVisible(r.ChoisirOmissions);

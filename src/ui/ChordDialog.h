@@ -89,9 +89,10 @@ class TFDiagramme : public QDialog {
   Q_OBJECT
 
  public:
-  // `accord`: the cursor beat; `tonalite` the bar's key (spelling);
-  // `options` the naming preferences.
-  TFDiagramme(const cPartition& score, const cPiste& piste, const cAccord& accord, int tonalite,
+  // `accord`: the cursor beat; `tonalite` and `modeTonalite` the bar's key
+  // (spelling, and the chord offered on an empty beat); `options` the naming
+  // preferences.
+  TFDiagramme(const cPartition& score, const cPiste& piste, const cAccord& accord, int tonalite, int modeTonalite,
               const OptionsAccords& options, ListesAccords& listes, cDoigtes& doigtes, double echelle = 1.0,
               QWidget* parent = nullptr);
   ~TFDiagramme() override;

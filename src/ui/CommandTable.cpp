@@ -48,17 +48,19 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Nouveau", "&New...", "Ctrl+N", 0, L::Fichier, H::Nouveau},
     {"Fichier_Ouvrir", "&Open...", "Ctrl+O", 0, L::Fichier, H::Ouvrir},
     {"Fichier_Enregistrer", "&Save", "Ctrl+S", 0, L::Fichier, H::Enregistrer, N::Modifie},
-    {"Fichier_EnregistrerSous", "Save &As...", "", 0, L::Fichier, H::EnregistrerSous},
+    {"Fichier_EnregistrerSous", "Save &As...", "Ctrl+Shift+S", 0, L::Fichier, H::EnregistrerSous},
     {"Fichier_Proprietes", "&Information...", "F5", 0, L::Fichier, H::Proprietes},
     {"Fichier_Import_MIDI", "&MIDI...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Import_ASCII", "&ASCII Tab...", "", 0, L::Fichier, H::Dialogues},
+    {"Fichier_Import_MusicXML", "Music&XML...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Export_MIDI", "&MIDI...", "", 0, L::Fichier, H::ExportMidi},
     {"Fichier_Export_FW220", "Fretwright 3.0 format...", "", 0, L::Fichier, H::ExportFw3},
     {"Fichier_Export_ASCII", "&ASCII Tab...", "", 0, L::Fichier, H::ExportAscii},
+    {"Fichier_Export_MusicXML", "Music&XML...", "", 0, L::Fichier, H::Dialogues},
     {"Fichier_Imp_Config", "Print Set&up...", "", 0, L::Fichier, H::Impression},
     {"Fichier_Imp_Apercu", "Print Previe&w...", "", 0, L::Fichier, H::Impression},
     {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0, L::Fichier, H::Impression},
-    {"Fichier_Quitter", "E&xit", "", 0, L::Fichier, H::Quitter},
+    {"Fichier_Quitter", "E&xit", "Ctrl+Q", 0, L::Fichier, H::Quitter},
     {"Options_Preferences", "Preferences...", "F7", 0, L::Fichier, H::Dialogues},
     {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0, L::Fichier},
     {"Fichier_SearchOnTheWeb", "Search on the Web...", "", 0, L::Fichier},
@@ -92,6 +94,7 @@ constexpr CommandDef kTable[] = {
     {"Tempo_Coef025", "x 0.25", "", 25, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef050", "x 0.50", "", 50, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef075", "x 0.75", "", 75, L::Lecture, H::Lecture, N::Nothing, C},
+    {"Tempo_Coef100", "x 1.00", "", 100, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef125", "x 1.25", "", 125, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef150", "x 1.50", "", 150, L::Lecture, H::Lecture, N::Nothing, C},
     {"Tempo_Coef175", "x 1.75", "", 175, L::Lecture, H::Lecture, N::Nothing, C},
@@ -262,6 +265,9 @@ constexpr CommandDef kTable[] = {
     {"Note_MoveDown", "Note_MoveDown", "Shift+Down", 0, L::Note, H::DeplacerNoteBas, N::NoteReelle},
     {"Note_NSUp", "Up to one semitone", "", 0, L::Note, H::DemiTonHaut, N::NoteNormale},
     {"Note_NSDown", "Down to one semitone", "", 0, L::Note, H::DemiTonBas, N::NoteNormale},
+
+    // ---- added after the rows above: a row's place is its caption's line in the language files
+    {"Fichier_Fermer", "&Close", "Ctrl+W", 0, L::Fichier, H::Fermer},
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ enum class ActionList { Duree, Fichier, Lecture, Affichage, Edition, Marker, Eff
 enum class Handler {
   None,
   // files
-  Nouveau, Ouvrir, Enregistrer, EnregistrerSous, ExportMidi, ExportFw3, ExportAscii, ExportImage, Quitter,
+  Nouveau, Fermer, Ouvrir, Enregistrer, EnregistrerSous, ExportMidi, ExportFw3, ExportAscii, ExportImage, Quitter,
   AideLangue, Aide, APropos, ControleVolume,
   // edit
   Annuler, Retablir, InsererMesure, SupprimerPiste,

@@ -126,6 +126,10 @@ void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
         doc_->Editeur().NouvelEtat();
       }
       return;
+    case Handler::Fermer:
+      // The score closes into an empty untitled one, after the save-changes question.
+      Nouveau();
+      return;
     case Handler::Ouvrir:
       Ouvrir();
       return;

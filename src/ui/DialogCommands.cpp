@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "base/TextEncoding.h"
+#include "files/MusicXml.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "ui/AsciiDialogs.h"
@@ -18,6 +19,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/ToolDialogs.h"
+#include "ui/TrackDialogs.h"
 
 namespace fw {
 
@@ -66,6 +68,8 @@ void DialogCommands::Executer(const CommandDef& def) {
   if (n == "Fichier_Import_MIDI") return ImporterMidi();
   if (n == "Options_Preferences") return Preferences();
   if (n == "Fichier_Export_ASCII") return ExporterAscii();
+  if (n == "Fichier_Import_MusicXML") return ImporterMusicXml();
+  if (n == "Fichier_Export_MusicXML") return ExporterMusicXml();
   if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
 }
 
@@ -83,8 +87,21 @@ void DialogCommands::Transposer() {
   TFTransposition d(&fenetre_);
   if (Montrer(d) != QDialog::Accepted) return;
   if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
-  Attente attente(&fenetre_);
-  fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression());
+  std::vector<NotesHorsTessiture> perdues;
+  {
+    Attente attente(&fenetre_);
+    fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression(), &perdues);
+  }
+  // Notes out of the instruments' range are gone: the user learns how many and where (undo brings them back).
+  if (perdues.empty()) return;
+  std::string texte = Substitute(Caption("DLG400_ASS_TR_000", 2,
+                                         "#1 note(s) could not be placed: no string reaches their new pitch. "
+                                         "They were left out in:"),
+                                 std::to_string(TotalHorsTessiture(perdues)));
+  for (const std::string& l :
+       LieuxHorsTessiture(fenetre_.Partition(), perdues, Caption("DLG400_ASS_TR_000", 3, "Track #1: bars #2")))
+    texte += "\n" + l;
+  fenetre_.Information(texte);
 }
 
 void DialogCommands::PlacementAuto() {
@@ -153,12 +170,23 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
         Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
     if (!chemin.isEmpty()) charger(chemin);
   };
+  if (const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC)) {
+    std::vector<int> accordage;
+    for (int c = std::clamp(piste->NbCordes, 0, MAX_CORDES); c >= 1; --c) accordage.push_back(piste->Accordage[c - 1]);
+    d.DefinirPiste(accordage, LireBibliotheque(piste->NbCordes));
+  }
   if (!fichier.isEmpty()) charger(fichier);
   d.Importation = [this, &d] {
     if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    const OptionsImportASCII options = d.Options();
+    const std::string texteTab = d.Texte();
+    // What the tab will replace is said first: the user may keep the track as it is.
+    if (!DemanderRemplacementPiste(&d, ApercuImportASCII(fenetre_.Partition(), fenetre_.Partition().NumPisteEC, texteTab,
+                                                     options)))
+      return false;
     const TexteSection section = [](std::string_view s, int o) { return CurrentLanguage().Caption(s, o); };
     const ResultatImportASCII r =
-        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, d.Texte(), d.Options(), section);
+        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, texteTab, options, section);
     if (r.Erreur != ErreurImportASCII::Aucune) return false;
     // Lines that looked like tablature but were left out are worth knowing about.
     if (!r.Ignorees.empty()) {
@@ -172,8 +200,36 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
   Montrer(d);
 }
 
-void DialogCommands::Preferences() {
+bool DialogCommands::DemanderRemplacementPiste(QWidget* parent, const ApercuASCII& a) {
+  // A refused text changes nothing; the import says why. An empty track has nothing to lose.
+  if (a.Resultat.Erreur != ErreurImportASCII::Aucune || a.DerniereOccupee == 0) return true;
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  std::string nom = std::to_string(p.NumPisteEC);
+  // A default name ("Track 2") says nothing the number does not.
+  if (piste && !piste->Nom.empty() && !piste->Nom.ends_with(" " + nom)) nom += " (" + piste->Nom + ")";
+  constexpr std::string_view kSection = "DLG_IMPA_000";
+  const auto mesures = [](int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); };
+  std::string texte = Substitute(Caption(kSection, 16, "Track #1 holds notes in bars #2."), nom,
+                                 mesures(a.PremiereOccupee, a.DerniereOccupee));
+  texte += "\n" + Substitute(Caption(kSection, 17, "The tab replaces the whole track: it fills bars #1."),
+                             mesures(1, std::max(1, a.MesuresTab)));
+  if (a.DerniereOccupee > a.MesuresTab)
+    texte += "\n" + Substitute(Caption(kSection, 18, "Bars #1 will be left empty."),
+                               mesures(std::max(a.MesuresTab + 1, a.PremiereOccupee), a.DerniereOccupee));
+  texte += "\n\n" + Caption(kSection, 19, "Import the tab?");
+  MessageBoxRequest r;
+  r.titre = Traduire("Dlg-Confirmation");
+  r.texte = texte;
+  r.kind = MessageKind::Confirmation;
+  r.boutons = kBoutonOui | kBoutonNon;
+  r.defaut = DefaultButton::Oui;
+  return fenetre_.Dialogues().Message(parent, r) == MessageResult::Oui;
+}
+
+void DialogCommands::Preferences(int page) {
   TFPref d(&fenetre_);
+  d.Pages()->setCurrentIndex(page);
   d.ChoisirFichier = [this, &d](const QString& filtre) {
     return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };
@@ -198,6 +254,7 @@ DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
   const QString ext = QFileInfo(chemin).suffix().toLower();
   if (ext == "mid" || ext == "midi" || ext == "kar") return Import::Midi;
   if (ext == "tab" || ext == "txt") return Import::Ascii;
+  if (ext == "musicxml" || ext == "xml" || ext == "mxl") return Import::MusicXml;
   return Import::Aucun;
 }
 
@@ -207,6 +264,8 @@ void DialogCommands::Importer(const QString& chemin) {
       return ImporterMidi(chemin);
     case Import::Ascii:
       return ImporterAscii(chemin);
+    case Import::MusicXml:
+      return ImporterMusicXml(chemin);
     case Import::Aucun:
       return;
   }
@@ -245,6 +304,56 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
   };
   importMidi_ = d;
   d->show();
+}
+
+namespace {
+// The MusicXML texts of the language files.
+constexpr const char* kSectionMusicXml = "DLG500_MUSICXML_000";
+QString FiltreMusicXml() { return Q(Caption(kSectionMusicXml, 1, "MusicXML files")) + " (*.musicxml *.xml *.mxl)"; }
+std::string Rapport(const std::string& entete, const files::RapportMusicXml& r) {
+  std::string texte = entete;
+  for (const std::string& l : r.Lignes()) texte += "\n" + l;
+  return texte;
+}
+}  // namespace
+
+void DialogCommands::ImporterMusicXml(const QString& fichier) {
+  const QString chemin =
+      fichier.isEmpty()
+          ? fenetre_.Dialogues().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
+                                              FiltreMusicXml() + ";;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)")
+          : fichier;
+  if (chemin.isEmpty()) return;
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (!fenetre_.DemanderEnregistrer()) return;
+  // Read whole into a score of its own: a refused file changes nothing.
+  cPartition lu;
+  files::RapportMusicXml r;
+  std::string erreur;
+  if (!files::LireFichierMusicXml(chemin.toStdString(), lu, r, erreur))
+    return ShowError("Dlg-Erreur", Caption(kSectionMusicXml, 6, "The file cannot be imported:") + "\n" +
+                                       chemin.toStdString() + "\n" + erreur);
+  cPartition& p = fenetre_.Partition();
+  p.CopierDepuis(lu);
+  p.ChordList.clear();
+  p.NomFichier.clear();
+  p.NomCourt.clear();
+  fenetre_.PartitionImportee(true);
+  if (!r.Vide()) fenetre_.Information(Rapport(Caption(kSectionMusicXml, 3, "Not imported from the file:"), r));
+}
+
+void DialogCommands::ExporterMusicXml() {
+  const cPartition& p = fenetre_.Partition();
+  QString depart = Q(p.NomFichier.empty() ? (p.Informations.Titre.empty() ? std::string("score") : p.Informations.Titre)
+                                          : p.NomFichier);
+  if (!p.NomFichier.empty() && depart.size() > 4) depart.chop(4);
+  std::optional<QString> chemin = fenetre_.DialogueEnregistrer(depart + ".musicxml", FiltreMusicXml());
+  if (!chemin || !fenetre_.DemanderRemplacement(*chemin)) return;
+  files::RapportMusicXml r;
+  std::string erreur;
+  if (!files::EcrireFichierMusicXml(p, chemin->toStdString(), r, erreur))
+    return ShowError("Dlg-Erreur", chemin->toStdString() + "\n" + erreur);
+  if (!r.Vide()) fenetre_.Information(Rapport(Caption(kSectionMusicXml, 5, "Not written (no MusicXML form):"), r));
 }
 
 }  // namespace fw

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "files/AsciiTabImport.h"
 #include "ui/CommandTable.h"
 #include "ui/MidiImportDialog.h"
 
@@ -35,12 +36,19 @@ class DialogCommands : public QObject {
   // The MIDI import window: asks for a file unless `chemin` is given; an
   // open window takes the new file.
   void ImporterMidi(const QString& chemin = {});
+  // MusicXML: the file replaces the score (after the save question); what
+  // was not taken, or what has no MusicXML form, is shown in a box.
+  void ImporterMusicXml(const QString& chemin = {});
+  void ExporterMusicXml();
   TFMIDIImport* FenetreImportMidi() const { return importMidi_; }
 
   // Files dropped on the window: the import their name calls for.
-  enum class Import { Aucun, Midi, Ascii };
+  enum class Import { Aucun, Midi, Ascii, MusicXml };
   static Import TypeImport(const QString& chemin);
   void Importer(const QString& chemin);
+
+  // The preferences, opened on `page` (TFPref::Onglet).
+  void Preferences(int page = 0);
 
   // Runs a modal dialog and returns its result (exec by default); tests
   // answer in place of the user.
@@ -51,8 +59,9 @@ class DialogCommands : public QObject {
   void PlacementAuto();
   void Redecouper();
   void Assistant(int genre);
-  void Preferences();
   void ShowError(const std::string& titre, const std::string& texte);
+  // Before an ASCII import: what it will replace in the cursor's track; false to keep the track.
+  bool DemanderRemplacementPiste(QWidget* parent, const ApercuASCII& a);
 
   QString DemanderMidi(QWidget* parent);
 

@@ -305,7 +305,8 @@ void EffectController::Diagramme() {
   const OptionsAccords options{Config().AlwaysAddBass, Config().GuitaristChordNames};
   const int nbCordes = piste->NbCordes;
   const int nuance = fenetre_.Doc().Editeur().Options().NuanceDefaut;
-  TFDiagramme d(p, *piste, *a, mesure->Tonalite, options, listes, *doigtes_, Echelle(), &fenetre_);
+  TFDiagramme d(p, *piste, *a, mesure->Tonalite, mesure->TonaliteMode, options, listes, *doigtes_, Echelle(),
+                &fenetre_);
   d.Ecouter = [this, nbCordes](const ChordRecord& r) {
     JouerAccord([&](cAccord& b) {
       for (int k = 1; k <= b.NbNotes(); ++k) b.Note(k)->TypeNote = NOTE_VIDE;
@@ -330,13 +331,11 @@ void EffectController::Diagramme() {
       std::none_of(utilises_.begin(), utilises_.end(),
                    [&](const ChordRecord& u) { return MemeAccordUtilise(u, *accord); }))
     utilises_.push_back(*accord);
-  // The score's chord list is part of the score: its changes are an edit
-  // even when the dialog is cancelled.
-  const bool listeChangee = listes.SurPartition != p.ChordList;
-  if (!ok && !listeChangee) return;
+  // The score's chord list is part of the score: Cancel leaves it as it
+  // was, OK changes it in the same edit as the beat.
+  if (!ok) return;
   const bool fait = fenetre_.Doc().Editeur().Modifier("Accord_Diagramme", [&] {
     p.ChordList = listes.SurPartition;
-    if (!ok) return true;
     cAccord* b = p.AccordEC();
     if (!b) return false;
     if (!accord) {

@@ -112,8 +112,7 @@ void TMainForm::Ouvrir() {
   if (!DemanderEnregistrer()) return;
   const QString chemin = dialogs_->OpenFileName(this, Q(Config().RepertoireTravail().string()),
                                                 Filtre("Fichier-Fretwright", "*.fw4 *.fw3 *.fwt"));
-  if (chemin.isEmpty()) return;
-  ChargerFichier(P(chemin));
+  if (chemin.isEmpty() || !ChargerFichier(P(chemin))) return;
   // Older formats are saved in the current one: closing asks to save.
   const QString ext = chemin.right(4);
   if (ext == ".fwt" || ext == ".fw3") MarquerModifiee();
@@ -131,12 +130,11 @@ bool TMainForm::OuvrirFichier(const QString& chemin) {
 
 bool TMainForm::ChargerFichier(const fs::path& chemin) {
   DocumentEvents::Action action(*evenements_);
-  const bool ok = files::LoadScore(Partition(), chemin, OptionsFichiers(), *this);
-  // Whether it worked or not, the window shows the score it now holds (a
-  // new score when the file could not be read).
+  // A file that cannot be read leaves the score in hand as it was.
+  if (!files::LoadScore(Partition(), chemin, OptionsFichiers(), *this)) return false;
   doc_->Charge();
-  if (ok) MarquerEnregistree();
-  return ok;
+  MarquerEnregistree();
+  return true;
 }
 
 void TMainForm::PartitionImportee(bool nouvelle) {
@@ -163,6 +161,7 @@ void TMainForm::MarquerModifiee() {
   Partition().Modifiee = true;
   Partition().Fraiche = false;
   Action("Fichier_Enregistrer")->setEnabled(true);
+  setWindowModified(true);
 }
 
 // ---- saving
@@ -387,6 +386,32 @@ void TMainForm::PremiereActivation(const QStringList& arguments) {
   // Written once the window has painted: saving the settings file waits for the disk.
   QTimer::singleShot(0, this, [] { WriteRunningFlag(true); });
   premiereActivation_ = false;
+  // Only now may the backup of an unclean exit be replaced by the score in hand.
+  SauvegarderMaintenant();
+}
+
+// ---- automatic backup
+
+void TMainForm::SauvegarderMaintenant() {
+  if (premiereActivation_ || !Config().AutoBackup) return;
+  if (sauvegardeDifferee_) sauvegardeDifferee_->stop();
+  Sauvegarder(Partition());
+  Partition().NbModifs = 0;
+}
+
+void TMainForm::SauvegardeBientot() {
+  if (premiereActivation_) return;
+  if (!sauvegardeDifferee_) {
+    sauvegardeDifferee_ = new QTimer(this);
+    sauvegardeDifferee_->setObjectName("SauvegardeDifferee");
+    sauvegardeDifferee_->setSingleShot(true);
+    sauvegardeDifferee_->setInterval(kDelaiSauvegardeMs);
+    // Edits saved or backed up in the meantime leave nothing to write.
+    connect(sauvegardeDifferee_, &QTimer::timeout, this, [this] {
+      if (Partition().NbModifs > 0) SauvegarderMaintenant();
+    });
+  }
+  sauvegardeDifferee_->start();
 }
 
 void TMainForm::Recuperation() {
@@ -399,13 +424,8 @@ void TMainForm::Recuperation() {
               DefaultButton::Oui) != MessageResult::Oui)
     return;
   DocumentEvents::Action action(*evenements_);
-  if (!files::LoadScore(Partition(), backup, OptionsFichiers(), *this)) {
-    doc_->Charge();
-    return;
-  }
-  // The restored score has no file: saving asks where to put it.
-  Partition().NomFichier.clear();
-  Partition().NomCourt.clear();
+  // The score comes back under its own file name, so that Save writes it there.
+  if (!files::RestaurerBackup(Partition(), OptionsFichiers(), *this)) return;
   doc_->Charge();
   MarquerModifiee();
 }

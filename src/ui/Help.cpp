@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "base/FileIo.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
@@ -123,12 +124,28 @@ QUrl HelpUrl(std::string_view cle, int aideLangue) {
   return url;
 }
 
+QUrl AdresseNavigateur(const QUrl& url) {
+  if (!url.isLocalFile() || !url.hasFragment()) return url;
+  // The desktop's opener (xdg-open) hands the browser the file alone, without
+  // its "#section". A small page in the user's tmp folder sends the browser
+  // on to the page and its section; browsers follow it from a local file.
+  const QString cible = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+  const QString html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+                       "<meta http-equiv=\"refresh\" content=\"0; url=" + cible + "\">\n"
+                       "<title>Fretwright</title></head>\n<body><p><a href=\"" + cible + "\">" + cible +
+                       "</a></p></body></html>\n";
+  const std::filesystem::path page = DataRoot::UserFile("tmp/help.html");
+  const QByteArray octets = html.toUtf8();
+  if (!WriteFileAtomically(page, std::string_view(octets.constData(), static_cast<size_t>(octets.size())))) return url;
+  return QUrl::fromLocalFile(QString::fromStdString(page.string()));
+}
+
 bool OuvrirAide(QWidget* parent, std::string_view cle, UiDialogs* dialogs) {
   const QUrl url = HelpUrl(cle, Config().AideLangue());
   std::string probleme;
   if (url.isEmpty())
     probleme = Texte(1, "The user's manual is not installed (folder hlp).");
-  else if (!QDesktopServices::openUrl(url))
+  else if (!QDesktopServices::openUrl(AdresseNavigateur(url)))
     probleme = Substitute(Texte(2, "No browser could open the user's manual (#1)."), url.toLocalFile().toStdString());
   if (probleme.empty()) return true;
   MessageBoxRequest r;

@@ -43,6 +43,10 @@ std::filesystem::path HelpFile(std::string_view cle, int aideLangue);
 // The address to open: the page's file with the topic's anchor; empty when
 // the manual is not installed.
 QUrl HelpUrl(std::string_view cle, int aideLangue);
+// What the desktop is asked to open for `url`: the address itself, or for an
+// address with a section, a page in the user's tmp folder that sends the
+// browser on to it (the desktop's opener would drop the section).
+QUrl AdresseNavigateur(const QUrl& url);
 
 // Opens the help page of `cle` in the user's browser, in the help language of
 // the settings. When the manual is missing or no browser opens it, says so in

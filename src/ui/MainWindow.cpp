@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -216,7 +217,8 @@ int TMainForm::HauteurPistes(int nbPistes, bool toutes) {
 
 void TMainForm::SetScoreView(QWidget* view) {
   if (!view) return;
-  scoreArea_->layout()->replaceWidget(scorePlaceholder_, view);
+  // The layout hands back the placeholder's item: it is ours to delete.
+  delete scoreArea_->layout()->replaceWidget(scorePlaceholder_, view);
   delete scorePlaceholder_;
   scorePlaceholder_ = view;
 }
@@ -239,10 +241,10 @@ void TMainForm::CreerMenus() {
   QMenu* file = menu(nullptr, mn::kFile, "&File");
   add(file, {"Fichier_Nouveau", "Fichier_Ouvrir"});
   recentMenu_ = menu(file, mn::kRecent, "Recent Files");
-  add(file, {"Fichier_Enregistrer", "Fichier_EnregistrerSous", "-"});
-  add(menu(file, mn::kImport, "Import"), {"Fichier_Import_MIDI", "Fichier_Import_ASCII"});
+  add(file, {"Fichier_Enregistrer", "Fichier_EnregistrerSous", "Fichier_Fermer", "-"});
+  add(menu(file, mn::kImport, "Import"), {"Fichier_Import_MIDI", "Fichier_Import_ASCII", "Fichier_Import_MusicXML"});
   add(menu(file, mn::kExport, "Export"), {"Fichier_Export_MIDI", "Fichier_Export_FW220", "Fichier_Export_ASCII",
-                                         "Fichier_Export_WAVE", "Fichier_Export_BMP"});
+                                         "Fichier_Export_MusicXML", "Fichier_Export_WAVE", "Fichier_Export_BMP"});
   add(file, {"-", "Fichier_Proprietes", "-", "Fichier_Imp_Config", "Fichier_Imp_Apercu", "Fichier_Imprimer", "-",
              "Fichier_Parcourir", "Fichier_SearchOnTheWeb", "-", "Fichier_Quitter"});
 
@@ -319,8 +321,8 @@ void TMainForm::CreerMenus() {
              "Lecture_PasAPas_Av", "Lecture_AvanceRapide", "Lecture_Fin", "-", "Lecture_EnBoucle",
              "Lecture_Metronome", "Lecture_CountDown", "Lecture_JouerPendantSaisie", "-"});
   tempoMenu_ = menu(play, mn::kSpeed, "Speed");
-  add(tempoMenu_, {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef125", "Tempo_Coef150",
-                   "Tempo_Coef175", "Tempo_Coef200"});
+  add(tempoMenu_, {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef100", "Tempo_Coef125",
+                   "Tempo_Coef150", "Tempo_Coef175", "Tempo_Coef200"});
   add(play, {"Tempo_Tempo"});
 
   QMenu* view = menu(nullptr, mn::kView, "&View");
@@ -531,10 +533,12 @@ void TMainForm::TraduireFenetre() {
 
 void TMainForm::MajTitre() {
   const cPartition& p = Partition();
-  std::string nom = p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt;
+  // "[*]" is where the desktop's mark of unsaved changes goes, after the name.
+  std::string nom = (p.NomCourt.empty() ? Traduire("Fichier-SansNom") : p.NomCourt) + "[*]";
   // While playing, the tempo heard.
   if (lecture_ && lecture_->EnLecture()) nom += " - t=" + std::to_string(lecture_->Lecteur().TempoAffiche());
   setWindowTitle(Q("Fretwright 4 - " + nom));
+  setWindowModified(doc_->Modifie());
 }
 
 void TMainForm::MajBarreEtat() {
@@ -550,6 +554,11 @@ void TMainForm::MajBarreEtat() {
     statusTime_->setText(buf);
     const char* cle = nullptr;
     const char* image = nullptr;
+    // Nothing written in the bar yet (a new score, a new bar): not a fault
+    // to report, but the place to start.
+    const auto& accords = mp->Accords();
+    const bool vide =
+        std::all_of(accords.begin(), accords.end(), [](const cAccord& a) { return a.Statut == ACCORD_VIDE; });
     switch (mp->EtatRemplissage()) {
       case Remplissage::Incomplete:
         cle = "Gene-MesureIncomplete", image = ":/icons/Img_Mesure_Incomplete.svg";
@@ -561,11 +570,17 @@ void TMainForm::MajBarreEtat() {
         cle = "Gene-MesureComplete", image = ":/icons/Img_Mesure_Complete.svg";
         break;
     }
-    statusBarIs_->setText(Q(Traduire(cle)));
+    if (vide) cle = image = nullptr;
+    statusBarIs_->setText(cle ? Q(Traduire(cle))
+                              : Q(Caption("STATUS_000", 1, "Empty bar: type a fret number to write a note")));
     // The picture is drawn again only when the fill state changes.
-    if (statusBarIsIcon_->property("image").toString() != image) {
-      statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
-      statusBarIsIcon_->setProperty("image", QString(image));
+    const QString picture = image ? QString(image) : QString();
+    if (statusBarIsIcon_->property("image").toString() != picture) {
+      if (image)
+        statusBarIsIcon_->setPixmap(QIcon(image).pixmap(16, 16));
+      else
+        statusBarIsIcon_->clear();
+      statusBarIsIcon_->setProperty("image", picture);
     }
   } else {
     statusTime_->clear();
@@ -598,6 +613,9 @@ void TMainForm::Suivre(const Changements& c) {
   if (c.Contient(Aspect::Remplacee)) AjusterZonePistes(false);
   if (c.ContientUn({Aspect::Remplacee, Aspect::Structure, Aspect::Markers})) MajMenuMarkers();
   if (c.ContientUn({Aspect::Remplacee, Aspect::Lecture, Aspect::Informations})) MajTitre();
+  setWindowModified(doc_->Modifie());
+  // The backup follows the score in hand from its first moment.
+  if (c.Contient(Aspect::Remplacee)) SauvegarderMaintenant();
   // The command states follow the cursor and the content under it.
   MajActions();
 }

@@ -22,6 +22,7 @@ class QLabel;
 class QLockFile;
 class QMenu;
 class QSplitter;
+class QTimer;
 class QToolBar;
 
 namespace fw {
@@ -135,6 +136,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
+  void SauvegardeBientot() override;
   void JouerAccordCurseur() override;
 
   // ---- files::FileUi
@@ -174,6 +176,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   bool EcrireVers(const std::filesystem::path& chemin, int version);
   void EnregistrerSousChoix(bool titree);
   void Recuperation();
+  // Writes the backup of the score in hand now (automatic backup on, once on screen).
+  void SauvegarderMaintenant();
   MessageResult Message(const std::string& cleTitre, const std::string& texte, MessageKind kind, int boutons,
                         DefaultButton defaut);
   files::FileOptions OptionsFichiers() const;
@@ -231,6 +235,10 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   QLabel* statusBarIs_ = nullptr;
   QLabel* statusTrack_ = nullptr;
   QLabel* statusTitle_ = nullptr;
+
+  // The backup written a moment after the last unsaved edit.
+  static constexpr int kDelaiSauvegardeMs = 3000;
+  QTimer* sauvegardeDifferee_ = nullptr;
 
   std::unique_ptr<QLockFile> instanceLock_;
   bool autreInstance_ = false;

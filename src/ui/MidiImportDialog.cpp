@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "model/Texts.h"
+#include "base/FileIo.h"
 #include "settings/Config.h"
+#include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "tools/StringPlacement.h"
 #include "ui/Dialogs.h"
@@ -127,6 +129,11 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   replier_ = new QCheckBox(T(13, "Move notes out of the instrument's range by octaves"), this);
   replier_->setObjectName("CB_OutOfTune");
   replier_->setChecked(defaut.ReplierOctaves);
+  // As on the command line: a quick import takes the library tuning that
+  // places a track's lowest notes (unless the tuning is to be kept).
+  reaccorder_ = new QCheckBox(T(20, "Retune a track for its lowest notes (tuning library)"), this);
+  reaccorder_->setObjectName("CB_Retune");
+  reaccorder_->setChecked(true);
 
   auto* gauche = new QVBoxLayout;
   gauche->addWidget(liste_, 1);
@@ -142,7 +149,7 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   auto* droite = new QVBoxLayout;
   droite->addWidget(boitePosition);
   droite->addWidget(boiteDuree);
-  for (QWidget* w : std::initializer_list<QWidget*>{transposer_, deuxCanaux_, replier_, signatures, ajouterPiste_,
+  for (QWidget* w : std::initializer_list<QWidget*>{transposer_, deuxCanaux_, replier_, reaccorder_, signatures, ajouterPiste_,
                                                     importer, rapide})
     droite->addWidget(w);
   droite->addStretch();
@@ -206,6 +213,8 @@ OptionsImport TFMIDIImport::Options() const {
   o.OctaveInferieure = transposer_->isChecked();
   o.DeuxCanaux = deuxCanaux_->isChecked();
   o.ReplierOctaves = replier_->isChecked();
+  if (reaccorder_->isChecked())
+    o.Accordages = CandidatsBibliotheque(ReadWholeFile(DataRoot::ReadableFile("data/Tunings.dat")).value_or(""));
   return o;
 }
 
@@ -287,6 +296,7 @@ void TFMIDIImport::ImporterPistes() {
   for (size_t i = 0; i < import_.Entrees.size(); ++i) import_.Entrees[i].Cochee = false;
   for (int i : cochees) import_.Entrees[static_cast<size_t>(i)].Cochee = true;
   Progression progression(this);
+  import_.Rapports.clear();
   fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [&] {
     cPartition& p = fenetre_.Partition();
     import_.ImporterPistes(p, p.NumPisteEC, cochees, Options(), kPlacement, &progression);
@@ -294,6 +304,20 @@ void TFMIDIImport::ImporterPistes() {
   });
   Cocher(false);
   fenetre_.PartitionImportee(false);
+  MontrerRapport();
+}
+
+void TFMIDIImport::MontrerRapport() {
+  const std::vector<std::string> lignes = DecrireRapports(
+      import_.Rapports, [](int numero, std::string_view builtIn) { return Caption(kSection, 20 + numero, builtIn); });
+  if (lignes.empty()) return;
+  MessageBoxRequest r;
+  r.titre = Traduire("Dlg-Information");
+  for (const std::string& l : lignes) r.texte += (r.texte.empty() ? "" : "\n") + l;
+  r.kind = MessageKind::Information;
+  r.boutons = kBoutonOK;
+  r.defaut = DefaultButton::OK;
+  fenetre_.Dialogues().Message(this, r);
 }
 
 void TFMIDIImport::ImportRapide() {
@@ -308,6 +332,7 @@ void TFMIDIImport::ImportRapide() {
   fenetre_.Partition().NomFichier.clear();
   import_.ImportRapide(fenetre_.Partition(), Options(), kPlacement, &progression, Config().InfosDefaut);
   fenetre_.PartitionImportee(true);
+  MontrerRapport();
 }
 
 }  // namespace fw

@@ -45,6 +45,7 @@ class TFMIDIImport : public QDialog {
   QRadioButton* GrilleDuree(int i) const { return durees_[static_cast<size_t>(i)]; }
   QCheckBox* Transposer() const { return transposer_; }
   QCheckBox* DeuxCanaux() const { return deuxCanaux_; }
+  QCheckBox* Reaccorder() const { return reaccorder_; }
   cImportMidi& Import() { return import_; }
 
   // "Open another file...": the caller's open dialog.
@@ -63,6 +64,8 @@ class TFMIDIImport : public QDialog {
   bool AucuneCochee();
   void Erreur(const std::string& texte);
   void Cocher(bool oui);
+  // The report of the last import, as the command line prints it (nothing when every note went in).
+  void MontrerRapport();
 
   TMainForm& fenetre_;
   cImportMidi import_;
@@ -72,6 +75,7 @@ class TFMIDIImport : public QDialog {
   QCheckBox* transposer_ = nullptr;
   QCheckBox* deuxCanaux_ = nullptr;
   QCheckBox* replier_ = nullptr;
+  QCheckBox* reaccorder_ = nullptr;
   QPushButton* ajouterPiste_ = nullptr;
   QSize tailleNormale_;
 };

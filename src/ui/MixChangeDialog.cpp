@@ -57,6 +57,9 @@ TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const Midi
     if (ligne == 0) {
       instrument_ = new QComboBox(this);
       instrument_->setObjectName("L_Instrument");
+      // Long patch names are not a reason for a very wide dialog.
+      instrument_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      instrument_->setMinimumContentsLength(28);
       for (const std::string& i : instruments) instrument_->addItem(QString::fromStdString(i));
       instrument_->setCurrentIndex(std::clamp(canal.Instrument, 0, std::max(0, instrument_->count() - 1)));
       g->addWidget(instrument_, 1, 1, 1, 2);
@@ -127,7 +130,19 @@ TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const Midi
   v->addWidget(intro);
   v->addLayout(g);
   v->addWidget(boutons);
-  // Rows appear and disappear with their boxes: the width stays put.
+  // Rows appear and disappear with their boxes; hidden, their controls keep
+  // their room, so that no column moves and the width stays put.
+  std::vector<QWidget*> variables{nouvelleValeur_, transition_, instrument_, tempo_};
+  for (size_t i = 0; i < 7; ++i) {
+    if (i < 6) variables.push_back(jauges_[i]);
+    variables.push_back(transitions_[i]);
+    variables.push_back(toutes_[i]);
+  }
+  for (QWidget* w : variables) {
+    QSizePolicy place = w->sizePolicy();
+    place.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(place);
+  }
   setMinimumWidth(560);
   MajVisibilite();
 }

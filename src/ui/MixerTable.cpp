@@ -1,5 +1,6 @@
 #include "ui/MixerTable.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -29,6 +30,25 @@ int IndexJauge(TMixList q) { return static_cast<int>(q) - static_cast<int>(TMixL
 bool EstJauge(TMixList q) { return q >= TMixList::mVolume && q <= TMixList::mTremolo; }
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// A cell or column label shows what fits its width: cells cut their text
+// with an ellipsis and keep it whole in their tooltip; column labels keep
+// the letters that fit (their tooltip is the column's hint).
+void Ajuster(QLabel* l, const QString& complet, int largeur, bool ellipse) {
+  const QMargins m = l->contentsMargins();
+  const int place = std::max(0, largeur - m.left() - m.right() - 2);
+  const QFontMetrics fm(l->font());
+  QString texte = complet;
+  if (fm.horizontalAdvance(texte) > place) {
+    if (ellipse) {
+      texte = fm.elidedText(complet, Qt::ElideRight, place);
+    } else {
+      while (!texte.isEmpty() && fm.horizontalAdvance(texte) > place) texte.chop(1);
+    }
+  }
+  l->setText(texte);
+  if (ellipse) l->setToolTip(complet);
+}
 
 }  // namespace
 
@@ -272,8 +292,7 @@ void TFW_Mix1Piste::SetValues(const TFW_MixTable_Values_UnePiste& v) {
 
 void TFW_Mix1Piste::MajTextes() {
   numero_->setText(QString::number(v_.NumPiste));
-  nom_->setText(QString::fromStdString(v_.NomPiste));
-  nom_->setToolTip(nom_->text());
+  Ajuster(nom_, QString::fromStdString(v_.NomPiste), largeurNom_, true);
   port_->setText(QString::number(v_.Port));
   canal_->setText(QString::number(v_.Channel));
   canalE_->setText(QString::number(v_.ChannelE));
@@ -286,8 +305,8 @@ void TFW_Mix1Piste::MajTextes() {
       texte = QString::fromStdString((*noms_)[static_cast<size_t>(n)]);
     }
   }
-  instrument_->setText(texte);
-  instrument_->setToolTip(texte);
+  Ajuster(instrument_, texte,
+          etendues_.count(TJaugeList::jInstrument) ? kLargeurInstrument : kLargeurInstrumentCompact, true);
 }
 
 void TFW_Mix1Piste::SetVisibleMix(const TVisibleMix& m) {
@@ -320,6 +339,7 @@ void TFW_Mix1Piste::SetCanChangePort(bool c) {
 
 void TFW_Mix1Piste::SetLargeurNomPiste(int l) {
   largeurNom_ = l;
+  MajTextes();
   Placer();
 }
 
@@ -469,6 +489,7 @@ TFW_MixTable::TFW_MixTable(QWidget* parent) : QWidget(parent) {
     auto* l = new QLabel(textes[i], entete_);
     l->setObjectName(QString("Entete_%1").arg(textes[i]));
     etiquettes_[i] = l;
+    textesEntete_[i] = textes[i];
   }
   // A gauge column's label switches that column between compact and wide.
   for (size_t i = 7; i < 14; ++i) {
@@ -494,7 +515,7 @@ TFW_MixTable::TFW_MixTable(QWidget* parent) : QWidget(parent) {
 void TFW_MixTable::SetHeaderTexts(const std::array<QString, 14>& textes, const std::array<QString, 14>& hints,
                                   const QString& reduire, const QString& etendre) {
   for (size_t i = 0; i < 14; ++i) {
-    etiquettes_[i]->setText(textes[i]);
+    textesEntete_[i] = textes[i];
     etiquettes_[i]->setToolTip(hints[i]);
   }
   reduire_->setToolTip(reduire);
@@ -625,12 +646,15 @@ void TFW_MixTable::PlacerEntete() {
       for (size_t s = k + 1; s < 15 && suivant < 0; ++s) suivant = modele.Gauche(kColonnes[s]);
       largeur = (suivant < 0 ? modele.Gauche(TMixList::mMixLine) : suivant) - x;
     }
+    QFont f = font();
+    f.setPixelSize(10);
+    l->setFont(f);
     l->setGeometry(x, 2, std::max(largeur, 10), kHauteurEntete - 4);
     l->setAlignment(Qt::AlignCenter);
+    // A compact column shows the first letters of its label, never a
+    // label running into its neighbours'.
+    Ajuster(l, textesEntete_[i], l->width(), false);
   }
-  QFont f = font();
-  f.setPixelSize(10);
-  for (QLabel* l : etiquettes_) l->setFont(f);
 }
 
 void TFW_MixTable::Recu(TFW_Mix1Piste* row, TMixList qui, TMixActionQuoi quoi, int valeur) {

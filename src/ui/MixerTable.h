@@ -218,6 +218,7 @@ class TFW_MixTable : public QWidget {
   QPushButton* reduire_ = nullptr;
   QPushButton* etendre_ = nullptr;
   std::array<QLabel*, 14> etiquettes_{};
+  std::array<QString, 14> textesEntete_;  // whole, as translated
   std::vector<TFW_Mix1Piste*> rows_;
 };
 

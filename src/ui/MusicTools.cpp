@@ -101,6 +101,8 @@ void OutilsMusicaux::Executer(const CommandDef& def, QAction* action) {
   if (n == "Tools_GuitarTuner") {
     OuvrirAccordeur();
   } else if (n == "Tools_Scales") {
+    // The scale command shows the keyboard, where the scale appears.
+    barreClavier_->setVisible(true);
     OuvrirGammes();
   } else if (n == "Affichage_ToolBar_FretBoard") {
     barreManche_->setVisible(action->isChecked());

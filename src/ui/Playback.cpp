@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QStatusBar>
+#include <cmath>
 
 #include "midi/AudioExport.h"
 #include "model/Texts.h"
@@ -12,7 +15,9 @@
 #include "settings/Patches.h"
 #include "ui/ActionSet.h"
 #include "ui/DocumentEvents.h"
+#include "ui/BottomPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/PassiveNotice.h"
 
 namespace fw {
 
@@ -45,6 +50,8 @@ bool Edite(const CommandDef& d) {
 
 PlaybackController::PlaybackController(TMainForm& fenetre)
     : QObject(&fenetre), fenetre_(fenetre), lecteur_(horlogeAttente_) {
+  // Port 1 plays General MIDI on the built-in synthesizer from the first start on.
+  PortsPremierDemarrage(Config(), kSynthInterne);
   const cConfig& c = Config();
   lecteur_.Metronome = c.Metronome;
   lecteur_.DecompteDemande = c.CountDown;
@@ -58,7 +65,7 @@ PlaybackController::PlaybackController(TMainForm& fenetre)
   connect(&tic_, &QTimer::timeout, this, [this] { lecteur_.Tic(); });
   affichage_.setInterval(25);
   connect(&affichage_, &QTimer::timeout, this, &PlaybackController::Suivre);
-  fenetre_.Action("Tempo_Coef")->setChecked(false);
+  MajFacteurs();
   // These run after the window's own handling of the commands (the cursor
   // has moved): a step sounds its beat; a fast move while playing plays on
   // from the new bar.
@@ -85,8 +92,9 @@ bool PlaybackController::PreparerSorties() {
   // A first start with no device chosen: port 1 on the built-in synthesizer.
   if (aucun) noms[0] = kSynthInterne;
   // Without a screen (the offscreen platform of scripted runs) nobody
-  // listens: every port plays silently on the system clock.
-  if (QGuiApplication::platformName() == "offscreen") noms.fill(std::string());
+  // listens: every port plays silently on the system clock, unless an audio
+  // output is named explicitly.
+  if (QGuiApplication::platformName() == "offscreen" && c.AudioDriver.empty()) noms.fill(std::string());
   SynthOptions synth;
   synth.SoundFont = c.SoundFont;
   const std::vector<std::string> messages = sorties_.Configurer(noms, synth, c.AudioDriver);
@@ -96,15 +104,31 @@ bool PlaybackController::PreparerSorties() {
   }
   lecteur_.DefinirHorloge(sorties_.HorlogeCourante());
   sortiesPretes_ = true;
-  if (!messages.empty() && !messageDonne_) {
-    // Said once: the score still plays, silently, with the cursor following.
-    messageDonne_ = true;
-    std::string texte;
-    for (const std::string& m : messages) texte += m + "\n";
-    texte += "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.");
-    fenetre_.Attention(texte);
-  }
+  SignalerSansSon(messages);
   return true;
+}
+
+// A device that cannot sound never interrupts editing: the status bar says
+// so for as long as it lasts, and a passive notice, which takes no keys,
+// says why once per run. The score still plays, silently, the cursor
+// following.
+void PlaybackController::SignalerSansSon(const std::vector<std::string>& messages) {
+  if (!etatSon_) {
+    etatSon_ = new QLabel(&fenetre_);
+    etatSon_->setObjectName("Status_Sound");
+    etatSon_->setContentsMargins(6, 0, 6, 0);
+    fenetre_.statusBar()->addPermanentWidget(etatSon_);
+  }
+  etatSon_->setVisible(!messages.empty());
+  if (messages.empty()) return;
+  std::string raisons;
+  for (const std::string& m : messages) raisons += (raisons.empty() ? "" : "\n") + m;
+  etatSon_->setText(Q(Caption("PLAYBACK_000", 2, "No sound")));
+  etatSon_->setToolTip(Q(raisons));
+  if (messageDonne_) return;
+  messageDonne_ = true;
+  if (!avis_) avis_ = new PassiveNotice(&fenetre_);
+  avis_->Montrer(Q(raisons + "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.")));
 }
 
 void PlaybackController::Executer(const CommandDef& def, QAction* action) {
@@ -135,17 +159,27 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
     lecteur_.DecompteDemande = c.CountDown = action->isChecked();
   } else if (n == "Tempo_Coef") {
     lecteur_.CoefTempoActif = action->isChecked();
+    MajFacteurs();
     lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
   } else if (n.rfind("Tempo_Coef", 0) == 0) {
-    lecteur_.CoefTempo = def.tag / 100.0;
-    lecteur_.CoefTempoActif = true;
-    for (const CommandDef& d : CommandTable())
-      if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(&d == &def);
-    fenetre_.Action("Tempo_Coef")->setChecked(true);
-    fenetre_.Action("Tempo_Coef")->setText(action->text());
+    // "x 1.00" plays at the score's own tempo; the factor button keeps the
+    // last factor so that it can be switched on again.
+    lecteur_.CoefTempoActif = def.tag != 100;
+    if (lecteur_.CoefTempoActif) {
+      lecteur_.CoefTempo = def.tag / 100.0;
+      fenetre_.Action("Tempo_Coef")->setText(action->text());
+    }
+    MajFacteurs();
     lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
   }
   MajEtat();
+}
+
+void PlaybackController::MajFacteurs() {
+  const int choisi = lecteur_.CoefTempoActif ? static_cast<int>(std::lround(lecteur_.CoefTempo * 100)) : 100;
+  for (const CommandDef& d : CommandTable())
+    if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(d.tag == choisi);
+  fenetre_.Action("Tempo_Coef")->setChecked(lecteur_.CoefTempoActif);
 }
 
 void PlaybackController::Jouer(bool mesureSeule, bool entraineur, bool marker) {
@@ -398,18 +432,12 @@ void PlaybackController::ConfigurerMidi() {
     courant.Patchs[i] = c.Ports[i].PatchInstr;
     courant.LimiterPitch[i] = c.LimitBend[i];
   }
-  // A first start: what playing uses, port 1 on the built-in synthesizer.
-  if (std::all_of(courant.Peripheriques.begin(), courant.Peripheriques.end(), [](const std::string& n) { return n.empty(); })) {
-    courant.Peripheriques[0] = kSynthInterne;
-    if (courant.Patchs[0].empty()) courant.Patchs[0] = "General MIDI";
-  }
   TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
   dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
   dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };
   const bool ok = dialogue.exec() == QDialog::Accepted;
   Arreter();
   sortiesPretes_ = false;  // the next play opens the devices chosen
-  messageDonne_ = false;
   if (!ok) return;
   const ReglagesMidi r = dialogue.Reglages();
   for (size_t i = 0; i < 4; ++i) {
@@ -417,6 +445,8 @@ void PlaybackController::ConfigurerMidi() {
     c.Ports[i].PatchInstr = r.Patchs[i];
     c.LimitBend[i] = r.LimiterPitch[i];
   }
+  // The mixer names the instruments of the patches chosen.
+  if (fenetre_.Bas()) fenetre_.Bas()->MajInstruments();
 }
 
 void PlaybackController::EcouterPeripherique(const std::string& nom) {

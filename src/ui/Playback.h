@@ -18,10 +18,12 @@
 #include "ui/SoundDialogs.h"
 
 class QAction;
+class QLabel;
 
 namespace fw {
 
 class TMainForm;
+class PassiveNotice;
 
 class PlaybackController : public QObject {
   Q_OBJECT
@@ -81,9 +83,12 @@ class PlaybackController : public QObject {
 
  private:
   bool PreparerSorties();
+  void SignalerSansSon(const std::vector<std::string>& messages);
   void Jouer(bool mesureSeule, bool entraineur = false, bool marker = false);
   void Suivre();
   void MajEtat();
+  // The speed menu checks the factor in use, "x 1.00" when none is.
+  void MajFacteurs();
 
   TMainForm& fenetre_;
   SortiesLecture sorties_;
@@ -92,7 +97,9 @@ class PlaybackController : public QObject {
   QTimer tic_;
   QTimer affichage_;
   bool sortiesPretes_ = false;
-  bool messageDonne_ = false;
+  bool messageDonne_ = false;  // the passive notice, once per run
+  QLabel* etatSon_ = nullptr;  // "No sound" in the status bar
+  PassiveNotice* avis_ = nullptr;
   // The cursor before playing the bar alone, put back at the end.
   int mesureSauvee_ = 1, accordSauve_ = 1;
   bool restaurerCurseur_ = false;

@@ -24,6 +24,7 @@
 #include "model/UndoRedo.h"
 #include "settings/Language.h"
 #include "ui/Help.h"
+#include "ui/ScreenFit.h"
 
 namespace fw {
 
@@ -56,9 +57,10 @@ TFPref::TFPref(QWidget* parent) : QDialog(parent), general_(Config()), ecran_(Co
   setObjectName("TFPref");
   setWindowTitle(T(1, "Preferences"));
   pages_ = new QTabWidget(this);
-  pages_->addTab(PageGeneral(), T(2, "General"));
-  pages_->addTab(PageAffichage(), T(3, "Display"));
-  pages_->addTab(PageImpression(), T(4, "Printing"));
+  // Each page scrolls when the screen is too small for it.
+  pages_->addTab(new PageDefilante(PageGeneral()), T(2, "General"));
+  pages_->addTab(new PageDefilante(PageAffichage()), T(3, "Display"));
+  pages_->addTab(new PageDefilante(PageImpression()), T(4, "Printing"));
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   boutons->button(QDialogButtonBox::Ok)->setText(Q(Caption("DLG_000", 1, "OK")));
   boutons->button(QDialogButtonBox::Cancel)->setText(Q(Caption("DLG_000", 2, "Cancel")));
@@ -70,6 +72,7 @@ TFPref::TFPref(QWidget* parent) : QDialog(parent), general_(Config()), ecran_(Co
   v->addWidget(boutons);
   for (int o : {General, Affichage, Impression}) Montrer(o);
   modifie_ = {};
+  TenirDansLEcran(this);
 }
 
 void TFPref::Montrer(int onglet) {
@@ -624,6 +627,15 @@ QWidget* TFPref::PageImpression() {
                     [this, force] { forceBarres_ = force->currentIndex(); }});
   bas->addWidget(new QLabel(T(113, "Force x Bars per Staff:"), page));
   bas->addWidget(force);
+  auto* densite = new QComboBox(page);
+  densite->setObjectName("Densite_Prt");
+  densite->addItems({Q(Caption("DLG_PRT_000", 13, "Spacious")), Q(Caption("DLG_PRT_000", 14, "Normal")),
+                     Q(Caption("DLG_PRT_000", 15, "Compact"))});
+  liens_.push_back({Impression, [this, densite] { densite->setCurrentIndex(std::clamp(imp_.Densite_Prt, 0, 2)); },
+                    [this, densite] { imp_.Densite_Prt = densite->currentIndex(); }});
+  bas->addSpacing(12);
+  bas->addWidget(new QLabel(T(115, "Density:"), page));
+  bas->addWidget(densite);
   bas->addStretch();
   auto* apercu = new QPushButton(T(114, "Preview"), page);
   apercu->setObjectName("BT_Apercu");

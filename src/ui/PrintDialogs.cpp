@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include "settings/Config.h"
 #include "settings/Language.h"
 #include "ui/Help.h"
+#include "ui/ScreenFit.h"
 
 namespace fw {
 
@@ -86,6 +88,15 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
   pdf_ = new QCheckBox(T(kPrt, 8, "Print to a &PDF file"), this);
   pdf_->setObjectName("VersPdf");
   v->addWidget(pdf_);
+  auto* ligneDensite = new QHBoxLayout;
+  ligneDensite->addWidget(new QLabel(T(kPrt, 12, "Density:"), this));
+  densite_ = new QComboBox(this);
+  densite_->setObjectName("Densite_Prt");
+  densite_->addItems({T(kPrt, 13, "Spacious"), T(kPrt, 14, "Normal"), T(kPrt, 15, "Compact")});
+  densite_->setCurrentIndex(1);
+  ligneDensite->addWidget(densite_);
+  ligneDensite->addStretch(1);
+  v->addLayout(ligneDensite);
   MontrerImprimante(imprimante);
 
   auto* boutons = new QDialogButtonBox(this);
@@ -191,6 +202,8 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
     resize(820, 760);
   }
   couche_ = std::make_unique<view::CoucheImpression>(score_, options_);
+  // A stored place from a larger screen is brought back onto this one.
+  TenirDansLEcran(this);
 }
 
 TFApercuAvImp::~TFApercuAvImp() = default;

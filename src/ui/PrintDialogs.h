@@ -12,6 +12,7 @@
 #include "view/Print.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,8 @@ class TFImprimer : public QDialog {
   QLineEdit* PageFin() const { return fin_; }
   QLabel* LabelImp() const { return labelImp_; }
   QCheckBox* Pdf() const { return pdf_; }
+  // How close the music is set (the print setting Densite_Prt).
+  QComboBox* Densite() const { return densite_; }
 
  private:
   QLabel* labelImp_;
@@ -50,6 +53,7 @@ class TFImprimer : public QDialog {
   QLineEdit* deb_;
   QLineEdit* fin_;
   QCheckBox* pdf_;
+  QComboBox* densite_;
 };
 
 class TFApercuAvImp : public QDialog {

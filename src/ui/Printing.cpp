@@ -1,6 +1,7 @@
 #include "ui/Printing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -13,7 +14,9 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PrefDialog.h"
 #include "ui/Playback.h"
 #include "ui/PrintDialogs.h"
 #include "view/ImageExport.h"
@@ -62,6 +65,7 @@ view::OptionsImpression PrintController::Options() {
   o.Multipiste = fenetre_.Doc().Vue().Multipiste;
   o.Notation = fenetre_.Doc().Vue().NotationVisible;
   o.ForceNbBars = Config().ForceNbBars_Prt;
+  o.LargeurTexte = view::LargeurTexteImpression();
   return o;
 }
 
@@ -89,7 +93,9 @@ void PrintController::Imprimer() {
     choix.exec();
     return NomImprimante();
   };
+  d.Densite()->setCurrentIndex(std::clamp(Config().ParamImp.Densite_Prt, 0, view::kNbDensites - 1));
   if (d.exec() != QDialog::Accepted) return;
+  Config().ParamImp.Densite_Prt = d.Densite()->currentIndex();
   QPrinter& pr = Imprimante();
   const cPartition& score = fenetre_.Partition();
   pr.setDocName(Q(score.Informations.Titre));
@@ -130,7 +136,8 @@ void PrintController::Apercu() {
     d.Actualiser(Options());
   };
   d.Preferences = [this, &d] {
-    fenetre_.Action("Options_Preferences")->trigger();
+    // Opened on its printing page, the one that lays the pages out.
+    fenetre_.Commandes()->Preferences(TFPref::Impression);
     d.Actualiser(Options());
   };
   d.exec();

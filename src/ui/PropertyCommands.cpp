@@ -109,7 +109,7 @@ void PropertyCommands::EditerPiste(int t) {
   };
   std::optional<ProprietesPiste> choix;
   if (piste.Batterie) {
-    TFPisteProprietesBat d(piste.Nom, piste.Couleur, false, &fenetre_);
+    TFPisteProprietesBat d(piste.Nom, piste.Couleur, &fenetre_);
     d.CouleurChangee = apercu;
     if (Montrer(d) == QDialog::Accepted) {
       choix = ProprietesDe(piste);
@@ -151,11 +151,10 @@ void PropertyCommands::AjouterPiste() {
   }
   const ChoixNouvellePiste choix = type.Choix();
   if (lecture) lecture->Arreter();
-  // The new track's properties; its dialog has no Cancel button, and closing
-  // it another way gives up the new track.
+  // The new track's properties; Cancel gives up the new track.
   std::optional<ProprietesPiste> props;
   if (choix.Batterie) {
-    TFPisteProprietesBat d(Traduire("Gene-Percussions"), 0xFF0000, true, &fenetre_);
+    TFPisteProprietesBat d(Traduire("Gene-Percussions"), 0xFF0000, &fenetre_);
     if (Montrer(d) == QDialog::Accepted) {
       props = ProprietesPiste{};
       props->Batterie = true;

@@ -15,6 +15,7 @@
 #include "settings/Config.h"
 #include "settings/Language.h"
 #include "ui/Help.h"
+#include "ui/ScreenFit.h"
 
 namespace fw {
 namespace {
@@ -169,6 +170,7 @@ TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWid
   toniques_->setCurrentRow(0);
   if (!gammes_.empty()) liste_->setCurrentRow(0);
   resize(460, 420);
+  TenirDansLEcran(this);
 }
 
 int TFScales::Tonique() const { return std::max(0, toniques_->currentRow()); }

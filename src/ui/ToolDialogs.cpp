@@ -16,6 +16,7 @@
 #include "model/Texts.h"
 #include "settings/Language.h"
 #include "ui/Help.h"
+#include "ui/ScreenFit.h"
 
 namespace fw {
 
@@ -93,6 +94,7 @@ TFAssistantDoigte::TFAssistantDoigte(int nbMesures, int mesDeb, int mesFin, QWid
   auto* v = new QVBoxLayout(this);
   v->addLayout(Plage(this, kDoigte, 2, mesDeb_, mesFin_));
   v->addWidget(Boutons(this));
+  LaisserLaPlaceAuTitre(this);
 }
 
 void TFAssistantDoigte::accept() {

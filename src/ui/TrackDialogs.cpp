@@ -84,7 +84,9 @@ class DessinModele : public QStyledItemDelegate {
 
 std::string NomNoteAccordage(int m, bool bemols, bool octave) {
   std::string nom = NomNote(m, bemols);
-  if (octave) nom += std::to_string(m / 12);
+  // Scientific pitch, as the tuner and the views name notes: MIDI 60 is C4,
+  // a guitar's low E (40) E2.
+  if (octave) nom += std::to_string(m / 12 - 1);
   return nom;
 }
 
@@ -341,7 +343,7 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   auto* v = new QVBoxLayout(this);
   v->addLayout(haut);
   v->addLayout(milieu);
-  v->addWidget(Boutons(this, !nouvelle));
+  v->addWidget(Boutons(this, true));
 
   ChargerBibliotheque();
   if (nouvelle && !bibliotheque_.empty()) {
@@ -595,7 +597,7 @@ bool TFPisteProprietes::eventFilter(QObject* o, QEvent* e) {
 
 // ---- drum track
 
-TFPisteProprietesBat::TFPisteProprietesBat(const std::string& nom, int32_t couleur, bool nouvelle, QWidget* parent)
+TFPisteProprietesBat::TFPisteProprietesBat(const std::string& nom, int32_t couleur, QWidget* parent)
     : QDialog(parent) {
   setObjectName("TFPisteProprietesBat");
   setWindowTitle(C(kProp, 1, "Properties of the track"));
@@ -614,7 +616,7 @@ TFPisteProprietesBat::TFPisteProprietesBat(const std::string& nom, int32_t coule
   g->addWidget(couleur_, 1, 1, Qt::AlignLeft);
   auto* v = new QVBoxLayout(this);
   v->addLayout(g);
-  v->addWidget(Boutons(this, !nouvelle));
+  v->addWidget(Boutons(this, true));
   nom_->selectAll();
   nom_->setFocus();
 }

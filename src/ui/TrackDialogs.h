@@ -29,7 +29,7 @@ class QWidget;
 
 namespace fw {
 
-// The note name shown for MIDI note m: "E5" for 64 with the octave, "E"
+// The note name shown for MIDI note m: "E4" for 64 with the octave, "E"
 // without; flats when the key signature is below 0.
 std::string NomNoteAccordage(int m, bool bemols, bool octave = true);
 
@@ -76,7 +76,7 @@ class TFPisteProprietes : public QDialog {
 
  public:
   // `depart`: the values shown (Accordage string 1 first); `nouvelle`: a new
-  // track (no Cancel button, the first library tuning applied); `bemols`:
+  // track (the first library tuning applied); `bemols`:
   // the cursor's bar has a flat key signature.
   TFPisteProprietes(const ProprietesPiste& depart, bool nouvelle, bool bemols, QWidget* parent = nullptr);
   ~TFPisteProprietes() override;
@@ -175,7 +175,7 @@ class TFPisteProprietesBat : public QDialog {
   Q_OBJECT
 
  public:
-  TFPisteProprietesBat(const std::string& nom, int32_t couleur, bool nouvelle, QWidget* parent = nullptr);
+  TFPisteProprietesBat(const std::string& nom, int32_t couleur, QWidget* parent = nullptr);
   std::string Nom() const;
   int32_t CouleurChoisie() const;
   std::function<void(int32_t couleur)> CouleurChangee;

@@ -19,14 +19,19 @@ int Round(double x) { return static_cast<int>(RoundHalfEven(x)); }
 Geometrie CalculerGeometrie(const ParamEcran& p, int nbCordes, bool notation) {
   Geometrie g;
   g.EspLignes = p.EspLignes;
-  g.YCordeHaut = Round(p.EspPortees / 2.0) + 20;
+  g.YCordeHaut = p.HautRangee >= 0 ? p.HautRangee : Round(p.EspPortees / 2.0) + 20;
   g.YCordeBas = g.YCordeHaut + p.EspLignes * (std::max(nbCordes, 1) - 1);
   g.YSousTab = g.YCordeBas + 20;
   g.YRythme = g.YCordeBas + 27;
-  g.YPorteeHaut = notation ? p.EspPortees + 110 : 0;
+  const bool ajustee = p.EcartPortee >= 0;
+  g.YPorteeHaut = notation ? (ajustee ? g.YCordeBas + p.EcartPortee : p.EspPortees + 110) : 0;
   g.YPorteeBas = g.YPorteeHaut + 28;
   g.YRefPortee = g.YPorteeHaut + 133;
-  g.HauteurLigne = p.EspPortees + (notation ? 180 : 70);
+  if (ajustee) {
+    g.HauteurLigne = notation ? g.YPorteeBas + std::max(p.BasPortee, 0) : g.YCordeBas + p.EcartPortee;
+  } else {
+    g.HauteurLigne = p.EspPortees + (notation ? 180 : 70);
+  }
   return g;
 }
 
@@ -43,18 +48,25 @@ int UniteLargeur(const ParamEcran& p, double e) {
   return Round(12 * k);
 }
 
+int LargeurCle(const cPartition& score, int m, int t, bool notation) {
+  const cMesure* h = score.Mesure(m);
+  if (!h || !score.MesurePiste(m, t) || !notation) return 0;
+  const cMesure* ph = score.Mesure(m - 1);
+  bool avecPrecedente = ph != nullptr && score.MesurePiste(m - 1, t) != nullptr;
+  if (avecPrecedente && ph->Tonalite == h->Tonalite) return 0;
+  int c = std::abs(h->Tonalite) * 6 + (avecPrecedente ? 0 : 20);
+  int b = avecPrecedente ? std::abs(ph->Tonalite) * 6 : 0;
+  return std::max(b, c);
+}
+
 int LargeurSignature(const cPartition& score, int m, int t, bool notation) {
   const cMesure* h = score.Mesure(m);
   if (!h || !score.MesurePiste(m, t)) return 0;
   const cMesure* ph = score.Mesure(m - 1);
   bool avecPrecedente = ph != nullptr && score.MesurePiste(m - 1, t) != nullptr;
   int a = (!avecPrecedente || ph->SignNum != h->SignNum || ph->SignDen != h->SignDen) ? 20 : 0;
-  int b = 0, c = 0;
-  if (notation && (!avecPrecedente || ph->Tonalite != h->Tonalite)) {
-    c = std::abs(h->Tonalite) * 6 + (avecPrecedente ? 0 : 20);
-    b = avecPrecedente ? std::abs(ph->Tonalite) * 6 : 0;
-  }
-  return std::max({a, b, c});
+  // The time signature follows the clef and key on the staff.
+  return LargeurCle(score, m, t, notation) + a;
 }
 
 int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation) {
@@ -167,17 +179,43 @@ void cAffichage::CalculerMesure(const cPartition& score, int m) {
 
   AffMesure& am = Mesure(m);
   am.AffLargeurContenu = 0;
+  // Lyric syllables on neighbouring beats never touch: the measure widens
+  // until each fits before the next one of its line (widths estimated from
+  // the lyrics font, an average glyph 0.56 of its size).
+  const int taillePolice = Round(Param.FontLyrics.Size * 96.0 / 72.0);
+  double etirement = 1;
+  std::vector<std::vector<double>> positions;
   for (int t : pistes) {
+    const cMesurePiste& mp = *score.MesurePiste(m, t);
+    std::vector<double>& pos = positions.emplace_back();
+    double x = 0;
+    for (int b = 1; b <= mp.NbAccords(); ++b) {
+      pos.push_back(x);
+      x += std::pow(mp.Accord(b)->DureeTicks / e, p) * u;
+    }
+    pos.push_back(x);
+    for (int k = 1; k <= 5; ++k) {
+      int precedent = 0;
+      for (int b = 1; b <= mp.NbAccords(); ++b) {
+        const std::string& syl = mp.Accord(b)->Syllabe(k);
+        if (syl.empty()) continue;
+        if (precedent > 0) {
+          const double besoin = static_cast<double>(mp.Accord(precedent)->Syllabe(k).size()) * taillePolice * 0.56 + 4;
+          const double ecart = pos[static_cast<size_t>(b - 1)] - pos[static_cast<size_t>(precedent - 1)];
+          if (ecart > 0) etirement = std::max(etirement, besoin / ecart);
+        }
+        precedent = b;
+      }
+    }
+  }
+  for (size_t i = 0; i < pistes.size(); ++i) {
+    const int t = pistes[i];
     const cMesurePiste& mp = *score.MesurePiste(m, t);
     std::vector<int>& xs =
         xRelatifs_[static_cast<size_t>(m - 1) * static_cast<size_t>(nbPistes_) + static_cast<size_t>(t - 1)];
     xs.resize(static_cast<size_t>(mp.NbAccords()));
-    double x = 0;
-    for (int b = 1; b <= mp.NbAccords(); ++b) {
-      xs[static_cast<size_t>(b - 1)] = Round(x);
-      x += std::pow(mp.Accord(b)->DureeTicks / e, p) * u;
-    }
-    am.AffLargeurContenu = std::max(am.AffLargeurContenu, x);
+    for (int b = 1; b <= mp.NbAccords(); ++b) xs[static_cast<size_t>(b - 1)] = Round(positions[i][static_cast<size_t>(b - 1)] * etirement);
+    am.AffLargeurContenu = std::max(am.AffLargeurContenu, positions[i].back() * etirement);
   }
 
   int f = 23;

@@ -40,8 +40,11 @@ Geometrie CalculerGeometrie(const ParamEcran& p, int nbCordes, bool notation);
 int YPas(const Geometrie& g, int pas);
 // Width unit for a shortest duration of `e` ticks.
 int UniteLargeur(const ParamEcran& p, double e);
+// Width the clef and key signature take at the start of track measure (m, t)
+// with the staff shown.
+int LargeurCle(const cPartition& score, int m, int t, bool notation);
 // Width the clef, key and time signatures take at the start of track measure
-// (m, t).
+// (m, t): the time signature comes after the clef and key.
 int LargeurSignature(const cPartition& score, int m, int t, bool notation);
 // Space between a measure's left bar line and its first beat: bar line and
 // repeat room plus the signature width.

@@ -54,6 +54,9 @@ void DessinerEffetsNote(ContexteDessin& c, const EtatMesure& e, int i, int corde
 // Lyrics, pick stroke and fingerings under the rhythm lane.
 void DessinerSousRythme(ContexteDessin& c, const EtatMesure& e, int i);
 
+// Index of the next beat of the measure whose note on `corde` is struck, -1 when none.
+int Cible(const EtatMesure& e, int i, int corde);
+
 // The fret text of a slot, as the tablature shows it.
 QString TexteCase(const cPartition& score, const EtatMesure& e, int i, int corde, bool* liee = nullptr);
 

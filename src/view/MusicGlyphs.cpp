@@ -1,12 +1,19 @@
 #include "view/MusicGlyphs.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTransform>
 #include <array>
+#include <map>
 #include <cmath>
+
+#include "view/PaintTools.h"
 
 namespace fw::view {
 
@@ -72,8 +79,55 @@ QString TrouverPolice() {
 
 }  // namespace
 
+// Size of the font whose glyphs a page description takes: the painter
+// scales them to the symbol's size.
+constexpr int kTaillePolice = 100;
+
 struct GlyphesMusique::Impl {
   std::array<QPainterPath, kNbSymboles> chemins;  // at 1000 px: font units
+  // For printers and PDF files the symbols are glyphs of the music font
+  // itself, which the file then carries once as a font: far smaller and
+  // faster than an outline per symbol. Empty when the font cannot be
+  // installed for the application. Loaded for the application that draws
+  // (a command-line tool may make and close several).
+  const QCoreApplication* application = nullptr;
+  QRawFont police;
+  std::array<quint32, kNbSymboles> glyphes{};
+  // The font at each size drawn (a handful: heads, clefs, digits, flags).
+  std::map<int, QRawFont> tailles;
+
+  const QRawFont& Taille(double taillePx) {
+    const int cle = static_cast<int>(std::lround(taillePx * 64));
+    auto it = tailles.find(cle);
+    if (it == tailles.end()) {
+      QRawFont f = police;
+      f.setPixelSize(cle / 64.0);
+      it = tailles.emplace(cle, f).first;
+    }
+    return it->second;
+  }
+
+  void ChargerPolice(const QString& fichier) {
+    if (application == QCoreApplication::instance()) return;
+    application = QCoreApplication::instance();
+    police = QRawFont();
+    tailles.clear();
+    glyphes.fill(0);
+    const QStringList familles = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fichier));
+    if (familles.isEmpty()) return;
+    QFont f(familles.front());
+    f.setPixelSize(kTaillePolice);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont texte = QRawFont::fromFont(f);
+    if (!texte.isValid() || !texte.familyName().startsWith("Emmentaler")) return;
+    for (const Glyphe& g : kGlyphes) {
+      if (g.code == 0) continue;
+      QList<quint32> index = texte.glyphIndexesForString(QString::fromUcs4(&g.code, 1));
+      if (index.isEmpty() || index.front() == 0) return;
+      glyphes[static_cast<size_t>(g.s)] = index.front();
+    }
+    police = texte;
+  }
 };
 
 bool SymboleDuCaractere(char c, Symbole& s) {
@@ -152,6 +206,7 @@ QPainterPath GlyphesMusique::Chemin(Symbole s, double taillePx) const {
 QRectF GlyphesMusique::Boite(Symbole s, double taillePx) const { return Chemin(s, taillePx).boundingRect(); }
 
 void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x, double y, const QColor& c) const {
+  detail::Vider(p);
   QPainterPath chemin = Chemin(s, taillePx);
   if (chemin.isEmpty()) {
     // Without the font a plain oval keeps the note readable.
@@ -161,6 +216,23 @@ void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x,
     p.setBrush(c);
     p.drawEllipse(QRectF(x, y - taillePx * 0.13, taillePx * 0.32, taillePx * 0.26));
     p.restore();
+    return;
+  }
+  const bool papier = p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
+  if (papier && disponible_) impl_->ChargerPolice(fichier_);
+  const quint32 glyphe = impl_->glyphes[static_cast<size_t>(s)];
+  if (papier && glyphe != 0 && impl_->police.isValid()) {
+    // At its size and place, with no transform of its own: the page
+    // description then takes a line of text and no change of state.
+    QGlyphRun run;
+    run.setRawFont(impl_->Taille(taillePx));
+    run.setGlyphIndexes({glyphe});
+    run.setPositions({QPointF(0, 0)});
+    const QPen avant = p.pen();
+    const bool autre = avant.style() == Qt::NoPen || avant.color() != c;
+    if (autre) p.setPen(c);
+    p.drawGlyphRun(QPointF(x, y), run);
+    if (autre) p.setPen(avant);
     return;
   }
   p.save();
@@ -187,6 +259,7 @@ void GlyphesMusique::DessinerNombre(QPainter& p, int n, double hauteur, double c
   double x = cx - (largeur - 1) / 2.0;
   for (const auto& [s, b] : chiffres) {
     if (Chemin(s, taille).isEmpty()) {
+      detail::Vider(p);
       p.save();
       QFont f = PoliceEcran("Arial", static_cast<int>(hauteur), true);
       p.setFont(f);
@@ -207,6 +280,7 @@ void GlyphesMusique::DessinerGrace(QPainter& p, double x, double y, const QColor
   QRectF tete = Boite(Symbole::TeteNoire, t);
   double xs = x + (tete.isEmpty() ? 4.0 : tete.right()) - 0.5;
   double tip = y - 14;
+  detail::Vider(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(c, 0.8));

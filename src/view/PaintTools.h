@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <string>
+#include <vector>
 
 #include "model/Rounding.h"
 #include "view/MusicGlyphs.h"
@@ -16,18 +18,102 @@ namespace fw::view::detail {
 
 inline int Rnd(double x) { return static_cast<int>(RoundHalfEven(x)); }
 
-inline void Pixel(QPainter& p, int x, int y, const QColor& c) { p.fillRect(x, y, 1, 1, c); }
-
-// A 1-pixel line from (x1, y1) to (x2, y2), the end point left out as on a
-// classic canvas.
 inline bool SurPapier(const QPainter& p) {
   return p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
 }
+
+// On paper (a printer or PDF file) the blocks and pixels of one colour
+// drawn one after the other are held and written as one fill: a page
+// description then takes a list of rectangles instead of a fill with its
+// state for each string line, bar line, beam and white box. Whatever draws
+// otherwise on the painter first writes what is held (Vider), so that the
+// marks keep their order.
+class LotBlocs {
+ public:
+  static void Ajouter(QPainter& p, const QRect& r, const QColor& c) {
+    Lot& l = Courant();
+    if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
+    if (!l.p) {
+      l.p = &p;
+      l.c = c;
+      l.t = p.transform();
+    }
+    l.r.push_back(r);
+  }
+  static void Vider(QPainter& p) {
+    Lot& l = Courant();
+    if (l.p != &p || l.r.empty()) {
+      if (l.p == &p) l.p = nullptr;
+      return;
+    }
+    // Only what differs is changed, and changed back: each change is
+    // written into the page.
+    const bool autreRepere = p.transform() != l.t;
+    const QTransform repere = p.transform();
+    if (autreRepere) p.setTransform(l.t);
+    const QPen stylo = p.pen();
+    const QBrush brosse = p.brush();
+    p.setPen(Qt::NoPen);
+    p.setBrush(l.c);
+    p.drawRects(l.r.data(), static_cast<int>(l.r.size()));
+    p.setPen(stylo);
+    p.setBrush(brosse);
+    if (autreRepere) p.setTransform(repere);
+    l.r.clear();
+    l.p = nullptr;
+  }
+
+ private:
+  struct Lot {
+    QPainter* p = nullptr;
+    QColor c;
+    QTransform t;
+    std::vector<QRect> r;
+  };
+  static Lot& Courant() {
+    static thread_local Lot l;
+    return l;
+  }
+};
+
+// Writes what the painter holds before it draws something else.
+inline void Vider(QPainter& p) {
+  if (SurPapier(p)) LotBlocs::Vider(p);
+}
+
+// On paper an arc the screen draws pixel by pixel is one curve, from
+// (xs, yBout) to (xe, yBout) through yMilieu at its middle; false on screen.
+inline bool ArcPapier(QPainter& p, double xs, double xe, double yBout, double yMilieu, const QColor& c,
+                      double epaisseur = 1) {
+  if (!SurPapier(p)) return false;
+  LotBlocs::Vider(p);
+  // Both control points at yc put the curve's middle at yMilieu.
+  const double yc = (4 * yMilieu - yBout) / 3;
+  QPainterPath arc(QPointF(xs, yBout));
+  arc.cubicTo(QPointF(xs + (xe - xs) / 4, yc), QPointF(xe - (xe - xs) / 4, yc), QPointF(xe, yBout));
+  const QPen stylo = p.pen();
+  const QBrush brosse = p.brush();
+  p.setPen(QPen(c, epaisseur, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(arc);
+  p.setPen(stylo);
+  p.setBrush(brosse);
+  return true;
+}
+
+inline void Pixel(QPainter& p, int x, int y, const QColor& c) {
+  if (SurPapier(p)) return LotBlocs::Ajouter(p, QRect(x, y, 1, 1), c);
+  p.fillRect(x, y, 1, 1, c);
+}
+
+// A 1-pixel line from (x1, y1) to (x2, y2), the end point left out as on a
+// classic canvas.
 
 inline void Ligne(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
   if (SurPapier(p)) {
     // A printer or PDF file takes the line itself rather than its pixels.
     if (x1 == x2 && y1 == y2) return;
+    LotBlocs::Vider(p);
     p.save();
     p.setPen(QPen(c, 1, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
@@ -66,16 +152,22 @@ inline void Ligne(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) 
 inline void Bloc(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
+  if (SurPapier(p)) {
+    if (x2 > x1 && y2 > y1) LotBlocs::Ajouter(p, QRect(x1, y1, x2 - x1, y2 - y1), c);
+    return;
+  }
   p.fillRect(x1, y1, x2 - x1, y2 - y1, c);
 }
 
 // Vertical column from y1 to y2, both painted.
 inline void Colonne(QPainter& p, int x, int y1, int y2, const QColor& c) {
   if (y2 < y1) std::swap(y1, y2);
+  if (SurPapier(p)) return LotBlocs::Ajouter(p, QRect(x, y1, 1, y2 - y1 + 1), c);
   p.fillRect(x, y1, 1, y2 - y1 + 1, c);
 }
 inline void Rangee(QPainter& p, int x1, int x2, int y, const QColor& c) {
   if (x2 < x1) std::swap(x1, x2);
+  if (SurPapier(p)) return LotBlocs::Ajouter(p, QRect(x1, y, x2 - x1 + 1, 1), c);
   p.fillRect(x1, y, x2 - x1 + 1, 1, c);
 }
 
@@ -84,6 +176,22 @@ inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 // Text with its cell's top-left corner at (x, y); `fond` paints the cell first.
 inline void Texte(QPainter& p, const QFont& f, const QColor& c, int x, int y, const QString& t,
                   const QColor* fond = nullptr) {
+  if (SurPapier(p)) {
+    // A saved and restored state is written whole into a page: change only
+    // what differs, and change it back.
+    LotBlocs::Vider(p);
+    QFontMetrics fm(f);
+    if (fond) p.fillRect(x, y, fm.horizontalAdvance(t), fm.height(), *fond);
+    const QFont police = p.font();
+    const QPen stylo = p.pen();
+    const bool autrePolice = !(police == f), autreStylo = stylo.style() == Qt::NoPen || stylo.color() != c;
+    if (autrePolice) p.setFont(f);
+    if (autreStylo) p.setPen(c);
+    p.drawText(QPoint(x, y + fm.ascent()), t);
+    if (autrePolice) p.setFont(police);
+    if (autreStylo) p.setPen(stylo);
+    return;
+  }
   p.save();
   p.setFont(f);
   QFontMetrics fm(f);

@@ -6,6 +6,9 @@
 #include <QPdfWriter>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "base/FileIo.h"
 #include "view/ImageExport.h"
@@ -39,6 +42,7 @@ struct TexteMm {
   double Ascent() const { return QFontMetricsF(font).ascent() * facteur; }
   // Text with its top-left corner at (x, y) mm.
   void Dessiner(double x, double y, const QString& t, const QColor& c = Qt::black) {
+    Vider(p);
     p.save();
     p.translate(x, y);
     p.scale(facteur, facteur);
@@ -63,7 +67,7 @@ class Imprimeur {
  public:
   Imprimeur(QPainter& p, double pixelsParMm, const cPartition& score, const OptionsImpression& o,
             const CoucheImpression& couche)
-      : p_(p), score_(score), o_(o), c_(couche), mmPx_(MmParPixel(kEspLignes)) {
+      : p_(p), score_(score), o_(o), c_(couche), mmPx_(couche.MmPx()) {
     // When a device pixel is within 1 % of a painter pixel, the painters draw
     // in device pixels: a page description then takes their blocks and lines
     // without a transform each (a PDF page shrinks by a quarter).
@@ -73,7 +77,6 @@ class Imprimeur {
     vue_.ScrollingVertical = true;
     vue_.VueMultipiste = o.Multipiste;
     vue_.StandardNotation = o.Notation;
-    geometrieY_ = CalculerGeometrie(vue_.Param, 6, o.Notation).YCordeHaut;
     Placer();
     // The page in layout millimetres: device pixels per mm times the zoom.
     p_.scale(pixelsParMm * c_.Zoom(), pixelsParMm * c_.Zoom());
@@ -88,6 +91,7 @@ class Imprimeur {
       Ligne(page.Lignes[i], page.YLignes[i], page.Rangees[i].first, page.Rangees[i].second);
     }
     PiedDePage(page.Numero);
+    Vider(p_);
   }
 
  private:
@@ -185,22 +189,37 @@ class Imprimeur {
   void Ligne(int index, double y, int premiere, int derniere) {
     const LigneImp& l = c_.Lignes()[static_cast<size_t>(index)];
     const std::vector<int>& pistes = c_.Pistes();
+    const double quart = o_.Param.EspPortees_Prt / 4.0;
     double t = y, basCrochet = y;
     for (int i = premiere; i <= derniere; ++i) {
       const cPiste& piste = *score_.Piste(pistes[static_cast<size_t>(i)]);
+      const RangeeImp& r = l.Rangees[static_cast<size_t>(i)];
+      if (i > premiere) t += r.Haut * mmPx_ + quart;
+      // This row's vertical room for the painters.
+      ParamEcran& pa = vue_.Param;
+      pa.HautRangee = r.Haut;
+      pa.EcartPortee = r.Ecart;
+      pa.BasPortee = r.Bas;
+      pa.EspNomAc = r.EspNomAc;
+      pa.EspDiagAc = r.EspDiagAc;
+      pa.EspTexte = r.EspTexte;
+      pa.HautVolta = r.Volta;
+      pa.MarquesSysteme = i == 0;  // repeat counts and endings once, above the system
       p_.save();
       p_.translate(c_.Gauche(), t);
       p_.scale(mmPx_, mmPx_);
-      p_.translate(0, -geometrieY_);
+      p_.translate(0, -r.Haut);
       ContexteDessin c{score_, vue_, p_, Rnd(l.Largeur / mmPx_) + 1, true, true, {}};
       DessinerCordes(c, pistes[static_cast<size_t>(i)], 0);
       for (int m = l.Premiere; m <= l.Derniere; ++m) DessinerMesure(c, m, pistes[static_cast<size_t>(i)], 0);
+      Vider(p_);
       p_.restore();
       if (i == 0 && o_.Param.AffNum_Prt) {
-        // The measure number at the start of each line.
-        TexteMm n(p_, FontSpec{"Arial", 6, false, false, 0});
+        // The measure number at the start of each line, in the margin left
+        // of the first string, where no mark of the music reaches.
+        TexteMm n(p_, FontSpec{"Arial", 8, false, true, 0});
         QString s = QString::number(l.Premiere);
-        n.Dessiner(c_.Gauche() - n.Largeur(s) / 2, t - 1 - n.Hauteur(), s);
+        n.Dessiner(c_.Gauche() - 0.8 - n.Largeur(s), t - 0.8 - n.Hauteur(), s);
       }
       if (l.Premiere == 1 && o_.Param.AffTriplet_Prt && !piste.Batterie && !AccordageStandard(piste)) {
         FontSpec f = o_.Param.FontNotes_Prt;
@@ -214,9 +233,10 @@ class Imprimeur {
       }
       const Geometrie g = CalculerGeometrie(vue_.Param, piste.NbCordes, o_.Notation);
       basCrochet = t + ((o_.Notation ? g.YPorteeBas : g.YCordeBas) - g.YCordeHaut) * mmPx_;
-      t += c_.HauteurRangeePiste(i);
+      // On to the next row's top.
+      t += r.Hauteur - r.Haut * mmPx_ - quart;
     }
-    if (pistes.size() > 1) {
+    if (derniere > premiere) {
       // The bracket joining the rows of a multitrack line.
       p_.fillRect(QRectF(c_.Gauche() - 0.075, y, 0.15, basCrochet - y), Qt::black);
     }
@@ -247,7 +267,6 @@ class Imprimeur {
   const CoucheImpression& c_;
   double mmPx_;
   cAffichage vue_;
-  int geometrieY_ = 0;
 };
 
 }  // namespace
@@ -280,6 +299,24 @@ ParamEcran ParamPourImpression(const fw::cParamImp& imp) {
   p.FontLyrics = imp.FontLyrics_Prt;
   p.FontNum = FontSpec{"Arial", 6, false, false, 0};
   return p;
+}
+
+std::function<double(const fw::FontSetting&, const std::string&)> LargeurTexteImpression() {
+  // Fret numbers, chord names and syllables come back again and again: each
+  // width is measured once per layout.
+  auto cache = std::make_shared<std::unordered_map<std::string, double>>();
+  auto metriques = std::make_shared<std::map<std::string, QFontMetricsF>>();
+  return [cache, metriques](const fw::FontSetting& f, const std::string& t) {
+    std::string police = f.Name + '\t' + std::to_string(f.Size) + (f.Bold ? "b" : "") + (f.Italic ? "i" : "");
+    std::string cle = police + '\t' + t;
+    auto it = cache->find(cle);
+    if (it != cache->end()) return it->second;
+    auto m = metriques->find(police);
+    if (m == metriques->end()) m = metriques->emplace(police, QFontMetricsF(PoliceEcran(f))).first;
+    const double l = m->second.horizontalAdvance(QString::fromStdString(t));
+    cache->emplace(std::move(cle), l);
+    return l;
+  };
 }
 
 int DessinerPages(QPainter& p, double pixelsParMm, const cPartition& score, const OptionsImpression& options,
@@ -344,17 +381,19 @@ bool EcrirePdf(const cPartition& score, const OptionsImpression& options, const 
   const std::string temporaire = chemin + ".part";
   bool ok = false;
   {
+    OptionsImpression o = options;
+    if (!o.LargeurTexte) o.LargeurTexte = LargeurTexteImpression();
+    const CoucheImpression couche(score, o);
     QPdfWriter pdf(QString::fromStdString(temporaire));
     pdf.setCreator("Fretwright");
     pdf.setTitle(QString::fromStdString(score.Informations.Titre));
-    // One device pixel per painter pixel at the usual zoom (0.276 mm): see Imprimeur.
-    pdf.setResolution(92);
+    // One device pixel per painter pixel at the usual zoom: see Imprimeur.
+    pdf.setResolution(static_cast<int>(std::lround(25.4 / couche.MmPx())));
     pdf.setPageSize(QPageSize(QSizeF(options.LargeurPage, options.HauteurPage), QPageSize::Millimeter));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p;
     if (p.begin(&pdf)) {
-      CoucheImpression couche(score, options);
-      DessinerPages(p, pdf.resolution() / 25.4, score, options, couche, 1, 0, [&] { return pdf.newPage(); });
+      DessinerPages(p, pdf.resolution() / 25.4, score, o, couche, 1, 0, [&] { return pdf.newPage(); });
       ok = p.end();
     }
   }

@@ -19,6 +19,10 @@ namespace fw::view {
 // fonts and what the print settings show.
 ParamEcran ParamPourImpression(const fw::cParamImp& imp);
 
+// Widths of texts in the print fonts as the painters draw them, for the
+// layout (OptionsImpression::LargeurTexte).
+std::function<double(const fw::FontSetting&, const std::string&)> LargeurTexteImpression();
+
 // Draws pages premiere..derniere (0: to the end) of `couche` on `p`, whose
 // device has `pixelsParMm` pixels per millimetre and whose origin is the
 // sheet's top-left corner. `nouvellePage` is called between two drawn pages

@@ -4,6 +4,8 @@
 // so that print, preview and PDF share one layout and tests read its numbers.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "model/Score.h"
@@ -19,25 +21,32 @@ struct OptionsImpression {
   bool Multipiste = false;   // every visible track, else the cursor's track
   bool Notation = true;      // the standard notation staff under each row
   int ForceNbBars = 0;       // measures per line, 0: as many as fit
+  // Width in the painters' pixels of a text in one of the print fonts; without
+  // it the layout estimates widths from the font size.
+  std::function<double(const fw::FontSetting&, const std::string&)> LargeurTexte;
 };
+
+// Number of density settings (the values of cParamImp::Densite_Prt).
+inline constexpr int kNbDensites = 3;
 
 // Overall zoom z of GlobalProportions_Prt: 1 + g/20 above 0, 1 / (1 - g/20) below.
 double ZoomImpression(int g);
 // Size factor of the printed chord diagrams (ChordSize_Prt).
 double FacteurDiagramme(int s);
-// The width unit 5k mm of CoefEspAff_Prt, and k itself.
+// The spacing factor k of CoefEspAff_Prt.
 double FacteurK(int coefEspAff);
-// Minimum width (mm) of a beat lasting `ticks`, for the factor k; 0 when the
-// duration has no minimum.
-double LargeurMinimum(double ticks, double k);
-// Height of one printed track row: EspPortees_Prt / 2 + 30 + (strings - 1) x 2.75, + 40 with the staff.
-double HauteurRangee(int espPortees, int nbCordes, bool notation);
+// Width (mm) of a quarter note's column at a density: closer settings
+// shorten every beat in the same proportion.
+double LargeurNoire(int densite, double k);
 
 // Space the screen's marks at the start of a measure take (bar lines, repeat
 // sign, time and key signatures), in millimetres: the same painters draw them.
-double LargeurAvantImpression(const cPartition& score, int m, bool notation);
+double LargeurAvantImpression(const cPartition& score, int m, bool notation, double mmPx);
 // Millimetres per screen pixel of the painters: the string spacing maps onto 2.75 mm.
 double MmParPixel(int espLignes);
+// Millimetres per painter pixel in print at a density: ten pixels between
+// strings make 2.75 mm when spacious, 2.4 mm at the normal density.
+double MmParPixelImpression(int densite);
 
 struct MesureImp {
   double Contenu = 0;      // content width (mm), before justification
@@ -47,11 +56,29 @@ struct MesureImp {
   std::vector<std::vector<double>> X;
 };
 
+// The vertical room one track row of a line takes, from what its measures
+// show: in the painters' pixels (0.275 mm) for the painters, and its height
+// in millimetres. Marks above the strings are stacked so that none covers
+// another: effect labels, then chord names and diagrams, then texts, then
+// the alternate-ending bracket.
+struct RangeeImp {
+  int Haut = 0;       // above the first string
+  int Ecart = 0;      // last string to the staff's top line (to the row's end without the staff)
+  int Bas = 0;        // below the staff's bottom line
+  int EspNomAc = 0;   // chord names, diagrams and texts: their distances above the first string
+  int EspDiagAc = 0;
+  int EspTexte = 0;
+  int Volta = 0;      // the alternate-ending bracket's line above the first string
+  double Hauteur = 0;  // mm
+};
+
 struct LigneImp {
   int Premiere = 0, Derniere = 0;  // measure numbers
   double Echelle = 1;              // stretch of beat positions and content widths
   std::vector<double> XMesure;     // each measure's start x (mm from the line start)
   double Largeur = 0;              // the drawn width
+  std::vector<RangeeImp> Rangees;  // one per printed track
+  double Hauteur = 0;              // all rows (mm)
 };
 
 struct PageImp {
@@ -69,6 +96,8 @@ class CoucheImpression {
   CoucheImpression(const cPartition& score, const OptionsImpression& options);
 
   double Zoom() const { return z_; }
+  // Millimetres per painter pixel (the density's).
+  double MmPx() const { return mmPx_; }
   // Page size and margins in layout millimetres (divided by z).
   double Largeur() const { return largeur_; }
   double Hauteur() const { return hauteur_; }
@@ -78,8 +107,11 @@ class CoucheImpression {
   double Bas() const { return bas_; }
   double LargeurUtile() const { return largeur_ - gauche_ - droite_; }
   const std::vector<int>& Pistes() const { return pistes_; }
-  double HauteurLigne() const { return hauteurLigne_; }
-  double HauteurRangeePiste(int index) const { return rangees_[static_cast<size_t>(index)]; }
+  // Space between two systems, and the y where the first page's music starts (mm).
+  double EspaceSystemes() const { return espaceSystemes_; }
+  double DebutMusique() const { return debutMusique_; }
+  // The lowest y music may reach on a page: above the page number.
+  double BasMusique() const { return basMusique_; }
   const MesureImp& Mesure(int m) const { return mesures_[static_cast<size_t>(m - 1)]; }
   const std::vector<LigneImp>& Lignes() const { return lignes_; }
   const std::vector<PageImp>& Pages() const { return pages_; }
@@ -91,14 +123,15 @@ class CoucheImpression {
  private:
   void Mesurer(const cPartition& score, int m);
   void Couper(const cPartition& score);
+  void Hauteurs(const cPartition& score, LigneImp& l) const;
   void Paginer(const cPartition& score);
+  double Largeur(const fw::FontSetting& f, const std::string& t) const;
 
   OptionsImpression o_;
-  double z_ = 1, k_ = 1, unite_ = 5;
+  double z_ = 1, k_ = 1, noire_ = 6, mmPx_ = 0.25;
   double largeur_ = 0, hauteur_ = 0, gauche_ = 0, droite_ = 0, haut_ = 0, bas_ = 0;
   std::vector<int> pistes_;
-  std::vector<double> rangees_;
-  double hauteurLigne_ = 0;
+  double espaceSystemes_ = 3, debutMusique_ = 0, basMusique_ = 0;
   std::vector<MesureImp> mesures_;
   std::vector<LigneImp> lignes_;
   std::vector<PageImp> pages_;

@@ -20,6 +20,14 @@ struct ParamEcran : fw::cParamEcran {
   bool NoteFollowingColor = true;
   bool ShowLetRingNotes = false;
   bool ShowDynamic = false;
+
+  // Print gives each row the vertical room its marks need (pixels; -1: the
+  // screen's fixed room from EspPortees).
+  int HautRangee = -1;   // above the first string
+  int EcartPortee = -1;  // from the last string to the staff's top line (to the row's end without the staff)
+  int BasPortee = -1;    // below the staff's bottom line
+  int HautVolta = 47;    // the alternate-ending bracket's line above the first string
+  bool MarquesSysteme = true;  // repeat counts and alternate endings drawn on this row
 };
 
 }  // namespace fw::view

@@ -72,6 +72,65 @@ void DessinerCle(ContexteDessin& c, const EtatMesure& e) {
   }
 }
 
+namespace {
+
+// What the staff shows of a note's playing effects, as a reader of notation
+// expects: a slur to the next note for a hammer-on, pull-off or legato
+// slide, a straight line for a slide, a rising arrow with its amount for a
+// bend. The head's centre is (x - 3, y).
+void DessinerEffetsPortee(ContexteDessin& c, const EtatMesure& e, int i, const NotePortee& np, const cNote& n,
+                          const QColor& couleur) {
+  const cEffets_Note& en = *n.EffetsNote;
+  QPainter& p = c.P;
+  const int x = e.x[static_cast<size_t>(i)] - 3;
+  const int y = e.Y(np.Pas + e.decalageCle);
+  const int j = Cible(e, i, np.CordePortee);
+  int xc = x + 20, yc = y;
+  Vider(p);
+  if (j >= 0) {
+    xc = e.x[static_cast<size_t>(j)] - 3;
+    const int pas = PasDeCorde(e.portee[static_cast<size_t>(j)], np.CordePortee);
+    if (pas > 0) yc = e.Y(pas + e.decalageCle);
+  }
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(couleur, 1.0, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  if (en.HOPO || en.Slide == SLIDE_LEGATO) {
+    // A slur over the two heads.
+    const double y0 = y - 5, y1 = yc - 5, haut = std::min(y0, y1) - 3 - std::min(6, (xc - x) / 8);
+    QPainterPath arc(QPointF(x + 1, y0));
+    arc.cubicTo(QPointF(x + (xc - x) * 0.3, haut), QPointF(xc - (xc - x) * 0.3, haut), QPointF(xc - 1, y1));
+    p.drawPath(arc);
+  }
+  if (en.Slide == SLIDE_SHIFT || en.Slide == SLIDE_LEGATO) {
+    p.drawLine(QPointF(x + 6, y + (yc < y ? -1 : yc > y ? 1 : 0)), QPointF(xc - 7, yc + (yc < y ? 1 : yc > y ? -1 : 0)));
+  } else if (en.Slide == SLIDE_OUT_BAS || en.Slide == SLIDE_OUT_HAUT) {
+    const int sens = en.Slide == SLIDE_OUT_BAS ? 1 : -1;
+    p.drawLine(QPointF(x + 6, y), QPointF(x + 16, y + 6 * sens));
+  } else if (en.Slide == SLIDE_INTO_DESSOUS || en.Slide == SLIDE_INTO_DESSUS) {
+    const int sens = en.Slide == SLIDE_INTO_DESSOUS ? 1 : -1;
+    p.drawLine(QPointF(x - 16, y + 6 * sens), QPointF(x - 7, y));
+  }
+  if (en.Bend && en.Bend->TypeBend >= 1 && en.Bend->TypeBend <= 5) {
+    // A rising arrow after the head, its amount above it.
+    const double xb = x + 6, sommet = y - 14;
+    QPainterPath courbe(QPointF(xb, y - 1));
+    courbe.quadTo(QPointF(xb + 6, y - 1), QPointF(xb + 6, sommet));
+    p.drawPath(courbe);
+    p.drawLine(QPointF(xb + 6, sommet), QPointF(xb + 4, sommet + 3));
+    p.drawLine(QPointF(xb + 6, sommet), QPointF(xb + 8, sommet + 3));
+    const int v = en.Bend->Valeur;
+    QString t = v == 100 ? QString("Full") : v == 50 ? QString::fromUtf8("\u00BD") : v == 25 ? QString::fromUtf8("\u00BC")
+              : v == 75 ? QString::fromUtf8("\u00BE") : QString::number(v / 100.0);
+    const QFont f = Petite(6);
+    Texte(p, f, couleur, Rnd(xb + 6 - Largeur(f, t) / 2.0), Rnd(sommet) - Hauteur(f), t);
+  }
+  p.restore();
+}
+
+}  // namespace
+
 void DessinerAccordPortee(ContexteDessin& c, const EtatMesure& e, int i, const QColor& couleur) {
   const cPartition& s = c.Score;
   QPainter& p = c.P;
@@ -164,6 +223,7 @@ void DessinerAccordPortee(ContexteDessin& c, const EtatMesure& e, int i, const Q
       gm.Dessiner(p, alt, kTailleTetes, x + h - 1.5 - b.right(), d, couleur);
     }
     if (np.PasGrace >= 0) gm.DessinerGrace(p, x + h - 12, e.Y(np.PasGrace + L), couleur);
+    if (n->EffetsNote && !e.piste->Batterie && c.Vue.Param.AffEff) DessinerEffetsPortee(c, e, i, np, *n, couleur);
   }
 }
 
@@ -329,6 +389,7 @@ void DessinerLiaisonPortee(ContexteDessin& c, const EtatMesure& e, int xOrigine,
                            int pasOrigine) {
   int y = e.Y(pasOrigine + e.decalageCle);
   int xs = xOrigine + 1, xe = xFin - 2;
+  if (ArcPapier(c.P, xs + 0.5, xe + 0.5, y - 2.5, y - 5.5, e.rythme)) return;
   double mid = (xs + xe) / 2.0;
   int demi = std::max(1, Rnd((xe - xs + 1) / 2.0));
   for (int x = xs; x <= xe; ++x) {

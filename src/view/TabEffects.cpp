@@ -95,15 +95,6 @@ void EtiquetteBend(QPainter& p, int xl, int yBase, int valeur, const QColor& col
   }
 }
 
-// Index of the next beat of the measure whose note on `corde` is struck.
-int Cible(const EtatMesure& e, int i, int corde) {
-  for (int j = i + 1; j < e.N(); ++j) {
-    const cNote* n = e.Accord(j).Note(corde);
-    if (n && (n->TypeNote == NOTE_NORMALE || n->TypeNote == NOTE_MORTE)) return j;
-  }
-  return -1;
-}
-
 bool Nombre(QString t, int& v) {
   t.remove('(').remove(')');
   bool ok = false;
@@ -119,6 +110,10 @@ int CaseSlide(const EtatMesure& e, int i, int corde) {
 }
 
 void ArcDessus(QPainter& p, int xs, int xe, int d, const QColor& col, bool double_, int& haut) {
+  if (ArcPapier(p, xs + 0.5, xe + 0.5, d - 4.5, d - 7.5, col, double_ ? 1.4 : 1)) {
+    haut = xe - xs >= 4 ? d - 8 : d - 7;
+    return;
+  }
   double mid = (xs + xe) / 2.0;
   int demi = std::max(1, Rnd((xe - xs + 1) / 2.0));
   haut = d - 5;
@@ -147,6 +142,16 @@ int Ecart(const ContexteDessin& c, const EtatMesure& e, int i) {
 }  // namespace
 
 namespace detail {
+
+// Index of the next beat of the measure whose note on `corde` is struck.
+int Cible(const EtatMesure& e, int i, int corde) {
+  for (int j = i + 1; j < e.N(); ++j) {
+    const cNote* n = e.Accord(j).Note(corde);
+    if (n && (n->TypeNote == NOTE_NORMALE || n->TypeNote == NOTE_MORTE)) return j;
+  }
+  return -1;
+}
+
 
 void DessinerEffetsNote(ContexteDessin& c, const EtatMesure& e, int i, int corde, int w, int h) {
   const cPartition& s = c.Score;
@@ -449,6 +454,7 @@ void DessinerSousRythme(ContexteDessin& c, const EtatMesure& e, int i) {
   for (int k = 1; k <= a.NbNotes() && k <= e.piste->NbCordes; ++k) {
     const cNote& n = *a.Note(k);
     if (n.TypeNote == NOTE_VIDE || n.DoigteMG < 0) continue;
+    Vider(p);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(col, 1));
@@ -520,6 +526,7 @@ void DessinerDiagramme(QPainter& p, const cPartition& score, const ChordRecord& 
           Pixel(p, px, py, col);
         }
       } else {
+        Vider(p);
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(col, 1));
@@ -543,6 +550,7 @@ void DessinerDiagramme(QPainter& p, const cPartition& score, const ChordRecord& 
         Pixel(p, xs - 2, top + 3 + h, col);
         Pixel(p, xs + 2, top + 3 + h, col);
       } else {
+        Vider(p);
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);

@@ -17,6 +17,7 @@ namespace {
 void BlocCouleur(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) { Bloc(p, x1, y1, x2, y2, c); }
 
 void Ellipse(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
+  Vider(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(Qt::NoPen);
@@ -53,6 +54,7 @@ void DessinerSilence(QPainter& p, int duree, bool pointe, int x, int y, const QC
                                              {-3, 6},  {-3, 4}, {-2, 3}, {1, 3}, {-2, 0}, {-2, -1}, {1, -4}, {0, -7}};
       QPolygon poly;
       for (const auto& pt : kPoints) poly << QPoint(x + pt[0], y + pt[1]);
+      Vider(p);
       p.save();
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(QPen(c, 0));
@@ -153,6 +155,8 @@ void DessinerSignature(ContexteDessin& c, const EtatMesure& e) {
   int xs = Rnd(c.Vue.Mesure(e.m).AffX) + pa.MargeGaucheLignes + e.decalage;
   if (e.h->RepetDebut) xs += 10;
   else if (e.m == 1) xs += 5;
+  // After the staff's clef and key, the tablature's in line with it.
+  xs += LargeurCle(c.Score, e.m, e.t, e.notation);
   int span = e.g.YCordeBas - e.g.YCordeHaut;
   int y1 = e.g.YCordeHaut + Rnd(span / 4.0), y2 = e.g.YCordeHaut + Rnd(3.0 * span / 4.0);
   double hauteur = std::clamp(y2 - y1 - 3, 7, 24);
@@ -160,6 +164,11 @@ void DessinerSignature(ContexteDessin& c, const EtatMesure& e) {
   const GlyphesMusique& gm = GlyphesMusique::Instance();
   gm.DessinerNombre(c.P, e.h->SignNum, hauteur, xs + 14, y1, col);
   gm.DessinerNombre(c.P, e.h->SignDen, hauteur, xs + 14, y2, col);
+  if (e.notation) {
+    // The staff's own time signature: each number fills half the staff.
+    gm.DessinerNombre(c.P, e.h->SignNum, 13, xs + 14, e.g.YPorteeHaut + 7, col);
+    gm.DessinerNombre(c.P, e.h->SignDen, 13, xs + 14, e.g.YPorteeHaut + 21, col);
+  }
 }
 
 int EtiquetteAlternative(const cPartition& s, int m) {
@@ -223,22 +232,26 @@ void DessinerBarres(ContexteDessin& c, const EtatMesure& e) {
       Ellipse(p, xc - 6, sy - 5, xc - 2, sy - 1, col);
       Ellipse(p, xc - 6, sy + 2, xc - 2, sy + 6, col);
     }
-    if (e.h->NbRenv > 1) {
+    if (e.h->NbRenv > 1 && pa.MarquesSysteme) {
       QColor fond = e.fond;
-      Texte(p, PoliceEcran(pa.FontRenv), CouleurWindows(pa.FontRenv.Col), xc - 7, e.g.YCordeHaut - 15,
-            QString::number(e.h->NbRenv) + "x", &fond);
+      // Left of the closing bar, clear of the next measure's number.
+      const QFont f = PoliceEcran(pa.FontRenv);
+      const QString n = QString::number(e.h->NbRenv) + "x";
+      Texte(p, f, CouleurWindows(pa.FontRenv.Col), xr - 2 - Largeur(f, n), e.g.YCordeHaut - 22, n,
+            &fond);
     }
   }
-  if (e.h->FinAlternative > 0) {
-    Colonne(p, xl, e.g.YCordeHaut - 47, e.g.YCordeHaut - 30, Qt::black);
-    Rangee(p, xl, xl + 38, e.g.YCordeHaut - 47, Qt::black);
+  if (e.h->FinAlternative > 0 && pa.MarquesSysteme) {
+    const int yv = e.g.YCordeHaut - pa.HautVolta;
+    Colonne(p, xl, yv, yv + 17, Qt::black);
+    Rangee(p, xl, xl + 38, yv, Qt::black);
     int k = EtiquetteAlternative(c.Score, e.m);
     QString label = QString::number(k);
     if (k != e.h->FinAlternative) {
       label += " " + Q(Traduire("Repet-A")) + " " + QString::number(e.h->FinAlternative);
     }
     QFont f = PoliceEcran("Arial", 9);
-    Texte(p, f, Qt::black, xl + 4, e.g.YCordeHaut - Hauteur(f) - 30, label);
+    Texte(p, f, Qt::black, xl + 4, yv + 17 - Hauteur(f), label);
   }
 }
 
@@ -344,6 +357,7 @@ void DessinerTolets(ContexteDessin& c, EtatMesure& e) {
 
 // Arc under a string from xs to xe (tie), by the distance rule.
 void ArcSous(QPainter& p, int xs, int xe, int d, const QColor& col) {
+  if (ArcPapier(p, xs + 0.5, xe + 0.5, d + 5.5, d + 8.5, col)) return;
   double mid = (xs + xe) / 2.0;
   int demi = std::max(1, Rnd((xe - xs + 1) / 2.0));
   for (int x = xs; x <= xe; ++x) {
@@ -394,8 +408,8 @@ void DessinerMesure(ContexteDessin& c, int m, int t, int decalage) {
     QFont f = PoliceEcran(pa.FontNum);
     QString n = QString::number(e.h->Numero);
     int xl = Rnd(v.Mesure(m).AffX) + pa.MargeGaucheLignes + decalage;
-    Texte(p, f, CouleurWindows(pa.FontNum.Col), xl - Largeur(f, n) / 2, e.g.YCordeHaut - 14,
-          n);
+    // Just right of the opening bar line, where a repeat count never reaches.
+    Texte(p, f, CouleurWindows(pa.FontNum.Col), xl + 2, e.g.YCordeHaut - 14, n);
   }
 
   e.x0 = v.XOrigine(s, m, t, decalage);

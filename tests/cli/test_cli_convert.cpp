@@ -163,5 +163,34 @@ TEST_F(CliConvertTest, BadUsageIsRefused) {
   }
 }
 
+// MusicXML both ways: a score goes out with its report on standard error
+// and comes back with the same dump; a damaged file is refused by name.
+TEST_F(CliConvertTest, MusicXmlBothWays) {
+  auto r = RunCli("convert " + P("six.tab") + " " + P("score.fw4"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* ext : {".musicxml", ".mxl"}) {
+    r = RunCli("convert " + P("score.fw4") + " " + P(std::string("out") + ext));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("no MusicXML form: track effect channels: 1"), std::string::npos) << r.out;
+    r = RunCli("convert " + P(std::string("out") + ext) + " " + P("back.fw4"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    auto a = RunCli("dump " + P("score.fw4"));
+    auto b = RunCli("dump " + P("back.fw4"));
+    // The effect channel is the one thing a new score loses.
+    const std::string canalE = "\"effectChannel\": 2", canal = "\"effectChannel\": 1";
+    ASSERT_NE(a.out.find(canalE), std::string::npos);
+    a.out.replace(a.out.find(canalE), canalE.size(), canal);
+    EXPECT_EQ(a.out, b.out) << ext;
+  }
+  Ecrire("bad.musicxml", "<score-partwise><part id=");
+  r = RunCli("convert " + P("bad.musicxml") + " " + P("x.fw4"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("bad.musicxml: not a well-formed XML file"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.fw4"));
+  r = RunCli("convert " + P("score.fw4") + " " + P("x.musicxml") + " --width 3");
+  EXPECT_EQ(r.status, 2);
+}
+
 }  // namespace
 }  // namespace fw

@@ -20,7 +20,9 @@ class AsciiImportTest : public ::testing::Test {
   // A new score whose track has `cordes` strings.
   void Init(int cordes = 6, int mesures = 1) {
     test::NouvellePartition(p, mesures);
+    const int avant = p.Piste(1)->NbCordes;
     p.Piste(1)->NbCordes = cordes;
+    p.ChangerNbCordes(1, avant);
   }
   ResultatImportASCII Importer(const std::string& texte, int mode = IMPORT_VARIABLE, int tirets = 4) {
     ResultatImportASCII r = ImporterASCII(p, 1, texte, {mode, tirets});
@@ -232,7 +234,7 @@ class AsciiImportEditTest : public AsciiImportTest {
   cEditeur ed{p, undo, hooks};
 };
 
-TEST_F(AsciiImportEditTest, StrictWrongGroupSizeEmptiesTheTrackAndUndoRestoresIt) {
+TEST_F(AsciiImportEditTest, StrictWrongGroupSizeIsRefusedAndKeepsTheTrack) {
   std::string texte = Texte({"|-1-|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "|---|--|", "",
                              "|-2---|", "|-----|", "|-----|", "|-----|"});
   auto section = [](std::string_view s, int offset) -> std::optional<std::string> {
@@ -248,15 +250,12 @@ TEST_F(AsciiImportEditTest, StrictWrongGroupSizeEmptiesTheTrackAndUndoRestoresIt
   EXPECT_EQ(r.LigneErreur, 8);
   ASSERT_EQ(hooks.erreurs.size(), 1u);
   EXPECT_EQ(hooks.erreurs[0], "The number of lines does not match the number of strings.");
-  // Even the first, well-formed group is gone.
-  EXPECT_TRUE(test::SequenceNotes(p, 1).empty());
-  for (int m = 1; m <= p.NbMesures(); ++m) EXPECT_EQ(NbAccords(m), 1);
-  EXPECT_EQ(p.Piste(1)->Nom, "Kept");
-  EXPECT_TRUE(p.Modifiee);
-
-  ASSERT_TRUE(ed.Annuler());
+  // A refusal keeps the track as it was (even the well-formed group is not
+  // read) and leaves no step to undo.
   EXPECT_EQ(test::SequenceNotes(p, 1), (std::vector<std::vector<NoteVue>>{{{2, 1, 7}}}));
   EXPECT_EQ(p.NbMesures(), 2);
+  EXPECT_EQ(p.Piste(1)->Nom, "Kept");
+  EXPECT_FALSE(ed.Annuler());
 
   // Without a language the section name stands for its text.
   ImporterASCIIEdition(ed, hooks, texte, strict);
@@ -280,9 +279,8 @@ TEST_F(AsciiImportEditTest, OutsideTheStrictModeOnlyAStaffThatFitsIsNeeded) {
   ASSERT_EQ(hooks.erreurs.size(), 1u);
   EXPECT_EQ(hooks.erreurs[0], "DLG300_IMPA_000 (no staff fits the track: line 3 starts a staff of 4 lines for a "
                               "6-string track)");
-  EXPECT_TRUE(test::SequenceNotes(p, 1).empty());
-  ASSERT_TRUE(ed.Annuler());
-  EXPECT_EQ(test::SequenceNotes(p, 1).size(), 1u);
+  // The refusal leaves what the first import put there.
+  EXPECT_EQ(test::SequenceNotes(p, 1), (std::vector<std::vector<NoteVue>>{{{1, 1, 1}}}));
 }
 
 TEST_F(AsciiImportEditTest, ImportReplacesTheCursorTrackAsOneEdit) {
@@ -402,6 +400,49 @@ TEST_F(AsciiImportTest, StavesWithoutBarLinesArePouredIntoTheTimeSignature) {
   EXPECT_EQ(p.Mesure(1)->SignNum, 6);
 }
 
+// Pouring stays within the import's limits: a measure never gets more beats
+// than an imported measure may hold (it closes short instead), and notes
+// that would need a measure past the score's last are dropped and said.
+TEST_F(AsciiImportTest, PouringKeepsToTheBeatAndMeasureLimits) {
+  auto notes = [](int n) {
+    std::string l = "e";
+    for (int i = 0; i < n; ++i) l += std::to_string(i % 10) + "-";
+    return l;
+  };
+  struct Case {
+    const char* quoi;
+    int nbNotes, mode, num, den;
+    bool limite;
+  };
+  const Case cases[] = {
+      // Thirty-six sixteenths make one 9/4 measure.
+      {"9/4 in sixteenths", 36, IMPORT_DOUBLES_CROCHES, 9, 4, false},
+      // Half notes in 4/4: 2048 fill every measure the score can have.
+      {"a long staff of half notes", 2048, IMPORT_BLANCHES, 4, 4, false},
+      {"a longer one", 2048 + 40, IMPORT_BLANCHES, 4, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoi);
+    Init(2);
+    OptionsImportASCII o{c.mode, 4};
+    o.SignNum = c.num;
+    o.SignDen = c.den;
+    const std::string premiere = notes(c.nbNotes);
+    ResultatImportASCII r = ImporterASCII(p, 1, Texte({premiere, "B" + std::string(premiere.size() - 1, '-')}), o);
+    test::VerifierInvariants(p, 1);
+    EXPECT_EQ(r.Erreur, ErreurImportASCII::Aucune);
+    EXPECT_TRUE(r.Redecoupee);
+    EXPECT_EQ(r.LimiteMesures, c.limite);
+    const size_t gardees = test::SequenceNotes(p, 1).size();
+    if (c.limite) {
+      EXPECT_EQ(p.NbMesures(), MAX_MESURES);
+      EXPECT_LT(gardees, static_cast<size_t>(c.nbNotes));
+    } else {
+      EXPECT_EQ(gardees, static_cast<size_t>(c.nbNotes));
+    }
+  }
+}
+
 // What real tabs carry around and inside a staff: chord names above it
 // become texts of the beats below them, a palm-mute row marks the notes it
 // covers, "<12>" and "[7]" are natural harmonics, "5s7" a slide.
@@ -495,6 +536,59 @@ TEST_F(AsciiImportTest, UnknownTrackAndOutOfRangeOptions) {
   // A mode outside 0..4 reads as the variable mode; dash counts are kept within 1..8.
   Importer(Texte({"|1-------------2-|"}), 17, 40);
   EXPECT_EQ(Accord(1, 1).Duree, DUREE_BLANCHE);
+}
+
+// Before an import the user is told what it replaces; finding it out
+// leaves the score as it is.
+TEST_F(AsciiImportEditTest, APreviewSaysWhatTheImportReplaces) {
+  test::Remplir(p, 2, 1, {{DUREE_NOIRE}});
+  test::PoserNote(p, 2, 1, 1, 3, NOTE_NORMALE, 5);
+  const std::string un = Texte({"|-3-|", "|---|", "|---|", "|---|", "|---|", "|---|"});
+  ApercuASCII a = ApercuImportASCII(p, 1, un, {});
+  EXPECT_EQ(a.Resultat.Erreur, ErreurImportASCII::Aucune);
+  EXPECT_EQ((std::vector<int>{a.MesuresTab, a.PremiereOccupee, a.DerniereOccupee}), (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(test::SequenceNotes(p, 1).size(), 2u);
+  EXPECT_EQ(p.NbMesures(), 2);
+  // An empty track has nothing to lose; a refused text says so.
+  a = ApercuImportASCII(p, 2, un, {});
+  EXPECT_EQ(a.DerniereOccupee, 0);
+  a = ApercuImportASCII(p, 1, Texte({"|-2---|", "|-----|", "|-----|", "|-----|"}), {});
+  EXPECT_EQ(a.Resultat.Erreur, ErreurImportASCII::MauvaisNombreDeLignes);
+}
+
+// The string names written before the staff give the tuning, as the
+// command line's --tuning would; the import then retunes the track.
+TEST(AsciiTuning, StringNamesGiveTheTuning) {
+  const std::vector<int> standard{40, 45, 50, 55, 59, 64}, basse{28, 33, 38, 43};
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> lignes;
+    std::vector<int> reference;
+    std::optional<std::vector<int>> attendu;
+  };
+  const Cas cas[] = {
+      {"drop D", {"e|-0-|", "B|-0-|", "G|-0-|", "D|-0-|", "A|-0-|", "D|-0-|"}, standard,
+       std::vector<int>{38, 45, 50, 55, 59, 64}},
+      {"standard", {"E|---|", "B|---|", "G|---|", "D|---|", "A|---|", "E|---|"}, standard, standard},
+      {"octaves written", {"E4|--|", "B3|--|", "G3|--|", "D3|--|", "A2|--|", "C2|--|"}, standard,
+       std::vector<int>{36, 45, 50, 55, 59, 64}},
+      {"sharps and flats", {"eb|--|", "Bb|--|", "Gb|--|", "Db|--|", "Ab|--|", "Eb|--|"}, standard,
+       std::vector<int>{39, 44, 49, 54, 58, 63}},
+      {"drop D bass after a guitar staff", {"e|-|-|", "B|-|-|", "", "G|---|", "D|---|", "A|---|", "D|---|"}, basse,
+       std::vector<int>{26, 33, 38, 43}},
+      {"no names", {"|-0-|", "|-0-|", "|-0-|", "|-0-|", "|-0-|", "|-0-|"}, standard, std::nullopt},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(AccordageDesNomsDeCordes(test::Texte(c.lignes), c.reference), c.attendu);
+  }
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  OptionsImportASCII o;
+  o.Accordage = {38, 45, 50, 55, 59, 64};
+  ASSERT_EQ(ImporterASCII(p, 1, test::Texte(cas[0].lignes), o).Erreur, ErreurImportASCII::Aucune);
+  EXPECT_EQ(p.Piste(1)->Accordage[5], 38);
+  EXPECT_EQ(p.Piste(1)->Accordage[0], 64);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST(AsciiCorpus, EveryFileImportsOrIsRefused) {
         cPartition p;
         test::NouvellePartition(p, 1);
         p.Piste(1)->NbCordes = cordes;
+        p.ReinitialiserMesure(1);  // the bar's beats hold one note slot per string
         ResultatImportASCII r = ImporterASCII(p, 1, *texte, {mode, 4});
         test::VerifierInvariants(p, 1);
         if (r.Erreur == ErreurImportASCII::Aucune && !test::SequenceNotes(p, 1).empty()) ++importes;

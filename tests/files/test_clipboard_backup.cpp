@@ -153,5 +153,48 @@ TEST_F(BackupTest, AFailedBackupDoesNotStopTheSave) {
   EXPECT_TRUE(std::filesystem::exists(dir / "s.fw4"));
 }
 
+// The backup carries the file of the score it holds: a recovered score is
+// that score, under its own name, still to be saved.
+TEST_F(BackupTest, RestoringBringsTheScoreBackUnderItsName) {
+  struct Cas {
+    const char* name;
+    std::string fichier;
+    bool nomPerdu;  // the name beside the backup is missing
+    std::string nomCourt;
+  };
+  const Cas cas[] = {
+      {"titled", (dir / "songs/b.fw4").string(), false, "b.fw4"},
+      {"untitled", "", false, ""},
+      {"name lost", (dir / "songs/b.fw4").string(), true, ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.name);
+    score.NewScore({});
+    score.Informations.Titre = c.name;
+    score.NomFichier = c.fichier;
+    ASSERT_TRUE(EcrireBackup(score, options, ui));
+    if (c.nomPerdu) std::filesystem::remove(options.DossierTmp / NOM_BACKUP_FICHIER);
+    cPartition lu;
+    lu.NewScore({});
+    test::FakeUi autre;
+    ASSERT_TRUE(RestaurerBackup(lu, options, autre));
+    EXPECT_EQ(lu.Informations.Titre, c.name);
+    EXPECT_EQ(lu.NomFichier, c.nomPerdu ? "" : c.fichier);
+    EXPECT_EQ(lu.NomCourt, c.nomCourt);
+    EXPECT_TRUE(lu.Modifiee);
+    EXPECT_FALSE(lu.Fraiche);
+    // Reading the backup is not opening a file: no recent file, no folder.
+    EXPECT_TRUE(autre.Recents.empty());
+    EXPECT_TRUE(autre.Dossier.empty());
+  }
+  // Without a backup the score in hand stays.
+  std::filesystem::remove(options.DossierTmp / NOM_BACKUP);
+  cPartition garde;
+  garde.NewScore({});
+  garde.Informations.Titre = "kept";
+  EXPECT_FALSE(RestaurerBackup(garde, options, ui));
+  EXPECT_EQ(garde.Informations.Titre, "kept");
+}
+
 }  // namespace
 }  // namespace fw::files

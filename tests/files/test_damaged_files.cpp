@@ -12,6 +12,7 @@
 #include "files/ScoreDump.h"
 #include "files/ScoreFeatures.h"
 #include "files/ScoreWriter.h"
+#include "model/Texts.h"
 
 namespace fw::files {
 namespace {
@@ -128,20 +129,41 @@ TEST(Damaged, HugeCountsDoNotAllocate) {
   }
 }
 
-TEST(Damaged, AFailedLoadLeavesANewScore) {
+TEST(Damaged, AFailedLoadKeepsTheScoreAndNamesTheFile) {
   test::TempDir dir;
   std::string octets = Genere(VERSION_406);
   test::EcrireOctets(dir / "cut.fw4", octets.substr(0, octets.size() / 2));
-  cPartition s;
-  bench::GenerateScore(s, {3, 4}, 2);
-  test::FakeUi ui;
-  EXPECT_FALSE(LoadScore(s, dir / "cut.fw4", FileOptions{}, ui));
-  EXPECT_EQ(ui.Cles(), std::vector<std::string>{"Fichier-Incorrect"});
-  cPartition neuve;
-  neuve.NewScore({});
-  EXPECT_EQ(DumpJson(s), DumpJson(neuve));
-  EXPECT_TRUE(s.NomFichier.empty());
-  EXPECT_TRUE(ui.Recents.empty());
+  test::EcrireOctets(dir / "notes.txt", "shopping list");
+  struct Cas {
+    const char* fichier;
+    const char* cle;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {"cut.fw4", "Fichier-Endommage", "The score file is damaged or truncated."},
+      {"notes.txt", "Fichier-Incorrect", "This file is not a Fretwright score."},
+  };
+  DefinirTraducteur([](std::string_view k) -> std::string {
+    if (k == "Fichier-OuvertureImpossible") return "Could not open #1.";
+    if (k == "Fichier-Endommage") return "The score file is damaged or truncated.";
+    if (k == "Fichier-Incorrect") return "This file is not a Fretwright score.";
+    return std::string(k);
+  });
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    cPartition s;
+    bench::GenerateScore(s, {3, 4}, 2);
+    s.NomFichier = "/somewhere/current.fw4";
+    const std::string avant = DumpJson(s);
+    test::FakeUi ui;
+    EXPECT_FALSE(LoadScore(s, dir / c.fichier, FileOptions{}, ui));
+    EXPECT_EQ(ui.Cles(), std::vector<std::string>{c.cle});
+    EXPECT_EQ(ui.Messages[0].Texte, "Could not open " + (dir / c.fichier).string() + ".\n\n" + c.raison);
+    EXPECT_EQ(DumpJson(s), avant);
+    EXPECT_EQ(s.NomFichier, "/somewhere/current.fw4");
+    EXPECT_TRUE(ui.Recents.empty());
+  }
+  DefinirTraducteur({});
 }
 
 // Inputs the fuzzer found, kept so that the faults stay mended.

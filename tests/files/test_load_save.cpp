@@ -56,7 +56,7 @@ TEST_F(LoadSave, MessagesAreTranslated) {
   DefinirTraducteur([](std::string_view k) { return "<" + std::string(k) + ">"; });
   LoadScore(score, dir / "missing.fw4", options, ui);
   ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Texte, "<Fichier-AccesImpossible>");
+  EXPECT_EQ(ui.Messages[0].Texte, "<Fichier-OuvertureImpossible>\n\n<Fichier-AccesImpossible>");
   EXPECT_EQ(ui.Messages[0].Titre, "<Dlg-Erreur>");
 }
 
@@ -93,10 +93,34 @@ TEST_F(LoadSave, SaveAndLoadBack) {
   EXPECT_EQ(test::LireOctets(dir / "a.fw3").substr(1, 24), "FICHIER FRETWRIGHT v3.00");
 }
 
+// The file holds the lyric lines; whoever reads it finds the syllables
+// under the beats of the lyrics track.
+TEST_F(LoadSave, LyricsAreOnTheirTrackOnceLoaded) {
+  bench::GenerateScore(score, {2, 4}, 3);
+  score.Informations.LyricsTrack = 2;
+  score.Informations.LyricsText[0] = "Hel-lo world";
+  ASSERT_TRUE(SaveScore(score, dir / "song.fw4", VERSION_406, true, options, ui));
+  cPartition lu;
+  lu.NewScore({});
+  ASSERT_TRUE(LoadScore(lu, dir / "song.fw4", options, ui));
+  std::vector<std::string> syllabes;
+  for (int m = 1; m <= lu.NbMesures(); ++m)
+    for (const cAccord& a : lu.MesurePiste(m, 2)->Accords())
+      if (!a.Syllabe(1).empty()) syllabes.push_back(a.Syllabe(1));
+  EXPECT_EQ(syllabes, (std::vector<std::string>{"Hel-", "lo", "world"}));
+  for (int m = 1; m <= lu.NbMesures(); ++m)
+    for (const cAccord& a : lu.MesurePiste(m, 1)->Accords()) EXPECT_EQ(a.Syllabe(1), "");
+}
+
 TEST_F(LoadSave, UnwritableTargetRaisesTheWriterMessage) {
+  DefinirTraducteur([](std::string_view k) -> std::string {
+    return k == "Fichier-EnregistrementImpossible" ? "Could not save #1." : std::string(k);
+  });
   EXPECT_FALSE(SaveScore(score, dir / "no/such/folder/a.fw4", VERSION_406, false, options, ui));
   ASSERT_EQ(ui.Cles(), std::vector<std::string>{"MidiExp-EcritureFichierImpossibleEnregAb"});
   EXPECT_EQ(ui.Messages[0].CleTitre, "Dlg-Erreur");
+  EXPECT_EQ(ui.Messages[0].Texte,
+            "Could not save " + (dir / "no/such/folder/a.fw4").string() + ".\n\nMidiExp-EcritureFichierImpossibleEnregAb");
   EXPECT_TRUE(ui.Recents.empty());
 }
 

@@ -60,7 +60,9 @@ TEST_F(Generation, HarmonicsAddTheirInterval) {
       {HARMONIC_NATUREL, 12, {{0, 0x90, 76, 95}}},  // adds nothing
       {HARMONIC_NATUREL, 3, {{0, 0x90, 67, 95}}},   // not a harmonic fret
       {HARMONIC_NATUREL, 5, {{0, 0x90, 88, 95}}},
-      {HARMONIC_ART5, 2, {{0, 0x90, 85, 95}}},
+      {HARMONIC_ART5, 2, {{0, 0x90, 90, 95}}},   // touched at fret 7: two octaves above fret 2
+      {HARMONIC_ART7, 2, {{0, 0x90, 85, 95}}},   // touched at fret 9: an octave and a fifth above
+      {HARMONIC_ART12, 2, {{0, 0x90, 78, 95}}},  // touched at fret 14: an octave above
       {HARMONIC_SEMI, 5, {{0, 0x90, 81, 76}, {0, 0x90, 69, 86}}},  // octave at 0.8, base at 0.9
   };
   for (const Cas& c : cas) {

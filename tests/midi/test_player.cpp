@@ -23,15 +23,26 @@ class HorlogeManuelle : public Horloge {
  public:
   double position = 0;
   int us = 0;
-  std::vector<int> tempos;  // every tempo set, in quarter notes a minute
+  std::vector<int> tempos;  // every tempo set or scheduled, in quarter notes a minute
+  struct Prevu {
+    double ticks;
+    int us;
+    double vuA;  // the clock position when it was scheduled
+  };
+  std::vector<Prevu> prevus;  // scheduled tempo changes
   bool marche = false;
   void Demarrer() override {
     position = 0;
     marche = true;
+    prevus.clear();
   }
   void Arreter() override { marche = false; }
   void DefinirTempo(int u) override {
     us = u;
+    tempos.push_back(static_cast<int>(std::lround(60000000.0 / u)));
+  }
+  void ProgrammerTempo(double t, int u) override {
+    prevus.push_back({t, u, position});
     tempos.push_back(static_cast<int>(std::lround(60000000.0 / u)));
   }
   double Position() const override { return position; }
@@ -48,8 +59,10 @@ class SortieEnregistree : public SortieMidi {
   std::vector<Message> messages;
   int coupures = 0;
   int demarrage = 0;  // microseconds a quarter the output's queue started with
+  std::vector<std::pair<double, int>> temposQueue;  // tempo changes scheduled on the output's queue
   std::string Nom() const override { return "recorder"; }
   void Demarrer(int us) override { demarrage = us; }
+  void TempoA(double t, int us) override { temposQueue.emplace_back(t, us); }
   void Envoyer(double t, uint8_t s, uint8_t a, uint8_t b) override { messages.push_back({t, s, a, b}); }
   void EnvoyerImmediat(uint8_t s, uint8_t a, uint8_t b) override { messages.push_back({-1, s, a, b}); }
   void Couper() override { ++coupures; }
@@ -182,6 +195,60 @@ TEST_F(PlayerTest, StartingLaterKeepsTheTempoSetEarlier) {
   EXPECT_EQ(horloge.us, 1000000);
 }
 
+// A tempo change reaches the clock and the outputs' queues ahead of time,
+// stamped with its own tick, so it is taken exactly at the bar line however
+// late the timers look (here every 70 ticks, never on the bar line); a
+// loop back to bar 1 brings the score tempo back at the bar line too.
+TEST_F(PlayerTest, TempoChangesAreTakenAtTheirTick) {
+  p.Tempo = 240;
+  p.MesurePiste(2, 1)->Accord(1)->MixEvent.Ensure().MixTempo = 40;
+  lecteur.EnBoucle = true;
+  lecteur.Jouer(*Etat(), 1, 1);
+  EXPECT_EQ(horloge.us, 250000);
+  const size_t immediats = horloge.tempos.size();
+  std::vector<int> affiches;
+  for (double t = 0; t < 5900; t += 70) {
+    horloge.position = t;
+    lecteur.Tic();
+    lecteur.Suivre();
+    if (affiches.empty() || affiches.back() != lecteur.TempoAffiche()) affiches.push_back(lecteur.TempoAffiche());
+  }
+  EXPECT_EQ(horloge.us, 250000);  // nothing set late by hand
+  const std::vector<std::pair<double, int>> attendus = {{1920, 1500000}, {3840, 250000}, {5760, 1500000}};
+  ASSERT_EQ(horloge.prevus.size(), attendus.size());
+  for (size_t i = 0; i < attendus.size(); ++i) {
+    EXPECT_EQ(horloge.prevus[i].ticks, attendus[i].first) << i;
+    EXPECT_EQ(horloge.prevus[i].us, attendus[i].second) << i;
+    EXPECT_LT(horloge.prevus[i].vuA, attendus[i].first) << i;  // handed on before the clock got there
+  }
+  EXPECT_EQ(horloge.tempos.size(), immediats + attendus.size());
+  EXPECT_EQ(sortie.temposQueue, attendus);
+  EXPECT_EQ(affiches, (std::vector<int>{240, 40, 240, 40}));  // the caption follows the clock
+}
+
+// Grace notes and slides into the first beat need time before it: playing
+// starts with a lead-in instead of squeezing them onto the beat.
+TEST_F(PlayerTest, GraceNoteOnTheFirstBeatIsHeardBeforeIt) {
+  auto& g = p.MesurePiste(1, 1)->Accord(1)->Note(1)->EffetsNote.Ensure().GraceNote.Ensure();
+  g.Case = 3;
+  g.Duree = 3;  // 120 ticks before the beat
+  lecteur.Jouer(*Etat(), 1, 1);
+  const auto vus = Avancer(700);
+  const auto ons = sortie.NotesOn();
+  ASSERT_GE(ons.size(), 3u);
+  EXPECT_EQ(ons[0].t, 0);
+  EXPECT_EQ(ons[0].d1, 64 + 3);  // the grace note
+  EXPECT_EQ(ons[1].t, 120);      // the beat itself
+  EXPECT_EQ(ons[1].d1, 64 + 1);
+  EXPECT_EQ(ons[2].t, 600);
+  ASSERT_FALSE(vus.empty());
+  EXPECT_EQ(vus.front(), (std::pair<int, int>{1, 2}));  // the cursor keeps to the music
+  bool offAvant = false;
+  for (const Message& m : sortie.messages)
+    offAvant = offAvant || ((m.s & 0xF0) == 0x80 && m.d1 == 64 + 3 && m.t > 0 && m.t < 120);
+  EXPECT_TRUE(offAvant);
+}
+
 TEST_F(PlayerTest, StopCutsEveryNoteAndTheScoreBeingEditedIsNotRead) {
   auto etat = Etat();
   lecteur.Jouer(*etat, 1, 1);
@@ -216,8 +283,8 @@ TEST_F(PlayerTest, SpeedTrainerStepsTheTempoEveryLapUpToTheTarget) {
     std::vector<int> tours{c.depart};
     for (double t = 0; tours.size() < c.tours.size(); t += 60) {
       horloge.position = t;
-      l.Tic();
       const size_t avant = horloge.tempos.size();
+      l.Tic();
       l.Suivre();
       if (horloge.tempos.size() > avant) tours.push_back(horloge.tempos.back());
       ASSERT_LT(t, 1e6);

@@ -192,6 +192,176 @@ TEST_F(SoundFiles, ReplacingAFileKeepsItsPermissions) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier_), {}), 1);  // no temporary left
 }
 
+// ---- what the render sounds like, analysed from the samples
+
+struct Rendu {
+  std::vector<float> gauche;
+  double fe = 44100;
+  // Root mean square between two times, in seconds.
+  double Rms(double de, double a) const {
+    const size_t i0 = static_cast<size_t>(de * fe), i1 = std::min(gauche.size(), static_cast<size_t>(a * fe));
+    double s = 0;
+    for (size_t i = i0; i < i1; ++i) s += double(gauche[i]) * gauche[i];
+    return i1 > i0 ? std::sqrt(s / double(i1 - i0)) : 0;
+  }
+  std::vector<float> Extrait(double de, double a) const {
+    const size_t i0 = std::min(gauche.size(), static_cast<size_t>(de * fe));
+    const size_t i1 = std::min(gauche.size(), static_cast<size_t>(a * fe));
+    return {gauche.begin() + static_cast<std::ptrdiff_t>(i0), gauche.begin() + static_cast<std::ptrdiff_t>(i1)};
+  }
+  // Where the sound first rises to `part` of its peak after each stretch of
+  // at least `ecart` seconds below it: the strokes of a percussive sound.
+  std::vector<double> Attaques(double part, double ecart) const {
+    float crete = 0;
+    for (float v : gauche) crete = std::max(crete, std::fabs(v));
+    std::vector<double> r;
+    double dernier = -1e9;
+    for (size_t i = 0; i < gauche.size(); ++i) {
+      if (std::fabs(gauche[i]) < part * crete) continue;
+      const double t = static_cast<double>(i) / fe;
+      if (t - dernier >= ecart) r.push_back(t);
+      dernier = t;
+    }
+    return r;
+  }
+};
+
+class SoundRender : public SoundFiles {
+ protected:
+  // The piece rendered dry (no reverb or chorus) through the synthesizer.
+  Rendu Rendre(const cPartition& p) {
+    const std::string chemin = (dossier_ / ("r" + std::to_string(n_++) + ".wav")).string();
+    OptionsExportAudio o;
+    o.Synth.Reverb = o.Synth.Chorus = false;
+    std::string erreur;
+    EXPECT_TRUE(ExporterAudio(p, chemin, o, {}, &erreur)) << erreur;
+    Rendu r;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(chemin.c_str(), SFM_READ, &info);
+    if (!f) return r;
+    std::vector<float> stereo(static_cast<size_t>(info.frames) * 2);
+    sf_readf_float(f, stereo.data(), info.frames);
+    sf_close(f);
+    r.fe = info.samplerate;
+    for (size_t i = 0; i < stereo.size(); i += 2) r.gauche.push_back(stereo[i]);
+    return r;
+  }
+  int n_ = 0;
+};
+
+// Normalised correlation of two renders over their common length.
+double Correlation(const std::vector<float>& a, const std::vector<float>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ab += double(a[i]) * b[i];
+    aa += double(a[i]) * a[i];
+    bb += double(b[i]) * b[i];
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// Channel 10 is the drum channel of every port, not only of the first: a
+// drum track on port 2 sounds the drum kit's snare, as it does on port 1,
+// not a pitched note at the snare's key.
+TEST_F(SoundRender, DrumChannelOfEveryPortPlaysTheKit) {
+  auto piece = [](cPartition& p, int port, int canal) {
+    NouvellePartition(p);
+    p.Tempo = 120;
+    cPiste& t = *p.Piste(1);
+    t.Port = port;
+    t.Channel = t.ChannelE = canal;
+    t.Accordage[0] = 38;  // the snare drum's key, open string 1
+    Remplir(p, 1, 1, {kNoire, kNoire, kNoire, kNoire});
+    for (int b = 1; b <= 2; ++b) PoserNote(p, 1, 1, b, 1, NOTE_NORMALE, 0);
+    for (auto& canaux : p.MidiChannels)
+      for (MidiChannel& c : canaux) {
+        c.Instrument = 0;
+        c.Volume = 13;
+        c.Pan = 8;
+      }
+  };
+  cPartition p1, p2, p3;
+  piece(p1, 1, 10);
+  piece(p2, 2, 10);
+  piece(p3, 2, 1);
+  const Rendu kit = Rendre(p1);
+  const Rendu port2 = Rendre(p2);
+  const Rendu melodique = Rendre(p3);
+  ASSERT_GT(kit.Rms(0, 0.5), 1e-3);
+  const double memeKit = Correlation(port2.Extrait(0, 1), kit.Extrait(0, 1));
+  const double piano = Correlation(port2.Extrait(0, 1), melodique.Extrait(0, 1));
+  EXPECT_GT(memeKit, 0.99);
+  EXPECT_LT(piano, 0.5);
+  RecordProperty("correlation_with_port1_kit", std::to_string(memeKit));
+}
+
+// Triplet feel swings the audio file as it swings playback: the second
+// eighth of each beat comes at two thirds of the beat.
+TEST_F(SoundRender, TripletFeelSwingsTheEighths) {
+  cPartition p;
+  NouvellePartition(p);
+  p.Tempo = 120;
+  p.Informations.TripletFeel = true;
+  cPiste& t = *p.Piste(1);
+  t.Channel = t.ChannelE = 10;
+  t.Accordage[0] = 37;  // side stick: a sharp, short stroke
+  Remplir(p, 1, 1, {Q{DUREE_CROCHE}, Q{DUREE_CROCHE}, Q{DUREE_CROCHE}, Q{DUREE_CROCHE}, Q{DUREE_CROCHE},
+                    Q{DUREE_CROCHE}, Q{DUREE_CROCHE}, Q{DUREE_CROCHE}});
+  for (int b = 1; b <= 8; ++b) PoserNote(p, 1, 1, b, 1, NOTE_NORMALE, 0);
+  const Rendu r = Rendre(p);
+  const std::vector<double> a = r.Attaques(0.3, 0.1);
+  ASSERT_EQ(a.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) {
+    const double attendu = a[0] + 0.5 * double(i / 2) + (i % 2 ? 1.0 / 3 : 0);
+    EXPECT_NEAR(a[i], attendu, 0.003) << "eighth " << i + 1;
+  }
+}
+
+// Two strings sounding the same key on one channel: the short note's
+// note-off leaves the long one ringing.
+TEST_F(SoundRender, UnisonOnAnotherStringKeepsTheLongNoteSounding) {
+  auto piece = [](cPartition& p, bool unisson) {
+    NouvellePartition(p);
+    p.Tempo = 120;
+    p.MidiChannels[0][0].Instrument = 19;  // a church organ: it holds its level
+    Remplir(p, 1, 1, {Q{DUREE_RONDE}});
+    PoserNote(p, 1, 1, 1, 1, NOTE_NORMALE, 0);  // E4, a whole note
+    if (unisson) {
+      PoserNote(p, 1, 1, 1, 2, NOTE_NORMALE, 5);  // E4 on string 2...
+      p.MesurePiste(1, 1)->Accord(1)->Note(2)->DureeTicks = 480;  // ...for a quarter only
+    }
+  };
+  cPartition p1, p2;
+  piece(p1, false);
+  piece(p2, true);
+  const Rendu seul = Rendre(p1);
+  const Rendu deux = Rendre(p2);
+  const double ref = seul.Rms(1.0, 1.5);
+  ASSERT_GT(ref, 1e-3);
+  const double db = 20 * std::log10(deux.Rms(1.0, 1.5) / ref);
+  EXPECT_GT(db, -3) << "the whole note is " << -db << " dB down after the quarter ended";
+}
+
+// The release of a bent note keeps the bent pitch: the wheel goes back to
+// the centre only once the note has rung out (or the channel's next note
+// starts).
+TEST_F(SoundRender, BentNoteReleasesAtTheBentPitch) {
+  cPartition p;
+  NouvellePartition(p);
+  p.Tempo = 120;
+  p.MidiChannels[0][0].Instrument = 48;  // strings: a long release
+  p.MidiChannels[0][1].Instrument = 48;
+  Remplir(p, 1, 1, {kNoire, kNoire, kNoire, kNoire});
+  cNote& n = PoserNote(p, 1, 1, 1, 1, NOTE_NORMALE, 3);  // G4, bent a whole tone to A4
+  n.EffetsNote.Ensure().Bend.Ensure().Points = {{0, 100, 0}, {60, 100, 0}};
+  const Rendu r = Rendre(p);
+  const std::vector<float> queue = r.Extrait(0.53, 0.75);  // after the note-off at 0.5 s
+  ASSERT_GT(r.Rms(0.53, 0.75), 1e-4) << "no release to hear";
+  const double a4 = Puissance(queue, 440, r.fe), g4 = Puissance(queue, 392, r.fe);
+  EXPECT_GT(a4, 10 * g4);
+}
+
 TEST(AudioFormats, ChosenByTheExtensionInAnyCase) {
   const struct {
     const char* nom;
@@ -256,6 +426,68 @@ TEST_F(SoundFiles, LiveSynthesizerClockDrivesThePlayer) {
   float crete = 0;
   for (float v : x) crete = std::max(crete, std::fabs(v));
   EXPECT_GT(crete, 0.01f);
+}
+
+// Live playback across a sudden tempo change (240 to 40 at a bar line),
+// heard through FluidSynth's file driver in real time: the strokes after
+// the change land where the tempo map puts them, not where a polling timer
+// happened to apply the new tempo.
+TEST_F(SoundRender, LiveTempoChangeIsTakenAtItsTick) {
+  cPartition p;
+  NouvellePartition(p, 2);
+  p.Tempo = 240;
+  cPiste& t = *p.Piste(1);
+  t.Channel = t.ChannelE = 10;
+  t.Accordage[0] = 37;  // side stick
+  Remplir(p, 1, 1, {kNoire, kNoire, kNoire, kNoire});
+  p.Mesure(2)->SignNum = 1;
+  p.Mesure(2)->CalculerDuree();
+  Remplir(p, 2, 1, {Q{DUREE_DOUBLE}, Q{DUREE_DOUBLE}, Q{DUREE_DOUBLE}, Q{DUREE_DOUBLE}});
+  for (int b = 1; b <= 4; ++b) {
+    PoserNote(p, 1, 1, b, 1, NOTE_NORMALE, 0);
+    PoserNote(p, 2, 1, b, 1, NOTE_NORMALE, 0);
+  }
+  p.MesurePiste(2, 1)->Accord(1)->MixEvent.Ensure().MixTempo = 40;
+  const std::string chemin = (dossier_ / "live-tempo.wav").string();
+  {
+    SynthDirect live;
+    SynthOptions o;
+    o.Reverb = o.Chorus = false;
+    ASSERT_TRUE(live.Synth().Ouvrir(o));
+    fluid_settings_setstr(live.Synth().Reglages(), "audio.file.name", chemin.c_str());
+    std::string erreur;
+    ASSERT_TRUE(live.Ouvrir(o, "file", &erreur)) << erreur;
+    cLecteur lecteur(live);
+    lecteur.DefinirSortie(1, live.Sortie(1));
+    lecteur.Jouer(*ScoreSnapshot::Prendre(p, nullptr), 1, 1);
+    // The window's timers: Tic every 20 ms, Suivre every 25 ms.
+    for (int i = 0; i < 2000 && lecteur.EnLecture(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (i % 4 == 0) lecteur.Tic();
+      if (i % 5 == 0) lecteur.Suivre();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last stroke's sound
+  }
+  Rendu r;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(chemin.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> x(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_readf_float(f, x.data(), info.frames);
+  sf_close(f);
+  r.fe = info.samplerate;
+  for (size_t i = 0; i < x.size(); i += static_cast<size_t>(info.channels)) r.gauche.push_back(x[i]);
+  const std::vector<double> a = r.Attaques(0.3, 0.1);
+  ASSERT_EQ(a.size(), 8u);
+  // At 240 a quarter lasts 0.25 s; at 40 a sixteenth lasts 0.375 s.
+  const double attendus[] = {0, 0.25, 0.5, 0.75, 1.0, 1.375, 1.75, 2.125};
+  double pire = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const double ecart = (a[i] - a[0]) - attendus[i];
+    pire = std::max(pire, std::fabs(ecart));
+    EXPECT_NEAR(ecart, 0, 0.005) << "stroke " << i + 1;
+  }
+  RecordProperty("worst_onset_error_ms", std::to_string(pire * 1000));
 }
 
 }  // namespace

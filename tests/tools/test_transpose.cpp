@@ -128,5 +128,37 @@ TEST(TransposeTracks, DrumTracksAreNeverTransposed) {
   EXPECT_EQ(test::Slot(p, 1, 2, 1, 2).TypeNote, NOTE_NORMALE);
 }
 
+// Notes pushed below the lowest string are left out, and the transposition
+// says how many and where, beat by beat.
+TEST(TransposeTracks, ReportsTheNotesLeftOutAndWhere) {
+  cPartition p;
+  test::NouvellePartition(p, 3);
+  p.Piste(1)->Nom = "Lead";
+  // Open low E (40) and A (45): three semitones lower only the A has a string.
+  test::Ecrire(p, 1, 1, {B{{{6, 0}, {5, 0}}, DUREE_BLANCHE}, B{{{3, 2}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 3, 1, {B{{{6, 1}}, DUREE_RONDE}});
+  const std::vector<NotesHorsTessiture> perdues = TransposeTracks(p, 1, -3, false);
+  ASSERT_EQ(perdues.size(), 2u);
+  EXPECT_EQ(TotalHorsTessiture(perdues), 2);
+  EXPECT_EQ((std::vector<int>{perdues[0].Piste, perdues[0].Mesure, perdues[0].Accord, perdues[0].Nombre}),
+            (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ((std::vector<int>{perdues[1].Mesure, perdues[1].Accord}), (std::vector<int>{3, 1}));
+  EXPECT_EQ(test::Hauteurs(p, 1, 1, 1), (std::vector<int>{42}));
+  EXPECT_EQ(LieuxHorsTessiture(p, perdues, "Track #1: bars #2"),
+            (std::vector<std::string>{"Track 1 (Lead): bars 1, 3"}));
+  // Within range nothing is reported.
+  EXPECT_TRUE(TransposeTracks(p, 1, 3, false).empty());
+}
+
+TEST(TransposeTracks, LongListsOfBarsAreCut) {
+  cPartition p;
+  test::NouvellePartition(p, 1);
+  p.Piste(1)->Nom.clear();
+  std::vector<NotesHorsTessiture> perdues;
+  for (int m = 1; m <= 5; ++m) perdues.push_back({1, m, 1, 1});
+  perdues.push_back({1, 5, 2, 1});  // the same bar twice is listed once
+  EXPECT_EQ(LieuxHorsTessiture(p, perdues, "#1: #2", 3), (std::vector<std::string>{"1: 1, 2, 3, ..."}));
+}
+
 }  // namespace
 }  // namespace fw

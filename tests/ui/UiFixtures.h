@@ -3,10 +3,14 @@
 // what they were asked.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QEvent>
 #include <QString>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,15 +22,29 @@
 
 namespace fw::test {
 
-// Never destroyed: an application torn down among the exit handlers would
-// outlive parts of Qt it still needs.
-inline QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+// One application for the whole test binary, made before the first test and
+// destroyed after the last one, while the rest of Qt is still there. What
+// waits for deletion goes first; anything else the tests left behind is a
+// leak the sanitized build reports.
+class UiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app_.reset();
+  }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+inline const auto* const kUiEnvironment = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+inline QApplication& App() { return *qApp; }
 
 // Settings as on a first start, the English language, an empty user folder.
 inline void FreshStart(const std::string& language = "English") {

@@ -101,6 +101,37 @@ std::vector<DialogCase> Cases() {
                  EXPECT_EQ(p.Mesure(1)->SignNum, 3);
                  EXPECT_EQ(p.Mesure(2)->SignNum, 4);
                }});
+  // The arrows walk the lists from the value shown: 4/4, Down, Down on the
+  // denominator: 5/8 (Up from 4 would give 2).
+  c.push_back({"TimeSignatureArrowsStepFromTheValueShown", 2, 1, nullptr, "Mesure_Signature",
+               {[](QDialog& d) {
+                 auto* num = d.findChild<QComboBox*>("SignNum");
+                 auto* den = d.findChild<QComboBox*>("SignDen");
+                 num->setFocus();
+                 QTest::keyClick(num, Qt::Key_Down);
+                 EXPECT_EQ(num->currentText(), "5");
+                 QTest::keyClick(num, Qt::Key_Up);
+                 QTest::keyClick(num, Qt::Key_Up);
+                 EXPECT_EQ(num->currentText(), "3");
+                 QTest::keyClick(num, Qt::Key_Down);
+                 QTest::keyClick(num, Qt::Key_Down);
+                 den->setFocus();
+                 QTest::keyClick(den, Qt::Key_Up);
+                 EXPECT_EQ(den->currentText(), "2");
+                 QTest::keyClick(den, Qt::Key_Down);
+                 QTest::keyClick(den, Qt::Key_Down);
+                 EXPECT_EQ(den->currentText(), "8");
+                 // A typed value is where the arrows start from.
+                 Type(num->lineEdit(), "7");
+                 QTest::keyClick(num, Qt::Key_Down);
+                 EXPECT_EQ(num->currentText(), "8");
+                 QTest::keyClick(num, Qt::Key_Up);
+                 ClickOk(d);
+               }},
+               [](const cPartition& p, const test::FakeDialogs&) {
+                 EXPECT_EQ(p.Mesure(1)->SignNum, 7);
+                 EXPECT_EQ(p.Mesure(1)->SignDen, 8);
+               }});
   c.push_back({"KeySignatureMinor", 4, 2, nullptr, "Mesure_KeySignature",
                {[](QDialog& d) {
                  auto* liste = d.findChild<QComboBox*>("Ed_Tonalite");
@@ -486,6 +517,33 @@ TEST(MixChangeDialog, AnExistingChangeIsShownAndKept) {
   // Clear: no change at all.
   Click(d.findChild<QPushButton*>("BT_Clear"));
   EXPECT_FALSE(d.Resultat());
+}
+
+// Ticking rows shows their controls in place: no column moves.
+TEST(MixChangeDialog, TickingRowsMovesNoColumn) {
+  test::FreshStart();
+  std::vector<std::string> instruments;
+  for (int n = 0; n < 128; ++n) instruments.push_back(std::to_string(n) + " - Acoustic Guitar (steel string)");
+  TFChgtParam d(instruments, MidiChannel{}, 120, nullptr);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  const auto position = [&](const char* nom) {
+    QWidget* w = d.findChild<QWidget*>(nom);
+    EXPECT_NE(w, nullptr) << nom;
+    return w ? w->mapTo(&d, QPoint(0, 0)) : QPoint();
+  };
+  Click(d.findChild<QCheckBox*>("CB_Volume"));
+  QApplication::processEvents();
+  const QPoint jauge = position("J_Volume"), transition = position("L_Volume"), toutes = position("CB_Volume_All");
+  const int largeur = d.width();
+  for (const char* c : {"CB_Instrument", "CB_Tempo", "CB_Pan"}) {
+    Click(d.findChild<QCheckBox*>(c));
+    QApplication::processEvents();
+    EXPECT_EQ(position("J_Volume"), jauge) << c;
+    EXPECT_EQ(position("L_Volume"), transition) << c;
+    EXPECT_EQ(position("CB_Volume_All"), toutes) << c;
+    EXPECT_EQ(d.width(), largeur) << c;
+  }
 }
 
 TEST(MixChangeDialog, TheTempoFieldStaysWithin1And999) {

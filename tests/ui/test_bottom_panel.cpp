@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -236,6 +240,60 @@ TEST_F(BottomPanelTest, WhilePlayingTheGaugeReachesThePlayer) {
   EXPECT_TRUE(lecture.Lecteur().Partition().Piste(1)->Muet);
   Run("Lecture_Stop");
   EXPECT_TRUE(Mixer().CanChangePort());
+}
+
+// Labels and names show what fits their column: no text runs into its
+// neighbour, compact or wide; whole names are in the tooltips.
+TEST_F(BottomPanelTest, TheMixerShowsWhatFitsItsColumns) {
+  cPartition& p = Score(2, 1);
+  p.Piste(1)->Nom = "A rather long track name";
+  fenetre->Bas()->PartitionModifiee();
+  const auto verifier = [&](const char* quand) {
+    std::vector<QRect> places;
+    for (QLabel* l : Mixer().findChildren<QLabel*>(QRegularExpression("^Entete_"))) {
+      if (!l->isVisible()) continue;
+      const int largeur = l->fontMetrics().horizontalAdvance(l->text());
+      EXPECT_LE(largeur, l->contentsRect().width()) << quand << " " << l->objectName().toStdString() << " '"
+                                                    << l->text().toStdString() << "'";
+      for (const QRect& r : places) EXPECT_FALSE(r.intersects(l->geometry())) << quand << " " << l->objectName().toStdString();
+      places.push_back(l->geometry());
+    }
+    for (const char* cellule : {"NomPiste", "Instrument"}) {
+      QLabel* l = Mixer().Row(1)->findChild<QLabel*>(cellule);
+      ASSERT_NE(l, nullptr);
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << quand << " " << cellule;
+    }
+    EXPECT_EQ(Mixer().Row(1)->findChild<QLabel*>("NomPiste")->toolTip(), "A rather long track name");
+  };
+  verifier("wide");
+  Click(Mixer().findChild<QPushButton*>("ReduceAll"));
+  verifier("compact");
+}
+
+// A first start names the instruments of the default patch everywhere; the
+// MIDI setup's choice reaches the mixer at once.
+TEST_F(BottomPanelTest, TheMixerNamesThePatchesInstrumentsFromTheFirstStartOn) {
+  Score(1, 1);
+  EXPECT_EQ(Config().Ports[0].PatchInstr, "General MIDI");
+  QLabel* instrument = Mixer().Row(1)->Cellule(TMixList::mInstrument);
+  ASSERT_NE(instrument, nullptr);
+  EXPECT_EQ(instrument->toolTip().toStdString(), "24 - Acoustic Guitar (nylon)");
+
+  DialogDriver driver;
+  driver.Then([](QDialog& d) {
+    auto* patch = d.findChild<QComboBox*>("MIDIOutputPatch1");
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->currentText().toStdString(), "General MIDI");
+    patch->setFocus();
+    QTest::keyClick(patch, Qt::Key_Home);  // "-None-"
+    auto* boutons = d.findChild<QDialogButtonBox*>();
+    ASSERT_NE(boutons, nullptr);
+    Click(boutons->button(QDialogButtonBox::Ok));
+  });
+  Run("Options_MIDISetup");
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(Config().Ports[0].PatchInstr, "");
+  EXPECT_EQ(instrument->toolTip().toStdString(), "24 - " + Traduire("Gene-AucunPatch"));
 }
 
 }  // namespace

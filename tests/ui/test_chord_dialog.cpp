@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
+#include "DialogDriver.h"
 #include "UiFixtures.h"
 #include "model/Snapshot.h"
 #include "ui/ChordDialog.h"
@@ -23,6 +25,7 @@ namespace fw {
 namespace {
 
 using Cases = std::array<int32_t, MAX_CORDES>;
+using test::Click;
 
 class ChordDialogTest : public ::testing::Test {
  protected:
@@ -151,6 +154,8 @@ TEST(ChordBarres, TheBoxesAreWishes) {
 
 TEST_F(ChordDialogTest, DrawingAShapeNamesIt) {
   Ouvrir([&](TFDiagramme& d) {
+    // From an empty diagram: Clear leaves the key's chord the dialog offers.
+    Click(d.findChild<QPushButton*>("BT_Clear"));
     EXPECT_TRUE(d.Noms().empty());
     // x 3 2 0 1 0: C on strings 5 .. 1.
     Cliquer(d, 5, 3);
@@ -224,6 +229,7 @@ TEST_F(ChordDialogTest, NameAloneAndRemoval) {
 TEST_F(ChordDialogTest, ChordListsAddUpdateMoveDeleteAndTheLibraryStays) {
   Ouvrir([&](TFDiagramme& d) {
     // Adding without a name is refused.
+    d.Nom()->clear();
     d.BoutonListe(1, 0)->click();
     EXPECT_EQ(dialogs.Texts().back(), Traduire("Accord-DonnerUnNom"));
     d.Fondamentale()->setCurrentIndex(7);  // G
@@ -271,6 +277,169 @@ TEST_F(ChordDialogTest, ChordListsAddUpdateMoveDeleteAndTheLibraryStays) {
   });
   // The library is the user's, kept even when the dialog is cancelled.
   ASSERT_EQ(Config().ChordsLib.size(), 1u);
+}
+
+// ---- what a guitarist met in the dialog
+
+// Clicks on a list entry as a user does.
+void CliquerEntree(QListWidget* liste, int i) {
+  ASSERT_LT(i, liste->count());
+  const QPoint pt = liste->visualItemRect(liste->item(i)).center();
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, pt);
+}
+
+TEST_F(ChordDialogTest, TheListModeKeepsTheSpellingAndOkSavesIt) {
+  Ouvrir([&](TFDiagramme& d) {
+    auto* diese = d.findChild<QToolButton*>("BT_Diese");
+    EXPECT_NE(diese, nullptr);
+    if (!diese) return static_cast<int>(QDialog::Rejected);
+    EXPECT_TRUE(diese->isChecked());
+    d.Fondamentale()->setFocus();
+    QTest::keyClicks(d.Fondamentale(), "F#");
+    d.Typ()->setFocus();
+    QTest::keyClicks(d.Typ(), "m");
+    EXPECT_EQ(d.Nom()->text(), "F#m");
+    for (const char* mode : {"Simplifie", "Tout", "Moyen"}) {
+      auto* b = d.findChild<QToolButton*>(mode);
+      EXPECT_NE(b, nullptr) << mode;
+      if (!b) return static_cast<int>(QDialog::Rejected);
+      QTest::mouseClick(b, Qt::LeftButton);
+      EXPECT_TRUE(b->isChecked()) << mode;
+      EXPECT_TRUE(diese->isChecked()) << mode;
+      EXPECT_EQ(d.Nom()->text(), "F#m") << mode;
+    }
+    return Ok(d);
+  });
+  ASSERT_TRUE(Accord().Diagramme);
+  EXPECT_EQ(Accord().Diagramme->Accord.Nom, "F#m");
+  EXPECT_EQ(Accord().Diagramme->Accord.Diese, 1);
+  EXPECT_EQ(Config().DiagSimpleMoyenTout, 1);
+}
+
+TEST_F(ChordDialogTest, TheNameFieldTakesTheChordsNameWithoutItsOmissions) {
+  Notes({-1, 3, 2, 0, 1, 0});  // C, Em/5+, Gsus4add13 (no5)
+  Ouvrir([&](TFDiagramme& d) {
+    const std::vector<std::string> noms = d.Noms();
+    const auto omis = std::find_if(noms.begin(), noms.end(),
+                                   [](const std::string& n) { return n.find(" (no") != std::string::npos; });
+    EXPECT_NE(omis, noms.end());
+    if (omis == noms.end()) return static_cast<int>(QDialog::Rejected);
+    CliquerEntree(d.DifferentsNoms(), static_cast<int>(omis - noms.begin()));
+    EXPECT_EQ(d.Nom()->text().toStdString(), omis->substr(0, omis->find(" (no")));
+    return static_cast<int>(QDialog::Rejected);
+  });
+}
+
+TEST_F(ChordDialogTest, AChordOverItsThirdIsNamedWithItsBassEitherWay) {
+  // Built from its root and bass.
+  Ouvrir([&](TFDiagramme& d) {
+    d.Fondamentale()->setFocus();
+    QTest::keyClicks(d.Fondamentale(), "D");
+    d.Basse()->setFocus();
+    QTest::keyClicks(d.Basse(), "F#");
+    EXPECT_EQ(d.Basse()->currentText(), "F#");
+    EXPECT_EQ(d.Nom()->text(), "D/F#");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  // Drawn: 2 x 0 2 3 2.
+  Notes({2, -1, 0, 2, 3, 2});
+  Ouvrir([&](TFDiagramme& d) {
+    EXPECT_EQ(d.Nom()->text(), "D/F#");
+    return static_cast<int>(QDialog::Rejected);
+  });
+}
+
+TEST_F(ChordDialogTest, AnEmptyBeatOpensOnTheChordOfItsKeyWithItsDiagrams) {
+  struct Cas {
+    int tonalite, mode;
+    const char* nom;
+  };
+  for (const Cas& c : {Cas{0, 0, "C"}, Cas{-1, 0, "F"}, Cas{3, 1, "F#m"}}) {
+    w->Partition().Mesure(1)->Tonalite = static_cast<int8_t>(c.tonalite);
+    w->Partition().Mesure(1)->TonaliteMode = static_cast<uint8_t>(c.mode);
+    Ouvrir([&](TFDiagramme& d) {
+      EXPECT_EQ(d.Nom()->text(), c.nom);
+      EXPECT_FALSE(d.Solutions().empty()) << c.nom;
+      auto* grille = d.findChild<QListWidget*>("ImListeDiag");
+      EXPECT_EQ(grille->count(), static_cast<int>(d.Solutions().size())) << c.nom;
+      EXPECT_EQ(d.NbComb()->text(), QString("1/%1").arg(d.Solutions().size())) << c.nom;
+      if (!d.Solutions().empty()) {
+        EXPECT_EQ(d.Courant().Cases, d.Solutions().front().Cases) << c.nom;
+      }
+      return static_cast<int>(QDialog::Rejected);
+    });
+  }
+}
+
+TEST_F(ChordDialogTest, ThePreviewUnderTheMouseMovesNoList) {
+  Ouvrir([&](TFDiagramme& d) {
+    for (int l = 0; l < 3; ++l) Click(d.BoutonListe(l, 0));
+    QApplication::processEvents();
+    std::array<QRect, 3> avant;
+    for (int l = 0; l < 3; ++l) avant[static_cast<size_t>(l)] = d.Liste(l)->geometry();
+    for (int l = 0; l < 3; ++l) {
+      QListWidget* liste = d.Liste(l);
+      QTest::mouseMove(liste->viewport(), liste->visualItemRect(liste->item(0)).center());
+      QApplication::processEvents();
+      EXPECT_TRUE(d.findChild<QLabel*>(QString("Apercu%1").arg(l))->isVisible()) << l;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(d.Liste(k)->geometry(), avant[static_cast<size_t>(k)]) << l << " " << k;
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+}
+
+TEST_F(ChordDialogTest, CancelChangesNothingAndLeavesNoUndoStep) {
+  Notes({3, 2, 0, 0, 0, 3});
+  const cUndoRedo& h = w->Doc().Historique();
+  const int pas = h.NbSnapshots();
+  const std::string dernier = h.NomAnnuler();
+  // A chord put on top of the score, then Cancel.
+  Ouvrir([&](TFDiagramme& d) {
+    Click(d.BoutonListe(2, 0));
+    EXPECT_EQ(d.Liste(2)->count(), 1);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  EXPECT_TRUE(w->Partition().ChordList.empty());
+  EXPECT_EQ(h.NbSnapshots(), pas);
+  EXPECT_EQ(h.NomAnnuler(), dernier);
+  // Cancel with nothing done.
+  Ouvrir([](TFDiagramme&) { return static_cast<int>(QDialog::Rejected); });
+  EXPECT_EQ(h.NbSnapshots(), pas);
+  // With OK the list changes with the beat, in one step that Undo takes back.
+  Ouvrir([&](TFDiagramme& d) {
+    Click(d.BoutonListe(2, 0));
+    return Ok(d);
+  });
+  EXPECT_EQ(w->Partition().ChordList.size(), 1u);
+  EXPECT_EQ(h.NomAnnuler(), "Accord_Diagramme");
+  w->Action("Edition_Annuler")->trigger();
+  EXPECT_TRUE(w->Partition().ChordList.empty());
+  EXPECT_FALSE(Accord().Diagramme);
+}
+
+TEST_F(ChordDialogTest, TheDialogKeepsItsWidthWhateverItShows) {
+  std::vector<int> largeurs;
+  const auto mesurer = [&](TFDiagramme& d) {
+    QApplication::processEvents();
+    largeurs.push_back(d.width());
+  };
+  Ouvrir([&](TFDiagramme& d) {  // the key's chord
+    mesurer(d);
+    Click(d.findChild<QPushButton*>("BT_Clear"));  // a user chord: no tones
+    mesurer(d);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  Notes({-1, 7, 9, 9, 8, 7});  // a drawn E major shape with its names
+  Ouvrir([&](TFDiagramme& d) {
+    mesurer(d);
+    return Ok(d);
+  });
+  Ouvrir([&](TFDiagramme& d) {  // the beat's chord
+    mesurer(d);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  ASSERT_EQ(largeurs.size(), 4u);
+  for (size_t i = 1; i < largeurs.size(); ++i) EXPECT_EQ(largeurs[i], largeurs[0]) << i;
 }
 
 }  // namespace

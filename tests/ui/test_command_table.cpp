@@ -54,11 +54,12 @@ const Row kRows[] = {
     {"Fichier_Nouveau", "&New...", "Ctrl+N", 0},
     {"Fichier_Ouvrir", "&Open...", "Ctrl+O", 0},
     {"Fichier_Enregistrer", "&Save", "Ctrl+S", 0},
-    {"Fichier_EnregistrerSous", "Save &As...", "", 0},
+    {"Fichier_EnregistrerSous", "Save &As...", "Ctrl+Shift+S", 0},
+    {"Fichier_Fermer", "&Close", "Ctrl+W", 0},
     {"Fichier_Proprietes", "&Information...", "F5", 0},
     {"Fichier_Export_FW220", "Fretwright 3.0 format...", "", 0},
     {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0},
-    {"Fichier_Quitter", "E&xit", "", 0},
+    {"Fichier_Quitter", "E&xit", "Ctrl+Q", 0},
     {"Options_Preferences", "Preferences...", "F7", 0},
     {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0},
     {"Options_LangueAide_US", "English", "", 2},
@@ -73,6 +74,7 @@ const Row kRows[] = {
     {"Tempo_Coef025", "x 0.25", "", 25},
     {"Tempo_Coef050", "x 0.50", "", 50},
     {"Tempo_Coef075", "x 0.75", "", 75},
+    {"Tempo_Coef100", "x 1.00", "", 100},
     {"Tempo_Coef125", "x 1.25", "", 125},
     {"Tempo_Coef150", "x 1.50", "", 150},
     {"Tempo_Coef175", "x 1.75", "", 175},
@@ -168,7 +170,7 @@ TEST(CommandTable, MatchesTheCommandLists) {
   }
   // The ten lists, each whole, and no name twice.
   const std::map<ActionList, int> expected = {
-      {ActionList::Duree, 28}, {ActionList::Fichier, 27}, {ActionList::Lecture, 23}, {ActionList::Affichage, 29},
+      {ActionList::Duree, 28}, {ActionList::Fichier, 30}, {ActionList::Lecture, 24}, {ActionList::Affichage, 29},
       {ActionList::Edition, 25}, {ActionList::Marker, 5},  {ActionList::Effets, 61}, {ActionList::Tools, 12},
       {ActionList::Mesure, 11}, {ActionList::Note, 8}};
   std::map<ActionList, int> counts;
@@ -207,7 +209,7 @@ QMenu* TopMenu(TMainForm& w, int index) { return w.menuBar()->actions().at(index
 
 TEST_F(WindowTest, CaptionsComeFromTheLanguageWithAutomaticAccelerators) {
   TMainForm w(&dialogs);
-  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled");
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled[*]");
   EXPECT_EQ(w.menuBar()->actions().at(0)->text(), "&File");
   QMenu* file = TopMenu(w, 0);
   std::vector<QString> texts;
@@ -229,7 +231,7 @@ TEST_F(WindowTest, CaptionsComeFromTheLanguageWithAutomaticAccelerators) {
   w.ChoisirLangue("Fran\xc3\xa7" "ais");
   EXPECT_EQ(w.menuBar()->actions().at(0)->text(), "&Fichier");
   EXPECT_EQ(TopMenu(w, 0)->actions().at(0)->text(), "&Nouveau...");
-  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Sans nom");
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Sans nom[*]");
   EXPECT_EQ(Config().PatcheLangue, "Fran\xc3\xa7" "ais");
   EXPECT_TRUE(w.Action("Options_LangueAide_FR")->isChecked());
   EXPECT_FALSE(w.Action("Options_LangueAide_US")->isChecked());

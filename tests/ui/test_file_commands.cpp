@@ -11,12 +11,17 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QUrl>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
 #include <functional>
 
 #include "UiFixtures.h"
+#include "files/FileTestSupport.h"
 #include "files/ScoreFiles.h"
 #include "settings/IniFile.h"
 #include "ui/MainWindow.h"
+#include "ui/ScoreView.h"
 
 namespace fw {
 namespace {
@@ -169,7 +174,7 @@ TEST_F(FileCommands, SaveAndSaveAsAskBeforeReplacingAnotherFile) {
   dialogs.answers = {MessageResult::Oui};
   dialogs.files = {existing};
   EXPECT_TRUE(w.Enregistrer());
-  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - existing.fw4");
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - existing.fw4[*]");
   EXPECT_FALSE(w.Action("Fichier_Enregistrer")->isEnabled());
   // Save As onto its own file asks nothing.
   dialogs.messages.clear();
@@ -211,12 +216,39 @@ TEST_F(FileCommands, UnreadableFilesAreReported) {
     std::fputs("not a score", f);
     std::fclose(f);
   }
+  // A score cut short, opened over a changed score whose changes the user gives up.
+  const fs::path cut = dir / "cut.fw4";
+  {
+    const std::string whole = [&] {
+      std::ifstream f(Fichier("whole.fw4", "Whole").toStdString(), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  }
   TMainForm w(&dialogs);
-  dialogs.files = {QString::fromStdString(bad.string())};
-  w.Action("Fichier_Ouvrir")->trigger();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Erreur);
-  EXPECT_EQ(dialogs.messages[0].texte, "This file is not a Fretwright score.");
+  ASSERT_TRUE(w.OuvrirFichier(Fichier("current.fw4", "Current")));
+  Editer(w);
+  struct Case {
+    fs::path file;
+    std::string reason;
+  };
+  for (const Case& c : {Case{bad, "This file is not a Fretwright score."},
+                        Case{cut, "The score file is damaged or truncated."}}) {
+    SCOPED_TRACE(c.file.string());
+    dialogs.messages.clear();
+    dialogs.answers = {MessageResult::Non};  // the changes are not saved
+    dialogs.files = {QString::fromStdString(c.file.string())};
+    w.Action("Fichier_Ouvrir")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Erreur);
+    EXPECT_EQ(dialogs.messages[1].texte, "Could not open " + c.file.string() + ".\n\n" + c.reason);
+    // The score in hand stays, with its changes and its name.
+    EXPECT_EQ(w.Partition().Informations.Titre, "Current");
+    EXPECT_EQ(w.Partition().NomCourt, "current.fw4");
+    EXPECT_TRUE(w.Doc().Modifie());
+  }
+  dialogs.answers = {MessageResult::Non};
+  w.Partition().Modifiee = false;
   // A missing recent file: an error naming it, and the score stays.
   dialogs.messages.clear();
   w.Partition().Informations.Titre = "kept";
@@ -317,7 +349,7 @@ TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
         // The restored score has no file and counts as changed.
         EXPECT_TRUE(w.Partition().NomFichier.empty());
         EXPECT_TRUE(w.Doc().Modifie());
-        EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled");
+        EXPECT_EQ(w.windowTitle(), "Fretwright 4 - Untitled[*]");
       }
       QApplication::processEvents();
       EXPECT_TRUE(ReadRunningFlag());
@@ -327,6 +359,91 @@ TEST_F(FileCommands, RecoveryAfterAnUncleanExit) {
     // A normal close clears the flag.
     EXPECT_FALSE(ReadRunningFlag());
   }
+}
+
+// Save A, open B, edit B, the program dies: the next start brings back B
+// with every edit, under its own name, and Save writes it to B's file.
+TEST_F(FileCommands, TheBackupFollowsTheScoreBeingEdited) {
+  Config().AutoBackup = true;
+  Config().AutoBackupEvery = 10;
+  const QString a = Fichier("a.fw4", "A"), b = Fichier("b.fw4", "B");
+  const auto cinqs = [](const cPartition& p) {
+    int n = 0;
+    for (int m = 1; m <= p.NbMesures(); ++m)
+      for (const cAccord& x : p.MesurePiste(m, 1)->Accords()) n += x.Note(1)->TypeNote == NOTE_NORMALE && x.Note(1)->Case == 5;
+    return n;
+  };
+  {
+    TMainForm w(&dialogs);
+    w.PremiereActivation({});
+    QApplication::processEvents();
+    ASSERT_TRUE(w.OuvrirFichier(a));
+    Editer(w);
+    ASSERT_TRUE(w.Enregistrer());
+    ASSERT_TRUE(w.OuvrirFichier(b));
+    for (int i = 0; i < 6; ++i) {
+      QTest::keyClick(w.VueScore(), Qt::Key_5);
+      QTest::keyClick(w.VueScore(), Qt::Key_Return);
+    }
+    ASSERT_EQ(cinqs(w.Partition()), 6);
+    // Fewer edits than the count between backups: the backup follows a moment later.
+    auto* plusTard = w.findChild<QTimer*>("SauvegardeDifferee");
+    ASSERT_TRUE(plusTard && plusTard->isActive());
+    plusTard->start(0);
+    QTest::qWait(20);
+    // The program dies here: no close, the running flag stays set.
+  }
+  ASSERT_TRUE(ReadRunningFlag());
+  dialogs.messages.clear();
+  dialogs.answers = {MessageResult::Oui};
+  TMainForm w(&dialogs);
+  w.PremiereActivation({});
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(w.Partition().Informations.Titre, "B");
+  EXPECT_EQ(cinqs(w.Partition()), 6);
+  EXPECT_EQ(w.Partition().NomFichier, b.toStdString());
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - b.fw4[*]");
+  EXPECT_TRUE(w.isWindowModified());
+  ASSERT_TRUE(w.Action("Fichier_Enregistrer")->isEnabled());
+  w.Action("Fichier_Enregistrer")->trigger();
+  EXPECT_FALSE(w.isWindowModified());
+  test::FakeUi ui;
+  cPartition relu;
+  ASSERT_TRUE(files::LoadScore(relu, b.toStdString(), {}, ui));
+  EXPECT_EQ(cinqs(relu), 6);
+  dialogs.answers = {MessageResult::Non};
+}
+
+// The title carries the desktop's mark of unsaved changes; Ctrl+Q, Ctrl+Shift+S
+// and Ctrl+W reach Exit, Save As and Close.
+TEST_F(FileCommands, TitleMarksChangesAndFileShortcutsWork) {
+  TMainForm w(&dialogs);
+  ASSERT_TRUE(w.OuvrirFichier(Fichier("t.fw4", "T")));
+  EXPECT_FALSE(w.isWindowModified());
+  QTest::keyClick(w.VueScore(), Qt::Key_3);
+  EXPECT_TRUE(w.isWindowModified());
+  EXPECT_EQ(w.windowTitle(), "Fretwright 4 - t.fw4[*]");
+  EXPECT_EQ(w.Action("Fichier_Quitter")->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(w.Action("Fichier_EnregistrerSous")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+  EXPECT_EQ(w.Action("Fichier_Fermer")->shortcut(), QKeySequence("Ctrl+W"));
+
+  // Close asks first; Cancel keeps the score, No closes it into an empty one.
+  dialogs.answers = {MessageResult::Annuler};
+  w.Action("Fichier_Fermer")->trigger();
+  EXPECT_EQ(w.Partition().NomCourt, "t.fw4");
+  dialogs.answers = {MessageResult::Non};
+  w.Action("Fichier_Fermer")->trigger();
+  EXPECT_TRUE(w.Partition().NomFichier.empty());
+  EXPECT_FALSE(w.isWindowModified());
+
+  // A Save As that cannot write names the file.
+  dialogs.messages.clear();
+  const std::string nowhere = (dir / "no/such/folder/x.fw4").string();
+  dialogs.files = {QString::fromStdString(nowhere)};
+  EXPECT_FALSE(w.EnregistrerSous());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].texte,
+            "Could not save " + nowhere + ".\n\nThe file cannot be written. Saving aborted.");
 }
 
 TEST_F(FileCommands, ToolbarLayoutIsKeptBetweenRuns) {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDesktopServices>
 #include <QObject>
 #include <QImage>
+#include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 #include <sstream>
 
 #include "UiFixtures.h"
+#include "ui/DesktopOpener.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
 #include "model/Score.h"
@@ -197,12 +201,30 @@ TEST(HelpPages, AddressOfAKeyFollowsTheHelpLanguage) {
 }
 
 // Catches the addresses the program asks the desktop to open.
+// `donnees` are the addresses handed to the desktop, `urls` where the browser
+// ends up: a page that sends the browser on is followed.
 class UrlCatcher : public QObject {
   Q_OBJECT
  public:
   std::vector<QUrl> urls;
+  std::vector<QUrl> donnees;
  public slots:
-  void ouvrir(const QUrl& url) { urls.push_back(url); }
+  void ouvrir(const QUrl& url) {
+    donnees.push_back(url);
+    urls.push_back(Destination(url));
+  }
+
+ private:
+  static QUrl Destination(const QUrl& url) {
+    QFile f(url.toLocalFile());
+    if (!f.open(QIODevice::ReadOnly)) return url;
+    static const QRegularExpression suite("<meta http-equiv=\"refresh\" content=\"0; url=([^\"]+)\">");
+    const QRegularExpressionMatch m = suite.match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch()) return url;
+    QString cible = m.captured(1);
+    cible.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    return QUrl(cible);
+  }
 };
 
 class HelpWindowTest : public ::testing::Test {
@@ -237,12 +259,49 @@ TEST_F(HelpWindowTest, F1OpensTheIndexOfTheChosenHelpLanguage) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The desktop's opener starts, then finds nothing to show the page with: F1
+// says so on screen instead of leaving it on standard error.
+TEST_F(HelpWindowTest, F1WithoutABrowserSaysSo) {
+  struct Cas {
+    const char* script;
+    bool message;
+  };
+  for (const Cas& c : {Cas{"exit 3", true}, Cas{"exit 0", false}}) {
+    SCOPED_TRACE(c.script);
+    const std::filesystem::path ouvreur = DataRoot::UserHome() / "opener.sh";
+    std::ofstream(ouvreur) << "#!/bin/sh\n" << c.script << "\n";
+    std::filesystem::permissions(ouvreur, std::filesystem::perms::owner_all);
+    dialogs.messages.clear();
+    TMainForm w(&dialogs);
+    OuvreurFichiers o(QString::fromStdString(ouvreur.string()), &dialogs);
+    o.Installer();
+    w.Action("Aide_Index")->trigger();
+    for (int i = 0; i < 200 && dialogs.messages.empty(); ++i) QTest::qWait(10);
+    if (!c.message) QTest::qWait(100);
+    ASSERT_EQ(dialogs.messages.size(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
+      EXPECT_TRUE(dialogs.messages[0].texte.starts_with("No browser could open the user's manual (")) << dialogs.messages[0].texte;
+    }
+    EXPECT_TRUE(catcher.urls.empty());
+  }
+}
+
 TEST_F(HelpWindowTest, AHelpButtonOpensItsPageAndAnchor) {
   Config().HelpFile = 1;
   EXPECT_TRUE(OuvrirAide(nullptr, "TFSpeedTrainer", &dialogs));
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("hlp/fr/playback.html"));
   EXPECT_EQ(catcher.urls[0].fragment(), "speed-trainer");
+  // The desktop's opener drops a local address's "#section": it is handed a
+  // page that sends the browser on, and the browser keeps the section.
+  EXPECT_FALSE(catcher.donnees[0].hasFragment());
+  EXPECT_TRUE(catcher.donnees[0].isLocalFile());
+  EXPECT_NE(catcher.donnees[0], catcher.urls[0]);
+  // The index has no section: opened as it is.
+  EXPECT_TRUE(OuvrirAide(nullptr, "Index", &dialogs));
+  ASSERT_EQ(catcher.donnees.size(), 2u);
+  EXPECT_TRUE(catcher.donnees[1].toLocalFile().endsWith("hlp/fr/index.html"));
 }
 
 // The Help button of each dialog opens the dialog's own section. Left out,
@@ -310,7 +369,7 @@ TEST_F(HelpWindowTest, EachDialogsHelpButtonOpensItsSection) {
       {f([] { return new TFNewTuning; }), "hlp/en/tracks.html", "tunings"},
       {f([] { return new TFPisteProprietes(ProprietesPiste{.Nom = "Guitar"}, false, false); }), "hlp/en/tracks.html",
        "properties"},
-      {f([] { return new TFPisteProprietesBat("Drums", 0xFF, false); }), "hlp/en/tracks.html", "drum-track"},
+      {f([] { return new TFPisteProprietesBat("Drums", 0xFF); }), "hlp/en/tracks.html", "drum-track"},
       {f([] { return new TFPisteInserer; }), "hlp/en/tracks.html", "add"},
       {f([&] { return new TFTuner(*score.Piste(1)); }), "hlp/en/tools.html", "tuner"},
   };

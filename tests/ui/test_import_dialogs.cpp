@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -219,6 +220,141 @@ TEST_F(ImportDialogs, DroppedFilesGoToTheImportOfTheirType) {
   entree.ignore();
   QApplication::sendEvent(fenetre.get(), &entree);
   EXPECT_FALSE(entree.isAccepted());
+}
+
+// The ASCII import says what it will replace before it does (No keeps the
+// track), reads the tuning from the tab's string names, and a refused tab
+// leaves the track as it was.
+TEST_F(ImportDialogs, AsciiImportSaysWhatItReplacesAndTakesTheNamedTuning) {
+  cPartition& p = fenetre->Partition();
+  p.InsererMesureApres(1);
+  p.ReinitialiserMesure(2);
+  p.InsererMesureApres(2);
+  p.ReinitialiserMesure(3);
+  for (int m : {1, 3}) {
+    test::Remplir(p, m, 1, {{DUREE_NOIRE}});
+    test::PoserNote(p, m, 1, 1, 2, NOTE_NORMALE, 7);
+  }
+  fenetre->Doc().Charge();
+  const std::string avant = files::DumpJson(p);
+  const QString dropD = "e|-0-|\nB|-0-|\nG|-0-|\nD|-0-|\nA|-0-|\nD|-0-|\n";
+  const QString quatre = "|-2-|\n|---|\n|---|\n|---|\n";
+  std::vector<std::string> vus;
+  fenetre->Commandes()->Montrer = [&](QDialog& d) {
+    auto& i = dynamic_cast<TFImportASCII&>(d);
+    i.Memo()->setPlainText(dropD);
+    vus.push_back(i.Accordage()->currentText().toStdString());
+    dialogs.answers = {MessageResult::Non};
+    QTest::mouseClick(i.Importer(), Qt::LeftButton);
+    EXPECT_EQ(files::DumpJson(p), avant);  // No: nothing changes, the dialog stays
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    // A tab of four strings is refused and the track stays.
+    i.Memo()->setPlainText(quatre);
+    QTest::mouseClick(i.Importer(), Qt::LeftButton);
+    EXPECT_EQ(files::DumpJson(p), avant);
+    i.Memo()->setPlainText(dropD);
+    dialogs.answers = {MessageResult::Oui};
+    QTest::mouseClick(i.Importer(), Qt::LeftButton);
+    return d.result();
+  };
+  dialogs.messages.clear();
+  fenetre->Action("Fichier_Import_ASCII")->trigger();
+  ASSERT_EQ(vus.size(), 1u);
+  EXPECT_EQ(vus[0], "As the tab names its strings: D A D G B E");
+  ASSERT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_EQ(dialogs.messages[0].texte,
+            "Track 1 holds notes in bars 1-3.\nThe tab replaces the whole track: it fills bars 1.\n"
+            "Bars 2-3 will be left empty.\n\nImport the tab?");
+  EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Confirmation);
+  EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Erreur);  // the four-string tab
+  EXPECT_EQ(p.Piste(1)->Accordage[5], 38);  // the low string is D
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(6)->TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(p.MesurePiste(3, 1)->Accord(1)->Statut, ACCORD_VIDE);
+  fenetre->Action("Edition_Annuler")->trigger();
+  EXPECT_EQ(files::DumpJson(p), avant);
+}
+
+// Format 1: "Low" holds D2 and A2 at once, then seven notes at once.
+test::Octets FichierBas() {
+  test::Octets f = test::Entete(1, 2, 480);
+  test::Piste(f, {0x00, 0xFF, 0x2F, 0x00});
+  test::Octets corps = {0x00, 0xFF, 0x03, 0x03, 'L', 'o', 'w', 0x00, 0x90, 38, 100, 0x00, 0x90, 45, 100,
+                        0x83, 0x60, 0x80, 38, 0, 0x00, 0x80, 45, 0};
+  const int cles[] = {60, 62, 64, 65, 67, 69, 71};
+  for (int k : cles) corps.insert(corps.end(), {0x00, 0x90, static_cast<uint8_t>(k), 100});
+  corps.insert(corps.end(), {0x83, 0x60, 0x80, 60, 0});
+  for (int k : cles)
+    if (k != 60) corps.insert(corps.end(), {0x00, 0x80, static_cast<uint8_t>(k), 0});
+  corps.insert(corps.end(), {0x00, 0xFF, 0x2F, 0x00});
+  test::Piste(f, corps);
+  return f;
+}
+
+// The window tells what the import dropped, in the command line's words, and
+// retunes for the lowest notes as the command line does.
+TEST_F(ImportDialogs, TheImportReportsWhatItDroppedAndRetunesAsTheCommandLine) {
+  const test::Octets o = FichierBas();
+  std::ofstream(midi, std::ios::binary).write(reinterpret_cast<const char*>(o.data()), static_cast<long>(o.size()));
+  TFMIDIImport* d = Ouvrir();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(d->Reaccorder()->isChecked());
+  dialogs.messages.clear();
+  QTest::mouseClick(d->findChild<QPushButton*>("VT_QuickImport"), Qt::LeftButton);
+  const cPartition& p = fenetre->Partition();
+  EXPECT_EQ(p.Piste(1)->Accordage[5], 38);  // drop D for the low D
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(dialogs.messages[0].texte,
+            "track 1 \"Low\": 9 notes read, 8 written; tuned Drop D for its lowest notes; "
+            "not placed: 1 more at once than the strings");
+
+  // Keeping the tuning: the low D goes up an octave instead, and the report says so.
+  d->Reaccorder()->setChecked(false);
+  d->findChild<QPushButton*>("BT_SelectAll")->click();
+  dialogs.answers = {MessageResult::Non};  // the save question of the quick import
+  dialogs.messages.clear();
+  QTest::mouseClick(d->findChild<QPushButton*>("VT_QuickImport"), Qt::LeftButton);
+  EXPECT_EQ(fenetre->Partition().Piste(1)->Accordage[5], 40);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages.back().texte.find("1 moved by octaves"), std::string::npos) << dialogs.messages.back().texte;
+}
+
+// MusicXML through the File menu and by dropping: the export writes the
+// file and shows what has no MusicXML form, the import replaces the score
+// and a damaged file changes nothing.
+TEST_F(ImportDialogs, MusicXmlGoesOutAndComesBackThroughTheFileMenu) {
+  cPartition& p = fenetre->Partition();
+  cAccord& a = *p.MesurePiste(1, 1)->Accord(1);
+  a.Statut = ACCORD_NORMAL;
+  a.Note(2)->TypeNote = NOTE_NORMALE;
+  a.Note(2)->Case = 5;
+  const auto xml = DataRoot::UserHome() / "out.musicxml";
+  dialogs.files = {QString::fromStdString(xml.string())};
+  fenetre->Action("Fichier_Export_MusicXML")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(xml));
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages.back().texte.find("track effect channels: 1"), std::string::npos)
+      << dialogs.messages.back().texte;
+
+  a.Note(2)->Case = 7;
+  dialogs.files = {QString::fromStdString(xml.string())};
+  fenetre->Action("Fichier_Import_MusicXML")->trigger();
+  const cPartition& q = fenetre->Partition();
+  EXPECT_EQ(q.MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 5);
+  EXPECT_TRUE(q.NomFichier.empty());
+
+  const auto abime = DataRoot::UserHome() / "bad.mxl";
+  std::ofstream(abime) << "PK\x03\x04 not an archive";
+  const size_t avant = dialogs.messages.size();
+  dialogs.files = {QString::fromStdString(abime.string())};
+  fenetre->Action("Fichier_Import_MusicXML")->trigger();
+  ASSERT_GT(dialogs.messages.size(), avant);
+  EXPECT_NE(dialogs.messages.back().texte.find("bad.mxl"), std::string::npos) << dialogs.messages.back().texte;
+  EXPECT_EQ(fenetre->Partition().MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 5);
+
+  fenetre->Partition().MesurePiste(1, 1)->Accord(1)->Note(2)->Case = 9;
+  Deposer(fenetre.get(), xml);
+  EXPECT_EQ(fenetre->Partition().MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 5);
 }
 
 }  // namespace

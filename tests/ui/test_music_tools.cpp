@@ -202,10 +202,14 @@ TEST_F(MusicToolsWindow, ScalesAreShownPlayedAndPlacedOnTheViews) {
   cPartition& p = fenetre->Partition();
   p.Piste(1)->Capo = 2;
   Config().EcouterGamme = false;
+  ASSERT_TRUE(fenetre->Outils()->BarreClavier()->isHidden());
   fenetre->Action("Tools_Scales")->trigger();
   TFScales* d = fenetre->Outils()->Gammes();
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->isVisible());
+  // The keyboard toolbar comes with the scales, its toggle checked.
+  EXPECT_FALSE(fenetre->Outils()->BarreClavier()->isHidden());
+  EXPECT_TRUE(fenetre->Action("Affichage_ToolBar_KeyBoard")->isChecked());
   EXPECT_TRUE(dialogs.messages.empty());
   std::vector<std::vector<int>> joues;
   d->Jouer = [&](const std::vector<int>& cles) { joues.push_back(cles); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QCheckBox>
@@ -16,7 +17,11 @@
 #include "ui/MainWindow.h"
 #include "midi/Synth.h"
 #include "settings/DataRoot.h"
+#include "ui/PassiveNotice.h"
 #include "ui/Playback.h"
+#include "ui/ScoreView.h"
+#include "files/ScoreReader.h"
+#include <QLabel>
 
 namespace fw {
 namespace {
@@ -97,6 +102,32 @@ TEST_F(PlaybackWindow, TempoFactorChecksOneFactorAndHalvesTheTempo) {
   Lecture("Lecture_Stop");
 }
 
+// The speed menu leads back to the score's own tempo.
+TEST_F(PlaybackWindow, TheSpeedMenuGoesBackToTheScoresTempo) {
+  EXPECT_TRUE(fenetre->Action("Tempo_Coef100")->isChecked());
+  Lecture("Tempo_Coef050");
+  QMenu* vitesse = nullptr;
+  for (QMenu* m : fenetre->findChildren<QMenu*>())
+    if (QString(m->title()).remove('&') == "Speed") vitesse = m;
+  ASSERT_NE(vitesse, nullptr);
+  QAction* normale = nullptr;
+  for (QAction* a : vitesse->actions())
+    if (a->text() == "x 1.00") normale = a;
+  ASSERT_NE(normale, nullptr);
+  EXPECT_FALSE(normale->isChecked());
+  normale->trigger();
+  EXPECT_TRUE(normale->isChecked());
+  EXPECT_FALSE(fenetre->Action("Tempo_Coef050")->isChecked());
+  EXPECT_FALSE(fenetre->Action("Tempo_Coef")->isChecked());
+  Lecture("Lecture_JouerPosEC");
+  EXPECT_EQ(fenetre->Lecture()->Lecteur().TempoAffiche(), 240);
+  Lecture("Lecture_Stop");
+  // The factor button brings back the last factor.
+  Lecture("Tempo_Coef");
+  EXPECT_TRUE(fenetre->Action("Tempo_Coef050")->isChecked());
+  EXPECT_FALSE(normale->isChecked());
+}
+
 }  // namespace
 }  // namespace fw
 
@@ -121,6 +152,77 @@ TEST_F(PlaybackWindow, AudioExportAsksBeforeReplacingAFile) {
   fenetre->Action("Fichier_Export_WAVE")->trigger();
   EXPECT_EQ(dialogs.messages.size(), avant + 1);
   EXPECT_EQ(QFileInfo(chemin).size(), 10);
+}
+
+// No audio output can be opened (no PulseAudio, PipeWire or ALSA device):
+// playing while entering never interrupts typing. Digits, Right and Ctrl+S,
+// typed into the window, reach the score and the file; the status bar says
+// there is no sound and a passive notice says why, once, without taking the
+// keyboard; the score still plays, silently, the cursor following.
+TEST_F(PlaybackWindow, WithoutAudioOutputTypingGoesOnAndANoticeSaysWhy) {
+  Config().AudioDriver = "no-such-audio-output";
+  Config().JouerPendantSaisie = true;
+  fenetre->resize(1280, 720);
+  fenetre->show();
+  fenetre->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+  ScoreView* vue = fenetre->VueScore();
+  ASSERT_NE(vue, nullptr);
+  vue->setFocus();
+  cPartition& p = fenetre->Partition();
+  p.CordeEC = 2;
+  const QString chemin = QString::fromStdString((DataRoot::UserHome() / "typed.fw4").string());
+  dialogs.files.push_back(chemin);  // Ctrl+S on a score without a name asks where
+  // Keys go to the window, as the keyboard sends them: to whatever has the focus.
+  auto taper = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(fenetre->windowHandle(), k, m);
+    QCoreApplication::processEvents();
+  };
+
+  taper(Qt::Key_7);
+  auto* avis = fenetre->findChild<PassiveNotice*>("PassiveNotice");
+  ASSERT_NE(avis, nullptr);
+  EXPECT_TRUE(avis->isVisible());
+  EXPECT_TRUE(avis->Texte().contains("no-such-audio-output")) << avis->Texte().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), vue);
+  auto* etat = fenetre->findChild<QLabel*>("Status_Sound");
+  ASSERT_NE(etat, nullptr);
+  EXPECT_TRUE(etat->isVisible());
+  EXPECT_EQ(etat->text(), "No sound");
+  taper(Qt::Key_Right);
+  taper(Qt::Key_9);
+  taper(Qt::Key_S, Qt::ControlModifier);
+
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().texte;
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 7);
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(2)->Note(2)->Case, 9);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "Ctrl+S wrote no file";
+  const QByteArray octets = f.readAll();
+  cPartition lue;
+  ASSERT_EQ(files::LireScore(std::string_view(octets.constData(), static_cast<size_t>(octets.size())), lue).Status,
+            files::LoadStatus::Ok);
+  EXPECT_EQ(lue.MesurePiste(1, 1)->Accord(1)->Note(2)->Case, 7);
+  EXPECT_EQ(lue.MesurePiste(1, 1)->Accord(2)->Note(2)->Case, 9);
+
+  // The outputs opened again (as after MIDI Setup > OK): the status bar
+  // still says so, the notice does not come back.
+  avis->hide();
+  fenetre->Lecture()->SortiesChangees();
+  taper(Qt::Key_Right);
+  taper(Qt::Key_5);
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(3)->Note(2)->Case, 5);
+  EXPECT_FALSE(avis->isVisible());
+  EXPECT_TRUE(etat->isVisible());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  // Playing: silent, with the cursor following.
+  p.NumAccordEC = 1;
+  Lecture("Lecture_JouerPosEC");
+  ASSERT_TRUE(fenetre->Lecture()->EnLecture());
+  QTRY_VERIFY_WITH_TIMEOUT(p.NumAccordEC >= 2, 5000);
+  Lecture("Lecture_Stop");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(PlaybackWindow, PercussionAssistantWritesDrumKeysOnDrumTracksOnly) {

@@ -12,13 +12,20 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QDialogButtonBox>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "UiFixtures.h"
 #include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PrefDialog.h"
+#include "ui/PrintDialogs.h"
+#include "ui/ScalesDialog.h"
+#include "ui/ToolDialogs.h"
+#include "view/Print.h"
 
 namespace fw {
 namespace {
@@ -119,6 +126,7 @@ TEST(PrefDialog, ForcedBarsLastThisRunAndPreviewStoresThePrintPage) {
         margeVue = Config().ParamImp.MargeHautePart;
       };
       Champ<QComboBox>(d, "ForceNbBars_Prt")->setCurrentIndex(4);
+      Champ<QComboBox>(d, "Densite_Prt")->setCurrentIndex(2);  // compact
       Champ<QLineEdit>(d, "MargeHautePart")->setText("22");
       Champ<QPushButton>(d, "BT_Apercu")->click();
       d.accept();
@@ -129,12 +137,14 @@ TEST(PrefDialog, ForcedBarsLastThisRunAndPreviewStoresThePrintPage) {
   EXPECT_TRUE(apercu);
   EXPECT_EQ(margeVue, 22);
   EXPECT_EQ(Config().ForceNbBars_Prt, 4);
+  EXPECT_EQ(Config().ParamImp.Densite_Prt, 2);
   ASSERT_TRUE(SaveSettings(Config()));
   Config() = cConfig{};
   Config().ForceNbBars_Prt = 9;
   ASSERT_EQ(LoadSettings(Config(), [](const std::vector<std::string>&) { return std::string("English"); }),
             LoadStatus::Ok);
   EXPECT_EQ(Config().ParamImp.MargeHautePart, 22);
+  EXPECT_EQ(Config().ParamImp.Densite_Prt, 2);  // the density is a stored print setting
   EXPECT_EQ(cConfig{}.ForceNbBars_Prt, 0);
 }
 
@@ -204,6 +214,79 @@ TEST(PrefDialog, InputRulesLookAndCancel) {
     EXPECT_FALSE(d.GeneralModifie());
   }
   EXPECT_EQ(Config().ParamEcran.EspLignes, 10);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+// The windows that were too tall for a small screen fit the room the desktop
+// leaves (offscreen, a screen of 800 x 600): their buttons can be reached,
+// their title bar is on screen; pages too tall scroll.
+TEST(WindowsOnASmallScreen, EveryWindowFitsWithItsButtonsInReach) {
+  test::FreshStart();
+  cPartition score;
+  score.NewScore({});
+  for (int m = 2; m <= 40; ++m) score.InsererMesureApres(m - 1);
+  TGamme majeure{"Major", 7, {1, 3, 5, 6, 8, 10, 12}};
+  struct Cas {
+    const char* nom;
+    std::function<std::unique_ptr<QDialog>()> faire;
+    const char* bouton;  // object name or the button box's OK
+  };
+  const Cas cas[] = {
+      {"Preferences", [] { return std::make_unique<TFPref>(); }, nullptr},
+      {"Scales and their finder",
+       [&] {
+         auto d = std::make_unique<TFScales>(std::vector<TGamme>{majeure}, score);
+         d->show();
+         d->findChild<QPushButton*>("BT_ScaleFinder")->click();
+         return std::unique_ptr<QDialog>(std::move(d));
+       },
+       "BT_Close"},
+      {"Print preview", [&] { return std::make_unique<TFApercuAvImp>(score, view::OptionsImpression{}); }, nullptr},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::unique_ptr<QDialog> d = c.faire();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    QApplication::processEvents();
+    // Whatever it shows, the window can be as small as a 1280 x 720 screen
+    // less a title bar and a frame.
+    const QSize minimum = d->minimumSizeHint().expandedTo(d->minimumSize());
+    EXPECT_LE(minimum.width(), 1280 - 8);
+    EXPECT_LE(minimum.height(), 720 - 40);
+    // On this screen it is held within the room left, as far as it can be.
+    const QRect libre = d->screen()->availableGeometry();
+    EXPECT_LE(d->height(), std::max(libre.height(), minimum.height()));
+    EXPECT_LE(d->width(), std::max(libre.width(), minimum.width()));
+    EXPECT_GE(d->geometry().top(), libre.top());
+    QWidget* b = nullptr;
+    if (c.bouton) {
+      b = d->findChild<QPushButton*>(c.bouton);
+    } else if (auto* boutons = d->findChild<QDialogButtonBox*>()) {
+      b = boutons->button(QDialogButtonBox::Ok);
+    } else {
+      b = d->findChild<QToolButton*>();
+    }
+    ASSERT_NE(b, nullptr);
+    const QRect place(b->mapTo(d.get(), QPoint(0, 0)), b->size());
+    EXPECT_TRUE(d->rect().contains(place)) << place.y() << " in " << d->height();
+    EXPECT_TRUE(b->isVisible());
+  }
+}
+
+// The string placement dialog is as wide as its title.
+TEST(WindowsOnASmallScreen, TheStringPlacementTitleIsReadWhole) {
+  test::FreshStart();
+  TFAssistantDoigte d(10, 1, 10);
+  d.show();
+  QFont police = QApplication::font();
+  police.setBold(true);
+  EXPECT_GT(d.width(), QFontMetrics(police).horizontalAdvance(d.windowTitle()));
 }
 
 }  // namespace

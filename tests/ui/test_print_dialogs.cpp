@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "model/Fixtures.h"
 #include "ui/DialogCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PrefDialog.h"
 #include "ui/PrintDialogs.h"
 
 namespace fw {
@@ -98,16 +100,18 @@ class PrintCommands : public ::testing::Test {
   test::FakeDialogs dialogues;
 };
 
-// Pages 2 to 3 of a three-page score go to the PDF file chosen; the title
+// Pages 2 to 3 of a longer score go to the PDF file chosen; the title
 // block of page 1 is not printed.
 TEST_F(PrintCommands, PrintsARangeToAPdfFile) {
   TMainForm w(&dialogues);
-  Remplir(w.Partition(), 28);
+  Remplir(w.Partition(), 150);
   w.Partition().Informations.Titre = "Etude";
   const std::string pdf = (dir / "etude.pdf").string();
   dialogues.files.push_back(QString::fromStdString(pdf));
   AvecDialogue<TFImprimer>(w.Action("Fichier_Imprimer"), [](TFImprimer& d) {
     d.Pdf()->setChecked(true);
+    EXPECT_EQ(d.Densite()->currentIndex(), 1);  // normal
+    d.Densite()->setCurrentIndex(2);
     QTest::keyClicks(d.PageDeb(), "2");
     QTest::keyClicks(d.PageFin(), "3");
     d.accept();
@@ -115,6 +119,7 @@ TEST_F(PrintCommands, PrintsARangeToAPdfFile) {
   ASSERT_EQ(dialogues.saveStarts.size(), 1u);
   EXPECT_TRUE(dialogues.saveStarts[0].endsWith("Etude.pdf")) << dialogues.saveStarts[0].toStdString();
   EXPECT_EQ(PagesPdf(pdf), 2);
+  EXPECT_EQ(Config().ParamImp.Densite_Prt, 2);  // the density chosen is kept for the next print
   EXPECT_FALSE(fs::exists(pdf + ".part"));
   EXPECT_TRUE(dialogues.messages.empty());
 
@@ -130,8 +135,14 @@ TEST_F(PrintCommands, PrintsARangeToAPdfFile) {
 // "Pref." in the preview: what the printing page changes shows at once.
 TEST_F(PrintCommands, PreviewPreferencesLayThePagesOutAgain) {
   TMainForm w(&dialogues);
-  Remplir(w.Partition(), 28);
+  Remplir(w.Partition(), 150);
   w.Commandes()->Montrer = [](QDialog& d) {
+    // Opened on the printing page.
+    auto* pages = d.findChild<QTabWidget*>();
+    EXPECT_NE(pages, nullptr);
+    if (pages) {
+      EXPECT_EQ(pages->currentIndex(), TFPref::Impression);
+    }
     d.findChild<QComboBox*>("ForceNbBars_Prt")->setCurrentIndex(1);  // one bar a line
     d.accept();
     return d.result();
@@ -149,18 +160,17 @@ TEST_F(PrintCommands, PreviewPreferencesLayThePagesOutAgain) {
 
 TEST_F(PrintCommands, PreviewTurnsPagesAndZooms) {
   TMainForm w(&dialogues);
-  Remplir(w.Partition(), 28);
+  Remplir(w.Partition(), 150);
   AvecDialogue<TFApercuAvImp>(w.Action("Fichier_Imp_Apercu"), [](TFApercuAvImp& d) {
-    EXPECT_EQ(d.NbPages(), 3);
+    const int n = d.NbPages();
+    ASSERT_GE(n, 3);
     EXPECT_EQ(d.Page(), 1);
-    EXPECT_EQ(d.LibPage()->text(), "Page 1 of 3");
+    EXPECT_EQ(d.LibPage()->text(), QString("Page 1 of %1").arg(n));
     d.PagePrecedente();
     EXPECT_EQ(d.Page(), 1);
-    d.PageSuivante();
-    d.PageSuivante();
-    d.PageSuivante();
-    EXPECT_EQ(d.Page(), 3);
-    EXPECT_EQ(d.LibPage()->text(), "Page 3 of 3");
+    for (int i = 0; i < n; ++i) d.PageSuivante();
+    EXPECT_EQ(d.Page(), n);
+    EXPECT_EQ(d.LibPage()->text(), QString("Page %1 of %1").arg(n));
     // The page image is 752 units wide at the zoom.
     const double z = d.Zoom();
     EXPECT_NEAR(d.Image().width(), 752 * z, 1);

@@ -45,7 +45,7 @@ ProprietesPiste Guitare() {
 TEST(TrackPropertiesDialog, TuningRowsShowTheStringsAndFollowTheLibrary) {
   test::FreshStart();
   TFPisteProprietes d(Guitare(), false, false);
-  const char* attendu[] = {"", "E5", "B4", "G4", "D4", "A3", "E3"};
+  const char* attendu[] = {"", "E4", "B3", "G3", "D3", "A2", "E2"};
   for (int r = 1; r <= 7; ++r) {
     EXPECT_EQ(d.NoteCorde(r)->isVisibleTo(&d), r > 1) << r;
     if (r > 1) {
@@ -57,7 +57,7 @@ TEST(TrackPropertiesDialog, TuningRowsShowTheStringsAndFollowTheLibrary) {
             (std::vector<int>{40, 45, 50, 55, 59, 64}));
   // String 6 (row 7) a semitone up: F3, and no named tuning matches.
   QTest::mouseClick(d.Haut(7), Qt::LeftButton);
-  EXPECT_EQ(d.NoteCorde(7)->text(), "F3");
+  EXPECT_EQ(d.NoteCorde(7)->text(), "F2");
   EXPECT_EQ(d.ModeleList()->currentRow(), -1);
   // The arrow keys in a note field act on its row; back on the library entry.
   QTest::keyClick(d.NoteCorde(7), Qt::Key_Down);
@@ -76,8 +76,9 @@ TEST(TrackPropertiesDialog, NoteNamesAndLimits) {
     bool bemols;
     const char* nom;
   };
-  for (const Cas& c : {Cas{61, true, "Db5"}, Cas{61, false, "C#5"}, Cas{64, false, "E5"}, Cas{40, true, "E3"},
-                       Cas{0, false, "C0"}, Cas{119, false, "B9"}})
+  // Scientific pitch: middle C (60) is C4, a guitar's low E (40) E2.
+  for (const Cas& c : {Cas{61, true, "Db4"}, Cas{61, false, "C#4"}, Cas{64, false, "E4"}, Cas{40, true, "E2"},
+                       Cas{60, false, "C4"}, Cas{0, false, "C-1"}, Cas{119, false, "B8"}})
     EXPECT_EQ(NomNoteAccordage(c.note, c.bemols), c.nom) << c.note;
   ProprietesPiste p = Guitare();
   p.Accordage[0] = 119;
@@ -366,6 +367,17 @@ TEST_F(PropertyCommandsTest, CancelPutsTheColourBackAndChangesNothing) {
 }
 
 TEST_F(PropertyCommandsTest, DrumTrackTakesNameAndColour) {
+  // Cancel on the new drum track's properties adds nothing.
+  reponses = {Avec<TFPisteInserer>([](TFPisteInserer& d) { d.Percussions()->setChecked(true); }),
+              Avec<TFPisteProprietesBat>(
+                  [](TFPisteProprietesBat& d) {
+                    auto* annuler = d.findChild<QPushButton*>("BT_Cancel");
+                    ASSERT_NE(annuler, nullptr);
+                    QTest::mouseClick(annuler, Qt::LeftButton);
+                  },
+                  QDialog::Rejected)};
+  Lancer("Track_Insert");
+  ASSERT_EQ(P().NbPistes(), 1);
   reponses = {Avec<TFPisteInserer>([](TFPisteInserer& d) {
                 d.Percussions()->setChecked(true);
                 d.Position(PlacePiste::Premiere)->setChecked(true);
@@ -399,15 +411,22 @@ TEST_F(PropertyCommandsTest, AddingAnInstrumentTrack) {
   const int etapes = Etapes();
   reponses = {Avec<TFPisteInserer>([](TFPisteInserer&) {}, QDialog::Rejected)};
   Lancer("Track_Insert");
+  // The new track's properties have their Cancel button.
   reponses = {Avec<TFPisteInserer>([](TFPisteInserer&) {}),
-              Avec<TFPisteProprietes>([](TFPisteProprietes&) {}, QDialog::Rejected)};
+              Avec<TFPisteProprietes>(
+                  [](TFPisteProprietes& d) {
+                    auto* annuler = d.findChild<QPushButton*>("BT_Cancel");
+                    ASSERT_NE(annuler, nullptr);
+                    QTest::mouseClick(annuler, Qt::LeftButton);
+                    EXPECT_EQ(d.result(), QDialog::Rejected);
+                  },
+                  QDialog::Rejected)};
   Lancer("Track_Insert");
   EXPECT_EQ(P().NbPistes(), 1);
   EXPECT_EQ(Etapes(), etapes);
 
   reponses = {Avec<TFPisteInserer>([](TFPisteInserer&) {}),
               Avec<TFPisteProprietes>([](TFPisteProprietes& d) {
-                EXPECT_EQ(d.findChild<QPushButton*>("BT_Cancel"), nullptr);
                 EXPECT_EQ(d.NomPiste()->text(), "Track 2");
                 EXPECT_EQ(d.ModeleList()->currentRow(), 0);
                 d.ChoisirModele(1);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QLabel>
 #include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
@@ -148,6 +149,19 @@ TEST_F(ScoreViewTest, KeySequencesLeaveTheirNotesAndUndoTakesThemBack) {
   }
 }
 
+// A brand-new score is empty, not incomplete: the status bar says how to
+// start; the first fret typed makes a bar that is filled in part.
+TEST_F(ScoreViewTest, ANewScoreSaysHowToStart) {
+  auto* etat = w->findChild<QLabel*>("Status_BarIs");
+  ASSERT_NE(etat, nullptr);
+  EXPECT_NE(etat->text().toStdString(), Traduire("Gene-MesureIncomplete"));
+  EXPECT_TRUE(etat->text().contains("fret number")) << etat->text().toStdString();
+  Taper({"3"});
+  EXPECT_EQ(etat->text().toStdString(), Traduire("Gene-MesureIncomplete"));
+  w->Action("Edition_Annuler")->trigger();
+  EXPECT_TRUE(etat->text().contains("fret number")) << etat->text().toStdString();
+}
+
 TEST_F(ScoreViewTest, RightOnACompleteLastBarAddsABarThatUndoesAlone) {
   Taper({"1", "Right", "2", "Right", "3", "Right", "4"});
   ASSERT_EQ(w->Partition().NbMesures(), 1);
@@ -268,7 +282,9 @@ TEST_F(ScoreViewTest, DisplayModesLayOutAgainAndKeepTheCursorVisible) {
   EXPECT_GT(v->horizontalScrollBar()->maximum(), 0);
   EXPECT_FALSE(v->PointNote(w->Partition().NumMesureEC, 1, 1, 1).isNull());
   ed.PlacerMesure(1);
-  EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+  // Back at the start: the first beat (after the clef and time signatures) 70 pixels from the left edge.
+  EXPECT_EQ(v->horizontalScrollBar()->value(),
+            std::max(0, 15 + view::DecalagePremierTemps(w->Partition(), 1, 1, true) - 70));
   w->Action("Affichage_Scrolling_Vertical")->trigger();
   EXPECT_TRUE(a.ScrollingVertical);
   // Without notation the rows are lower.

@@ -141,7 +141,13 @@ TEST_F(ToolDialogs, EachDialogReachesItsToolAsOneUndoableStep) {
     ouverts = 0;
     Lancer(c.commande, c.repondre);
     EXPECT_EQ(ouverts, 1);
-    EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].texte);
+    if (std::string_view(c.commande) == "Tools_Transposer") {
+      // Three semitones down, the F#2 of string 6 has no string left: it is said.
+      ASSERT_EQ(dialogs.messages.size(), 1u);
+      EXPECT_EQ(dialogs.messages[0].texte.rfind("1 note(s) could not be placed", 0), 0u) << dialogs.messages[0].texte;
+    } else {
+      EXPECT_TRUE(dialogs.messages.empty()) << (dialogs.messages.empty() ? "" : dialogs.messages[0].texte);
+    }
     c.verifier(*this);
     EXPECT_TRUE(fenetre->Partition().Modifiee);
     EXPECT_EQ(fenetre->Doc().Historique().NomAnnuler(), c.commande);
@@ -178,6 +184,24 @@ TEST_F(ToolDialogs, TransposingAllTracksLeavesTheDrumsAlone) {
     EXPECT_EQ(hauteur(2), toutes ? guitare + 2 : guitare) << toutes;  // track 2 moves only with every track
     EXPECT_EQ(p.MesurePiste(1, 3)->Accord(1)->Note(1)->Case, 5);      // the drum track never
   }
+}
+
+// An octave down, the notes of the low E string have nowhere to go: the user
+// is told how many were left out and in which bars.
+TEST_F(ToolDialogs, TransposingSaysWhichNotesWereLeftOut) {
+  fenetre->Partition().Piste(1)->Nom = "Lead";
+  fenetre->Doc().Charge();
+  dialogs.messages.clear();
+  Lancer("Tools_Transposer", [](QDialog& d) { Comme<TFTransposition>(d).Valeur()->setCurrentText("-12"); });
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(dialogs.messages[0].texte,
+            "2 note(s) could not be placed: no string reaches their new pitch. They were left out in:\n"
+            "Track 1 (Lead): bars 1");
+  // Within range nothing is said.
+  dialogs.messages.clear();
+  Lancer("Tools_Transposer", [](QDialog& d) { Comme<TFTransposition>(d).Valeur()->setCurrentText("+2"); });
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ToolDialogs, ResplitAsksFirstAndPoursTheBeatsAgain) {
@@ -332,9 +356,12 @@ TEST_F(ToolDialogs, AsciiImportReplacesTheTrackAsOneStepAndRefusesAStaffOfTheWro
     i.Importer()->click();
     return i.result();
   };
+  // The track holds notes: the import asks first, and Yes goes on.
+  dialogs.answers = {MessageResult::OK, MessageResult::Oui};  // the unreadable file, then the question
   fenetre->Action("Fichier_Import_ASCII")->trigger();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].texte, Traduire(CLE_LECTURE_ASCII_IMPOSSIBLE));
+  EXPECT_EQ(dialogs.messages[1].kind, MessageKind::Confirmation);
   EXPECT_EQ(Config().TypeImport, IMPORT_NOIRES);
   const cMesurePiste& mp = *fenetre->Partition().MesurePiste(1, 1);
   ASSERT_EQ(mp.NbAccords(), 2);
@@ -346,8 +373,8 @@ TEST_F(ToolDialogs, AsciiImportReplacesTheTrackAsOneStepAndRefusesAStaffOfTheWro
   fenetre->Action("Edition_Annuler")->trigger();
   EXPECT_EQ(files::PremiereDifference(avant, Etat()), "");
 
-  // Four lines for six strings: the error, the dialog stays open, and undo
-  // brings the track back.
+  // Four lines for six strings: the error, the dialog stays open, and the
+  // track is as it was.
   dialogs.messages.clear();
   fenetre->Commandes()->Montrer = [&](QDialog& d) {
     auto& i = Comme<TFImportASCII>(d);
@@ -360,7 +387,6 @@ TEST_F(ToolDialogs, AsciiImportReplacesTheTrackAsOneStepAndRefusesAStaffOfTheWro
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].texte.rfind("The number of tablature lines differs from the number of strings", 0), 0u)
       << dialogs.messages[0].texte;
-  fenetre->Action("Edition_Annuler")->trigger();
   EXPECT_EQ(files::PremiereDifference(avant, Etat()), "");
 }
 

@@ -145,13 +145,14 @@ TEST(Widths, SignatureAndFixedWidths) {
   s.Mesure(2)->Tonalite = -2;
   s.Mesure(3)->Tonalite = -2;
   s.Mesure(3)->SignNum = 3;
-  EXPECT_EQ(LargeurSignature(s, 1, 1, true), 38);
+  // The time signature follows the clef and key: 20 + 3 x 6, then 20.
+  EXPECT_EQ(LargeurSignature(s, 1, 1, true), 58);
   EXPECT_EQ(LargeurSignature(s, 2, 1, true), 18);
   EXPECT_EQ(LargeurSignature(s, 3, 1, true), 20);
   EXPECT_EQ(LargeurSignature(s, 2, 1, false), 0);  // keys take no room without the staff
   cAffichage v;
   v.ActualiserPiste(s, 1);
-  EXPECT_EQ(v.Mesure(1).AffLargeurFixe, 66);
+  EXPECT_EQ(v.Mesure(1).AffLargeurFixe, 86);
   EXPECT_EQ(v.Mesure(2).AffLargeurFixe, 23 + 18);
   s.Mesure(2)->RepetDebut = true;
   s.Mesure(2)->NbRenv = 2;
@@ -159,8 +160,28 @@ TEST(Widths, SignatureAndFixedWidths) {
   EXPECT_EQ(v.Mesure(2).AffLargeurFixe, 23 + 10 + 10 + 18);
 }
 
-// Four measures of four quarters: widths 148 (first: 23 + 5 + 20 fixed)
-// then 123 each.
+// Long syllables on neighbouring beats widen their measure until each fits
+// before the next; short ones leave it as it was.
+TEST(Widths, LyricSyllablesNeverTouch) {
+  cPartition s;
+  NouvellePartition(s, 1);
+  MesuresDeNoires(s, 1);
+  cAffichage v;
+  v.ActualiserPiste(s, 1);
+  const int avant = v.XRelatif(1, 1, 2);
+  s.MesurePiste(1, 1)->Accord(1)->DefinirSyllabe(1, "la");
+  s.MesurePiste(1, 1)->Accord(2)->DefinirSyllabe(1, "la");
+  v.ActualiserPiste(s, 1);
+  EXPECT_EQ(v.XRelatif(1, 1, 2), avant);
+  s.MesurePiste(1, 1)->Accord(1)->DefinirSyllabe(1, "wonderfully");
+  v.ActualiserPiste(s, 1);
+  const double taille = std::lround(v.Param.FontLyrics.Size * 96.0 / 72.0);
+  EXPECT_GE(v.XRelatif(1, 1, 2), 11 * taille * 0.56 + 4 - 1);
+  EXPECT_NEAR(v.XRelatif(1, 1, 4), 3 * v.XRelatif(1, 1, 2), 2);  // the whole measure widens evenly
+}
+
+// Four measures of four quarters: widths 168 (first: 23 + 5 fixed, the clef
+// 20 and the time signature 20) then 123 each.
 struct CasLignes {
   int zone;
   std::vector<int> lignes;  // line of each measure
@@ -169,11 +190,11 @@ struct CasLignes {
 
 TEST(Lines, BreakingAndJustification) {
   const CasLignes cas[] = {
-      // exactly 148 + 123 + 123 = 394 available: the third measure goes down
-      {424, {1, 1, 2, 2}, {(394 - 71) / 200.0, (394 - 71) / 200.0, 1, 1}},
-      {425, {1, 1, 1, 2}, {(395 - 94) / 300.0, (395 - 94) / 300.0, (395 - 94) / 300.0, 1}},
+      // exactly 168 + 123 + 123 = 414 available: the third measure goes down
+      {444, {1, 1, 2, 2}, {(414 - 91) / 200.0, (414 - 91) / 200.0, 1, 1}},
+      {445, {1, 1, 1, 2}, {(415 - 114) / 300.0, (415 - 114) / 300.0, (415 - 114) / 300.0, 1}},
       // a lone measure wider than the window is compressed
-      {100, {1, 2, 3, 4}, {(70 - 48) / 100.0, 0.47, 0.47, 0.47}},
+      {100, {1, 2, 3, 4}, {(70 - 68) / 100.0, 0.47, 0.47, 0.47}},
   };
   for (const CasLignes& c : cas) {
     SCOPED_TRACE(c.zone);
@@ -241,10 +262,10 @@ TEST(Lines, OneLineLayoutAndScrollRange) {
   v.ScrollingVertical = false;
   v.LargeurZone = 300;
   v.ActualiserPiste(s, 1);
-  EXPECT_EQ(v.Mesure(2).AffX, 148);
-  EXPECT_EQ(v.Mesure(3).AffX, 271);
-  EXPECT_EQ(v.LargeurTotale, 394);
-  EXPECT_EQ(v.BarreH.Max, 394 + 25 - 300);
+  EXPECT_EQ(v.Mesure(2).AffX, 168);
+  EXPECT_EQ(v.Mesure(3).AffX, 291);
+  EXPECT_EQ(v.LargeurTotale, 414);
+  EXPECT_EQ(v.BarreH.Max, 414 + 25 - 300);
   EXPECT_EQ(v.BarreH.LargeChange, 270);
   EXPECT_FALSE(v.BarreV.Enabled);
 }
@@ -306,7 +327,7 @@ class HitTest : public ::testing::Test {
 
 TEST_F(HitTest, BeatAndString) {
   int x = v.XAccord(s, 1, 1, 2);
-  EXPECT_EQ(x, 15 + 48 + static_cast<int>(std::lround(25 * v.Mesure(1).AffEchelle)));
+  EXPECT_EQ(x, 15 + 68 + static_cast<int>(std::lround(25 * v.Mesure(1).AffEchelle)));
   ResultatClic r = v.Cliquer(s, x + 3, 70 + 2 * 10 + 4);
   EXPECT_EQ(r.Piste, 1);
   EXPECT_EQ(r.Mesure, 1);

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 
+#include "ScoreGenerator.h"
 #include "cli/CliRunner.h"
 #include "cli/PdfConvert.h"
 #include "files/ScoreWriter.h"
@@ -29,12 +31,16 @@ using fw::test::NouvellePartition;
 using fw::test::PoserNote;
 using fw::test::Remplir;
 
-// The space the screen's marks take before the first beat, in mm: 23 pixels
-// (48 on the score's first measure with its clef and time signature, 33 for a
-// repeat opening) of 0.275 mm.
-constexpr double kAvant1 = 48 * 0.275, kAvant = 23 * 0.275, kAvantRepet = 33 * 0.275;
+// The space the screen's marks take before the first beat, in mm at the
+// normal density (0.24 mm a pixel): 23 pixels, 68 on the score's first
+// measure with its clef and time signature, 33 for a repeat opening.
+constexpr double kPx = 0.24;
+constexpr double kAvant1 = 68 * kPx, kAvant = 23 * kPx, kAvantRepet = 33 * kPx;
+// A quarter's column at the normal density; a half's is 1.5 times as wide
+// (the exponent log2 1.5), a sixteenth's 1.5^-2 as wide.
+constexpr double kNoire = 5.6;
 
-// Track measure (m, 1) made of n sixteenths.
+// Track measure (m, 1) made of n sixteenths, each with a fret on string 1.
 void Seiziemes(cPartition& s, int m, int n) {
   cMesurePiste& mp = *s.MesurePiste(m, 1);
   mp.Vider();
@@ -44,10 +50,18 @@ void Seiziemes(cPartition& s, int m, int n) {
     mp.Accord(b)->Statut = ACCORD_NORMAL;
     mp.Accord(b)->Duree = DUREE_DOUBLE;
     mp.Accord(b)->CalculerDureeTicks();
+    PoserNote(s, m, 1, b, 1, NOTE_NORMALE, 2);
   }
 }
 
-TEST(PrintFactors, ZoomChordSizeWidthUnitAndRowHeight) {
+// Texts measured as 10 pixels a character, whatever the font.
+OptionsImpression Dix() {
+  OptionsImpression o;
+  o.LargeurTexte = [](const FontSetting&, const std::string& t) { return 10.0 * static_cast<double>(t.size()); };
+  return o;
+}
+
+TEST(PrintFactors, ZoomChordSizeSpacingAndScale) {
   EXPECT_DOUBLE_EQ(ZoomImpression(0), 1);
   EXPECT_DOUBLE_EQ(ZoomImpression(10), 1.5);
   EXPECT_DOUBLE_EQ(ZoomImpression(-10), 2.0 / 3.0);
@@ -57,24 +71,17 @@ TEST(PrintFactors, ZoomChordSizeWidthUnitAndRowHeight) {
   EXPECT_DOUBLE_EQ(FacteurK(5), 1);     // a = 1: not above 1
   EXPECT_DOUBLE_EQ(FacteurK(10), 2.25);  // a = 1.5, squared
   EXPECT_DOUBLE_EQ(FacteurK(0), 0.5);
-  EXPECT_DOUBLE_EQ(HauteurRangee(0, 6, false), 43.75);
-  EXPECT_DOUBLE_EQ(HauteurRangee(0, 6, true), 83.75);
-  EXPECT_DOUBLE_EQ(HauteurRangee(10, 4, false), 43.25);
+  // Closer densities: narrower quarters and smaller marks.
+  EXPECT_DOUBLE_EQ(LargeurNoire(1, 1), kNoire);
+  EXPECT_GT(LargeurNoire(0, 1), LargeurNoire(1, 1));
+  EXPECT_LT(LargeurNoire(2, 1), LargeurNoire(1, 1));
+  EXPECT_DOUBLE_EQ(LargeurNoire(1, 2.25), kNoire * 2.25);
+  EXPECT_DOUBLE_EQ(MmParPixelImpression(0), 0.275);  // strings 2.75 mm apart
+  EXPECT_DOUBLE_EQ(MmParPixelImpression(1), kPx);
+  EXPECT_DOUBLE_EQ(MmParPixelImpression(9), MmParPixelImpression(2));
 }
 
-TEST(PrintFactors, MinimumWidthsByDuration) {
-  const struct {
-    double ticks, mm;
-  } rows[] = {{30, 5},   {45, 5},   {60, 5},   {90, 5},   {120, 5},  {180, 5},  {160, 6},  {240, 6},
-              {360, 6},  {320, 7},  {480, 7},  {640, 8},  {720, 8},  {960, 9},  {1280, 9}, {1440, 9},
-              {1920, 10}, {96, 0},  {2880, 0}, {384, 0}};
-  for (const auto& r : rows) {
-    EXPECT_DOUBLE_EQ(LargeurMinimum(r.ticks, 1), r.mm) << r.ticks;
-    EXPECT_DOUBLE_EQ(LargeurMinimum(r.ticks, 2.25), r.mm * 2.25) << r.ticks;
-  }
-}
-
-TEST(PrintWidths, BeatPositionsAndMinimumSpacing) {
+TEST(PrintWidths, BeatsOnOneTimeGrid) {
   cPartition s;
   NouvellePartition(s, 3);
   MesuresDeNoires(s, 3);
@@ -82,26 +89,24 @@ TEST(PrintWidths, BeatPositionsAndMinimumSpacing) {
   Remplir(s, 2, 1, {{DUREE_BLANCHE}, {}, {}});
   s.Mesure(3)->RepetDebut = true;
   s.Mesure(3)->NbRenv = 2;
-  OptionsImpression o;
+  OptionsImpression o = Dix();
   CoucheImpression c(s, o);
-  // Four quarters: 5 mm each, then widened to their 7 mm minimum.
   const MesureImp& m1 = c.Mesure(1);
   ASSERT_EQ(m1.X.size(), 1u);
-  EXPECT_DOUBLE_EQ(m1.Contenu, 28);
-  EXPECT_NEAR(m1.X[0][3], 21, 1e-9);
+  EXPECT_NEAR(m1.Contenu, 4 * kNoire, 1e-9);
+  EXPECT_NEAR(m1.X[0][3], 3 * kNoire, 1e-9);
   EXPECT_NEAR(m1.Avant, kAvant1, 1e-9);
   EXPECT_DOUBLE_EQ(m1.Apres, 0);
-  // Half 5 mm, quarters 5 / 1.5 (the exponent log2 1.5); the quarters' 7 mm
-  // minimum gives the largest ratio, 2.1.
   const MesureImp& m2 = c.Mesure(2);
-  EXPECT_NEAR(m2.X[0][1], 10.5, 1e-9);
-  EXPECT_NEAR(m2.X[0][2], 17.5, 1e-9);
-  EXPECT_NEAR(m2.Contenu, 24.5, 1e-9);
+  EXPECT_NEAR(m2.X[0][1], 1.5 * kNoire, 1e-9);
+  EXPECT_NEAR(m2.X[0][2], 2.5 * kNoire, 1e-9);
+  EXPECT_NEAR(m2.Contenu, 3.5 * kNoire, 1e-9);
   EXPECT_NEAR(m2.Avant, kAvant, 1e-9);
   EXPECT_NEAR(c.Mesure(3).Avant, kAvantRepet, 1e-9);
   EXPECT_DOUBLE_EQ(c.Mesure(3).Apres, 3.5);  // a repeat close, though also the last measure
 
-  // The multitrack view is proportional: a whole note beside four quarters.
+  // Two tracks: a whole note beside four quarters; the whole note's track
+  // takes the quarters' columns, so simultaneous beats line up.
   fw::test::AjouterPiste(s);
   s.Piste(1)->Visible = s.Piste(2)->Visible = true;
   Remplir(s, 1, 1, {{DUREE_RONDE}});
@@ -109,15 +114,60 @@ TEST(PrintWidths, BeatPositionsAndMinimumSpacing) {
   o.Multipiste = true;
   CoucheImpression cm(s, o);
   ASSERT_EQ(cm.Pistes(), (std::vector<int>{1, 2}));
-  // Quarters 1.25 mm against their 7 mm minimum: ratio 5.6.
-  EXPECT_NEAR(cm.Mesure(1).Contenu, 28, 1e-9);
-  EXPECT_NEAR(cm.Mesure(1).X[1][1], 7, 1e-9);
+  EXPECT_NEAR(cm.Mesure(1).Contenu, 4 * kNoire, 1e-9);
+  EXPECT_NEAR(cm.Mesure(1).X[1][1], kNoire, 1e-9);
   EXPECT_EQ(cm.Mesure(1).X[0].size(), 1u);
-  EXPECT_DOUBLE_EQ(cm.HauteurLigne(), 2 * 83.75);
 }
 
-// Measures of four quarters are 28 mm of content: four fit on a 190 mm line
-// (with their fixed widths and one 5 mm unit each), a fifth does not.
+// Marks of one kind on neighbouring beats never touch: the beat widens to
+// the first mark's width and a gap. Texts are 10 pixels (2.4 mm) a
+// character here.
+TEST(PrintWidths, TextsAndNumbersWidenTheirBeats) {
+  const struct {
+    const char* nom;
+    std::function<void(cPartition&)> poser;
+    double ecart;  // the first two beats' distance
+  } cas[] = {
+      {"short marks keep the quarter's width", [](cPartition&) {}, kNoire},
+      {"a long syllable", [](cPartition& s) {
+         s.MesurePiste(1, 1)->Accord(1)->DefinirSyllabe(2, "wonderful");
+         s.MesurePiste(1, 1)->Accord(2)->DefinirSyllabe(2, "day");
+       }, 9 * 10 * kPx + 0.9},
+      {"a syllable on the next beat but one", [](cPartition& s) {
+         s.MesurePiste(1, 1)->Accord(1)->DefinirSyllabe(1, "wonderfully");
+         s.MesurePiste(1, 1)->Accord(3)->DefinirSyllabe(1, "so");
+       }, (11 * 10 * kPx + 0.9) / 2},
+      {"chord names", [](cPartition& s) {
+         for (int b : {1, 2}) {
+           ChordRecord& a = s.MesurePiste(1, 1)->Accord(b)->Diagramme.Ensure().Accord;
+           a.Nom = b == 1 ? "Cmaj7sus" : "G";
+           a.Cases.fill(-1);
+           a.TypeAccord = 12;
+         }
+       }, 8 * 10 * kPx + 0.9},
+      {"beat texts", [](cPartition& s) {
+         s.MesurePiste(1, 1)->Accord(1)->Texte.Ensure().Texte = "Chorus";
+         s.MesurePiste(1, 1)->Accord(2)->Texte.Ensure().Texte = "x";
+       }, 6 * 10 * kPx + 0.9},
+      {"two-digit frets", [](cPartition& s) {
+         PoserNote(s, 1, 1, 1, 1, NOTE_NORMALE, 12);
+         PoserNote(s, 1, 1, 2, 1, NOTE_NORMALE, 15);
+       }, 2 * 10 * kPx + 0.7},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    cPartition s;
+    NouvellePartition(s, 1);
+    MesuresDeNoires(s, 1);
+    k.poser(s);
+    CoucheImpression c(s, Dix());
+    const std::vector<double>& x = c.Mesure(1).X[0];
+    EXPECT_NEAR(x[1] - x[0], std::max(k.ecart, kNoire), 1e-9);
+  }
+}
+
+// Measures of four quarters are 22.4 mm of content and 5.5 mm fixed (the
+// first 16.3 mm): six fit on a 190 mm line, a seventh does not.
 TEST(PrintLines, BreakingAndJustification) {
   struct Cas {
     const char* nom;
@@ -128,8 +178,8 @@ TEST(PrintLines, BreakingAndJustification) {
     bool derniereEtiree;
   };
   const Cas cas[] = {
-      {"last line half full keeps its width", 6, 0, 0, {{1, 4}, {5, 6}}, false},
-      {"last line nearly full is stretched", 6, 0, 2, {{1, 4}, {5, 6}}, true},
+      {"last line a third full keeps its width", 8, 0, 0, {{1, 6}, {7, 8}}, false},
+      {"last line nearly full is stretched", 9, 0, 3, {{1, 6}, {7, 9}}, true},
       {"forced two bars per line", 5, 2, 0, {{1, 2}, {3, 4}, {5, 5}}, false},
   };
   for (const Cas& k : cas) {
@@ -138,7 +188,7 @@ TEST(PrintLines, BreakingAndJustification) {
     NouvellePartition(s, k.mesures);
     MesuresDeNoires(s, k.mesures);
     for (int m = k.mesures - k.doublesDeFin + 1; m <= k.mesures; ++m) Seiziemes(s, m, 16);
-    OptionsImpression o;
+    OptionsImpression o = Dix();
     o.ForceNbBars = k.force;
     CoucheImpression c(s, o);
     EXPECT_DOUBLE_EQ(c.LargeurUtile(), 190);
@@ -159,88 +209,158 @@ TEST(PrintLines, BreakingAndJustification) {
       EXPECT_LT(fin.Largeur, 190 * 0.75);
     }
   }
-  // The first line's numbers: fixed 13.2 + 3 x 6.325, content 4 x 28.
+  // The first line's numbers.
   cPartition s;
-  NouvellePartition(s, 6);
-  MesuresDeNoires(s, 6);
-  CoucheImpression c(s, OptionsImpression{});
+  NouvellePartition(s, 8);
+  MesuresDeNoires(s, 8);
+  CoucheImpression c(s, Dix());
   const LigneImp& l = c.Lignes()[0];
-  EXPECT_NEAR(l.Echelle, (190 - kAvant1 - 3 * kAvant) / 112, 1e-9);
-  EXPECT_NEAR(l.XMesure[1], kAvant1 + 28 * l.Echelle, 1e-9);
+  EXPECT_NEAR(l.Echelle, (190 - kAvant1 - 5 * kAvant) / (6 * 4 * kNoire), 1e-9);
+  EXPECT_NEAR(l.XMesure[1], kAvant1 + 4 * kNoire * l.Echelle, 1e-9);
 }
 
 TEST(PrintLines, AMeasureWiderThanTheLineStaysAlone) {
   cPartition s;
   NouvellePartition(s, 2);
   MesuresDeNoires(s, 2);
-  s.Mesure(1)->SignNum = 16;
-  Seiziemes(s, 1, 64);
-  CoucheImpression c(s, OptionsImpression{});
+  Seiziemes(s, 1, 16);
+  OptionsImpression o = Dix();
+  // Fret numbers 80 pixels wide: sixteen of them need far more than a line.
+  o.LargeurTexte = [](const FontSetting&, const std::string&) { return 80.0; };
+  CoucheImpression c(s, o);
   ASSERT_EQ(c.Lignes().size(), 2u);
   EXPECT_EQ(c.Lignes()[0].Derniere, 1);
   EXPECT_LT(c.Lignes()[0].Echelle, 1);  // squeezed to the line
   EXPECT_NEAR(c.Lignes()[0].Largeur, 190, 1e-9);
 }
 
-TEST(PrintPages, LinesArePlacedAndBrokenIntoPages) {
-  cPartition s;
-  NouvellePartition(s, 7);
-  MesuresDeNoires(s, 7);
-  OptionsImpression o;
-  o.ForceNbBars = 1;
-  CoucheImpression c(s, o);
-  // Rows of 83.75 mm; the music starts 55 mm under the top margin, 8 mm
-  // higher without a triplet-feel or capo line; later pages 10 mm under it.
-  ASSERT_EQ(c.Pages().size(), 3u);
-  const std::vector<double> y1{62, 145.75, 229.5}, y2{25, 108.75, 192.5}, y3{25};
-  EXPECT_EQ(c.Pages()[0].YLignes, y1);
-  EXPECT_EQ(c.Pages()[1].YLignes, y2);
-  EXPECT_EQ(c.Pages()[2].YLignes, y3);
-  EXPECT_EQ(c.Pages()[2].Lignes, std::vector<int>{6});
-  EXPECT_EQ(c.Pages()[2].Numero, 3);
+// What every page layout keeps to: systems stacked from the top without
+// overlapping, none reaching the page number's line, a system split only
+// when it is taller than a page, and no page ending while the next system
+// would still fit on it.
+void VerifierPages(const CoucheImpression& c) {
+  const double haut = c.Haut(), bas = c.BasMusique();
+  size_t vues = 0;
+  for (size_t p = 0; p < c.Pages().size(); ++p) {
+    const PageImp& page = c.Pages()[p];
+    SCOPED_TRACE("page " + std::to_string(page.Numero));
+    EXPECT_EQ(page.Numero, static_cast<int>(p) + 1);
+    ASSERT_FALSE(page.Lignes.empty());
+    double finPrecedente = p == 0 ? c.DebutMusique() : haut;
+    for (size_t i = 0; i < page.Lignes.size(); ++i) {
+      const LigneImp& l = c.Lignes()[static_cast<size_t>(page.Lignes[i])];
+      const auto [r0, r1] = page.Rangees[i];
+      double y = page.YLignes[i] - l.Rangees[static_cast<size_t>(r0)].Haut * c.MmPx();
+      EXPECT_GE(y + 1e-9, finPrecedente);
+      double h = 0;
+      for (int r = r0; r <= r1; ++r) h += l.Rangees[static_cast<size_t>(r)].Hauteur;
+      EXPECT_LE(y + h, bas + 1e-9);
+      if (l.Hauteur <= bas - haut) {
+        EXPECT_EQ(r0, 0);
+        EXPECT_EQ(r1, static_cast<int>(c.Pistes().size()) - 1);
+      }
+      if (r1 == static_cast<int>(c.Pistes().size()) - 1) ++vues;
+      finPrecedente = y + h;
+    }
+    if (p + 1 < c.Pages().size()) {
+      const PageImp& suivante = c.Pages()[p + 1];
+      const LigneImp& l = c.Lignes()[static_cast<size_t>(suivante.Lignes.front())];
+      EXPECT_GT(finPrecedente + c.EspaceSystemes() + l.Rangees[static_cast<size_t>(suivante.Rangees.front().first)].Hauteur, bas);
+    }
+  }
+  EXPECT_EQ(vues, c.Lignes().size());
+}
 
-  // A capo line lowers the music; a zoom divides the page and margins.
-  s.Piste(1)->Capo = 2;
+TEST(PrintPages, SystemsFillPagesAndStayOffTheFooter) {
+  cPartition s;
+  NouvellePartition(s, 60);
+  MesuresDeNoires(s, 60);
+  s.Informations.Titre = "Study";
+  OptionsImpression o = Dix();
+  CoucheImpression c(s, o);
+  VerifierPages(c);
+  ASSERT_GT(c.Pages().size(), 1u);
+  // Later pages start at the top margin; the page number keeps its line.
+  EXPECT_NEAR(c.Pages()[1].YLignes[0] - c.Lignes()[static_cast<size_t>(c.Pages()[1].Lignes[0])].Rangees[0].Haut * kPx, 15,
+              1e-9);
+  EXPECT_LT(c.BasMusique(), 297 - 10);
+  // More systems go on a page without the staff.
+  o.Notation = false;
+  CoucheImpression sans(s, o);
+  VerifierPages(sans);
+  EXPECT_GT(sans.Pages()[0].Lignes.size(), c.Pages()[0].Lignes.size());
+
+  // A zoom divides the page and margins; a printed area of 100 x 100 mm is
+  // centred on the page.
+  o = Dix();
   o.Param.GlobalProportions_Prt = 10;
   CoucheImpression z(s, o);
   EXPECT_DOUBLE_EQ(z.Zoom(), 1.5);
   EXPECT_DOUBLE_EQ(z.LargeurUtile(), 190 / 1.5);
-  EXPECT_DOUBLE_EQ(z.Pages()[0].YLignes[0], 15 / 1.5 + 55);
-  // A printed area of 100 x 100 mm centred on the page.
-  o = OptionsImpression{};
+  VerifierPages(z);
+  o = Dix();
   o.Param.FullPage = false;
   CoucheImpression a(s, o);
   EXPECT_DOUBLE_EQ(a.Gauche(), 55);
   EXPECT_DOUBLE_EQ(a.Droite(), 55);
   EXPECT_DOUBLE_EQ(a.Haut(), 98.5);
   EXPECT_DOUBLE_EQ(a.LargeurUtile(), 100);
+  VerifierPages(a);
 }
 
-// Four tracks with their staves make a line taller than a page: the rows
-// go on over the next page instead of running off the sheet.
+// Marks above the strings are stacked: effect labels, chord names and
+// diagrams, texts, the alternate-ending bracket; a row with none of them
+// keeps little room, and lyrics lines add room under the rhythm lane.
+TEST(PrintPages, RowsMakeRoomForWhatTheyShow) {
+  cPartition s;
+  NouvellePartition(s, 4);
+  MesuresDeNoires(s, 4);
+  OptionsImpression o = Dix();
+  o.ForceNbBars = 1;
+  auto rangee = [&](int ligne) { return CoucheImpression(s, o).Lignes()[static_cast<size_t>(ligne)].Rangees[0]; };
+  const RangeeImp nu = rangee(1);
+  ChordRecord& nom = s.MesurePiste(2, 1)->Accord(1)->Diagramme.Ensure().Accord;
+  nom.Nom = "Am";
+  nom.Cases.fill(-1);
+  nom.TypeAccord = 12;
+  const RangeeImp avecNom = rangee(1);
+  EXPECT_GT(avecNom.Haut, nu.Haut);
+  s.MesurePiste(2, 1)->Accord(2)->Texte.Ensure().Texte = "Verse";
+  const RangeeImp avecTexte = rangee(1);
+  EXPECT_GT(avecTexte.Haut, avecNom.Haut);
+  EXPECT_GE(avecTexte.EspTexte + 6 - 12, avecTexte.EspNomAc + 7);  // the text's bottom over the names' top
+  s.Mesure(2)->FinAlternative = 1;
+  const RangeeImp avecVolta = rangee(1);
+  EXPECT_GT(avecVolta.Volta, avecTexte.EspTexte + 6);
+  EXPECT_GT(avecVolta.Haut, avecVolta.Volta);
+  // Only the line that holds them grows.
+  EXPECT_EQ(rangee(2).Haut, nu.Haut);
+  s.MesurePiste(3, 1)->Accord(1)->DefinirSyllabe(1, "la");
+  s.MesurePiste(3, 1)->Accord(2)->DefinirSyllabe(2, "la");
+  EXPECT_GT(rangee(2).Ecart, nu.Ecart);
+}
+
+// Rows of many tracks with their staves make a line taller than a page: the
+// rows go on over the next page instead of running off the sheet.
 TEST(PrintPages, ALineTallerThanAPageIsSplitBetweenRows) {
   cPartition s;
   NouvellePartition(s, 2);
-  for (int i = 0; i < 3; ++i) fw::test::AjouterPiste(s);
-  for (int t = 1; t <= 4; ++t) {
+  for (int i = 0; i < 9; ++i) fw::test::AjouterPiste(s);
+  for (int t = 1; t <= 10; ++t) {
     s.Piste(t)->Visible = true;
     MesuresDeNoires(s, 2, t);
   }
-  OptionsImpression o;
+  OptionsImpression o = Dix();
   o.Multipiste = true;
   o.ForceNbBars = 1;
   CoucheImpression c(s, o);
-  ASSERT_EQ(c.Pages().size(), 3u);
-  using R = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(c.Pages()[0].Rangees, (R{{0, 2}}));
-  EXPECT_EQ(c.Pages()[0].YLignes, (std::vector<double>{62}));
-  EXPECT_EQ(c.Pages()[1].Lignes, (std::vector<int>{0, 1}));
-  EXPECT_EQ(c.Pages()[1].Rangees, (R{{3, 3}, {0, 1}}));
-  EXPECT_EQ(c.Pages()[1].YLignes, (std::vector<double>{25, 108.75}));
-  EXPECT_EQ(c.Pages()[2].Rangees, (R{{2, 3}}));
+  ASSERT_GT(c.Lignes()[0].Hauteur, c.BasMusique() - c.Haut());
+  VerifierPages(c);
+  EXPECT_NE(c.Pages()[0].Rangees[0], (std::pair<int, int>{0, 9}));
   // Three tracks fit a page: lines stay whole.
-  s.Piste(4)->Visible = false;
+  for (int t = 4; t <= 10; ++t) s.Piste(t)->Visible = false;
   CoucheImpression trois(s, o);
+  VerifierPages(trois);
   for (const PageImp& p : trois.Pages()) {
     for (const auto& r : p.Rangees) EXPECT_EQ(r, (std::pair<int, int>{0, 2}));
   }
@@ -250,13 +370,15 @@ TEST(PrintPages, ChordListRowsOnTheFirstPage) {
   cPartition s;
   NouvellePartition(s, 1);
   MesuresDeNoires(s, 1);
-  s.ChordList.resize(12);
-  OptionsImpression o;
+  s.Informations.Titre = "Chords";
+  OptionsImpression o = Dix();
   o.LargeurPage = 20 + 5 * 8 * 5 / 3.0 + 1;  // room for five 8 mm cells with their gaps
+  const double sans = CoucheImpression(s, o).DebutMusique();
+  s.ChordList.resize(12);
   CoucheImpression c(s, o);
   EXPECT_EQ(c.DiagrammesParRangee(), 5);
   EXPECT_EQ(c.RangeesListeAccords(), 3);
-  EXPECT_NEAR(c.Pages()[0].YLignes[0], 62 + 3 * 5 * 8 / 3.0 + 15, 1e-9);
+  EXPECT_NEAR(c.DebutMusique(), sans + 3 * 5 * 8 / 3.0 + 15, 1e-9);
 }
 
 TEST(PrintRange, PagesFieldsOfThePrintDialog) {
@@ -295,12 +417,12 @@ class PdfFiles : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-// 28 measures of quarters at four a line fill three pages; the PDF holds the
-// title and the page numbers as text, in embedded fonts.
+// 150 measures of quarters fill several pages, as many as the layout says;
+// the PDF holds the title and the page numbers as text, in embedded fonts.
 TEST_F(PdfFiles, TheToolPrintsPagesWithTextAndEmbeddedFonts) {
   cPartition s;
-  NouvellePartition(s, 28);
-  MesuresDeNoires(s, 28);
+  NouvellePartition(s, 150);
+  MesuresDeNoires(s, 150);
   s.Informations.Titre = "Blue Etude";
   s.Piste(1)->Nom = "Lead";
   std::string score = (dir / "etude.fw4").string();
@@ -308,7 +430,17 @@ TEST_F(PdfFiles, TheToolPrintsPagesWithTextAndEmbeddedFonts) {
   std::string pdf = (dir / "etude.pdf").string();
   auto r = test::RunCli("convert '" + score + "' '" + pdf + "'");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(Run("pdfinfo '" + pdf + "'").find("Pages:           3"), std::string::npos);
+  size_t pages = 0;
+  {
+    AffichageHorsEcran affichage;
+    OptionsImpression o;
+    o.LargeurTexte = LargeurTexteImpression();
+    pages = CoucheImpression(s, o).Pages().size();
+  }
+  ASSERT_GE(pages, 3u);
+  EXPECT_NE(Run("pdfinfo '" + pdf + "'").find("Pages: " + std::string(11 - std::to_string(pages).size(), ' ') +
+                                              std::to_string(pages) + "\n"),
+            std::string::npos);
   EXPECT_NE(Run("pdfinfo '" + pdf + "'").find("A4"), std::string::npos);
   std::string texte = Run("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(texte.find("Blue Etude"), std::string::npos) << texte;
@@ -335,6 +467,45 @@ TEST_F(PdfFiles, TheToolPrintsPagesWithTextAndEmbeddedFonts) {
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
+// The song for lead, bass and drums prints on at most twelve A4 pages at the
+// normal density, its music font embedded as a font; its title, chord
+// names and lyrics stay text, each syllable a word of its own.
+TEST_F(PdfFiles, ABandSongPrintsOnTwelvePagesWithItsFontsAndTexts) {
+  cPartition s;
+  bench::GenerateBand(s, 100);
+  std::string score = (dir / "band.fw4").string();
+  ASSERT_TRUE(WriteFileAtomically(score, files::EcrireScore(s, files::VERSION_406)));
+  std::string pdf = (dir / "band.pdf").string();
+  auto r = test::RunCli("convert '" + score + "' '" + pdf + "' --multitrack");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::smatch m;
+  const std::string info = Run("pdfinfo '" + pdf + "'");
+  ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages: +([0-9]+))"))) << info;
+  EXPECT_LE(std::stoi(m[1]), 12);
+  const std::string polices = Run("pdffonts '" + pdf + "'");
+  EXPECT_TRUE(std::regex_search(polices, std::regex(R"(Emmentaler\S* +CID TrueType +Identity-H +yes)"))) << polices;
+  const std::string texte = Run("pdftotext -layout '" + pdf + "' -");
+  for (const char* mot : {"Northern Lights", "Fretwright band", " Am ", " G ", " Verse", "north-", " lights ", " bright "}) {
+    EXPECT_NE(texte.find(mot), std::string::npos) << mot;
+  }
+  // Neighbouring syllables never run into each other.
+  for (const char* colles : {"thenorth", "lightsare", "burn-ing", "brightwe"}) {
+    EXPECT_EQ(texte.find(colles), std::string::npos) << colles;
+  }
+  // Denser settings take fewer pages, spacious ones more.
+  std::string compact = (dir / "compact.pdf").string(), large = (dir / "spacious.pdf").string();
+  ASSERT_EQ(test::RunCli("convert '" + score + "' '" + compact + "' --multitrack --density compact").status, 0);
+  ASSERT_EQ(test::RunCli("convert '" + score + "' '" + large + "' --multitrack --density spacious").status, 0);
+  auto pagesDe = [&](const std::string& f) {
+    std::smatch n;
+    const std::string i = Run("pdfinfo '" + f + "'");
+    return std::regex_search(i, n, std::regex(R"(Pages: +([0-9]+))")) ? std::stoi(n[1]) : -1;
+  };
+  EXPECT_LT(pagesDe(compact), std::stoi(m[1]));
+  EXPECT_GT(pagesDe(large), std::stoi(m[1]));
+  EXPECT_EQ(test::RunCli("convert '" + score + "' '" + compact + "' --density tight").status, 2);
+}
+
 TEST(PdfArguments, OptionsAndUsageErrors) {
   std::string e;
   auto d = cli::LireArgumentsPdf({"a.fw4", "b.pdf", "--track", "3", "--multitrack", "--page-size", "letter"}, e);
@@ -357,10 +528,12 @@ TEST(PdfArguments, OptionsAndUsageErrors) {
 TEST(PrintPreview, PagesRenderIntoImages) {
   AffichageHorsEcran affichage;
   cPartition s;
-  NouvellePartition(s, 28);
-  MesuresDeNoires(s, 28);
+  NouvellePartition(s, 150);
+  MesuresDeNoires(s, 150);
   OptionsImpression o;
+  o.LargeurTexte = LargeurTexteImpression();
   CoucheImpression c(s, o);
+  ASSERT_GE(c.Pages().size(), 3u);
   QImage page = RendrePage(s, o, c, 2, 752);
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page.width(), 752);
@@ -372,7 +545,7 @@ TEST(PrintPreview, PagesRenderIntoImages) {
     for (int x = 40; x < page.width() - 40; ++x) noirs += qGray(page.pixel(x, y)) < 128;
   }
   EXPECT_GT(noirs, 2000);
-  EXPECT_TRUE(RendrePage(s, o, c, 4, 752).isNull());
+  EXPECT_TRUE(RendrePage(s, o, c, static_cast<int>(c.Pages().size()) + 1, 752).isNull());
 }
 
 // A line holding a single measure still ends with its bar line.

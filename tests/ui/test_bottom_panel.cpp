@@ -247,7 +247,7 @@ TEST_F(BottomPanelTest, WhilePlayingTheGaugeReachesThePlayer) {
 TEST_F(BottomPanelTest, TheMixerShowsWhatFitsItsColumns) {
   cPartition& p = Score(2, 1);
   p.Piste(1)->Nom = "A rather long track name";
-  fenetre->Bas()->PartitionModifiee();
+  fenetre->Doc().Annoncer({Aspect::Pistes});
   const auto verifier = [&](const char* quand) {
     std::vector<QRect> places;
     for (QLabel* l : Mixer().findChildren<QLabel*>(QRegularExpression("^Entete_"))) {

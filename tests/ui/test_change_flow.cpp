@@ -270,6 +270,7 @@ TEST_F(ChangeFlowTest, AnAsciiTabImportAndItsUndoAreShownAtOnce) {
       return i.result();
     };
     Pas(multipiste ? "ASCII import, multitrack" : "ASCII import", [&] {
+      dialogs.answers = {MessageResult::Oui};  // yes to replacing the track's bars
       w->Action("Fichier_Import_ASCII")->trigger();
       EXPECT_EQ(w->Partition().MesurePiste(1, 1)->Accord(1)->Note(1)->Case, 3);
     });

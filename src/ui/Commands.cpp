@@ -460,9 +460,9 @@ std::optional<int> TMainForm::AllerAMesure(int courante, int nbMesures) {
   return commandesMesure_->AllerAMesure(courante, nbMesures);
 }
 
-bool TMainForm::Confirmer(const std::string& texte) {
+bool TMainForm::Confirmer(const std::string& texte, QWidget* parent) {
   return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon,
-                 DefaultButton::Oui) == MessageResult::Oui;
+                 DefaultButton::Oui, parent) == MessageResult::Oui;
 }
 void TMainForm::JouerAccordCurseur() {
   if (lecture_) lecture_->JouerAccordCurseur();

@@ -218,13 +218,7 @@ bool DialogCommands::DemanderRemplacementPiste(QWidget* parent, const ApercuASCI
     texte += "\n" + Substitute(Caption(kSection, 18, "Bars #1 will be left empty."),
                                mesures(std::max(a.MesuresTab + 1, a.PremiereOccupee), a.DerniereOccupee));
   texte += "\n\n" + Caption(kSection, 19, "Import the tab?");
-  MessageBoxRequest r;
-  r.titre = Traduire("Dlg-Confirmation");
-  r.texte = texte;
-  r.kind = MessageKind::Confirmation;
-  r.boutons = kBoutonOui | kBoutonNon;
-  r.defaut = DefaultButton::Oui;
-  return fenetre_.Dialogues().Message(parent, r) == MessageResult::Oui;
+  return fenetre_.Confirmer(texte, parent);
 }
 
 void DialogCommands::Preferences(int page) {

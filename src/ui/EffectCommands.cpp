@@ -314,15 +314,7 @@ void EffectController::Diagramme() {
     });
   };
   d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
-  d.Confirmer = [this](const std::string& texte) {
-    MessageBoxRequest q;
-    q.titre = Traduire("Dlg-Confirmation");
-    q.texte = texte;
-    q.kind = MessageKind::Confirmation;
-    q.boutons = kBoutonOui | kBoutonNon;
-    q.defaut = DefaultButton::Oui;
-    return fenetre_.Dialogues().Message(&fenetre_, q) == MessageResult::Oui;
-  };
+  d.Confirmer = [this](const std::string& texte) { return fenetre_.Confirmer(texte); };
   const bool ok = Afficher(d) == QDialog::Accepted;
   const std::optional<ChordRecord> accord = ok ? d.Resultat() : std::nullopt;
   utilises_ = listes.Utilises;

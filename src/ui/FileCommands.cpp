@@ -63,14 +63,14 @@ files::FileOptions TMainForm::OptionsFichiers() const {
 }
 
 MessageResult TMainForm::Message(const std::string& cleTitre, const std::string& texte, MessageKind kind,
-                                 int boutons, DefaultButton defaut) {
+                                 int boutons, DefaultButton defaut, QWidget* parent) {
   MessageBoxRequest r;
   r.titre = Traduire(cleTitre);
   r.texte = texte;
   r.kind = kind;
   r.boutons = boutons;
   r.defaut = defaut;
-  return dialogs_->Message(this, r);
+  return dialogs_->Message(parent ? parent : this, r);
 }
 
 // ---- the save-changes question

@@ -132,7 +132,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::optional<int> ChoisirNbRepetitions() override;
   std::optional<int> AllerAMesure(int courante, int nbMesures) override;
   // A yes / no question (Yes by default).
-  bool Confirmer(const std::string& texte);
+  // Yes/No question, Yes by default; over `parent` when given, else over the window.
+  bool Confirmer(const std::string& texte, QWidget* parent = nullptr);
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
@@ -179,7 +180,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   // Writes the backup of the score in hand now (automatic backup on, once on screen).
   void SauvegarderMaintenant();
   MessageResult Message(const std::string& cleTitre, const std::string& texte, MessageKind kind, int boutons,
-                        DefaultButton defaut);
+                        DefaultButton defaut, QWidget* parent = nullptr);
   files::FileOptions OptionsFichiers() const;
   std::string TexteFenetre(int offset, std::string_view builtIn) const;
   QString NomParDefaut(const char* extension) const;

@@ -36,6 +36,9 @@ PACKAGES=(
   xdg-utils
   # MusicXML: reading and writing (pugixml), .mxl archives (libzip), schema checks in tests (xmllint)
   libpugixml-dev libzip-dev libxml2-utils
+  # the Debian package (CPack: dpkg-deb, dpkg-shlibdeps, file), checks of the
+  # manual pages and of the software centre's metadata
+  dpkg-dev file man-db appstream
 )
 
 missing=()

@@ -7,9 +7,12 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
+#include "app/Usage.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
@@ -50,6 +53,17 @@ class StartupProbe : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so they need no display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(fw::app::kEditorUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("fretwright %s\n", FW_VERSION);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Fretwright");
   QApplication::setApplicationVersion("4.06");

@@ -301,7 +301,7 @@ int Run(const std::vector<std::string>& args) {
 
 Command ChordCommand() {
   return {"chord", "chord name|search --tuning T ...", "name a fingering, or list the diagrams of a chord", Run,
-          kHelp};
+          kHelp, ""};
 }
 
 }  // namespace fw::cli

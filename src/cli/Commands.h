@@ -21,9 +21,18 @@ struct Command {
   std::string Summary;  // one line for --help
   std::function<int(const std::vector<std::string>& args)> Run;
   std::string Help;  // what "COMMAND --help" adds under the usage: options, one per line
+  // The extensions of the files the command reads or writes, without dots
+  // ("fw4 fw3 fwt"): the shell completion offers these names.
+  std::string Files;
 };
 
 const std::vector<Command>& Commands();
+
+// What "fretwright-cli --help" prints: the commands' usage and summary, the
+// global options and the exit statuses. The manual page is made from it too.
+std::string GeneralHelp();
+// What "fretwright-cli COMMAND --help" prints.
+std::string CommandHelp(const Command& c);
 
 // Each capability's entries.
 std::vector<Command> ScoreFileCommands();

@@ -102,7 +102,8 @@ Command EditCommand() {
           "  --place         choose strings and frets so the hand moves little\n"
           "  --resplit       pour the notes into the bars again, tying notes cut at a bar line\n"
           "  --complete      fill short bars with rests; drop trailing rests of bars that run over\n"
-          "\nOUT is written as .fw4 or .fw3 by its extension.\n"};
+          "\nOUT is written as .fw4 or .fw3 by its extension.\n",
+          "fw4 fw3 fwt"};
 }
 
 }  // namespace fw::cli

@@ -84,6 +84,7 @@ std::vector<Command> RenderCommands(ChargeurPartition charger) {
       "  --track N       the track drawn without --multitrack (default 1)\n"
       "  --screen        keep the screen's look: incomplete bars in the bad-bar colour\n"
       "\nThe image is written row by row, so a score of any length needs little memory.\n";
+  render.Files = "fw4 fw3 fwt png bmp";
   render.Run = [charger](const std::vector<std::string>& args) {
     std::string erreur;
     auto demande = LireArgumentsRendu(args, erreur);

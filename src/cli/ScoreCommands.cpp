@@ -319,16 +319,16 @@ constexpr const char* kConvertHelp =
 std::vector<Command> ScoreFileCommands() {
   return {
       {"info", "info FILE [--json]", "summary of a score file (.fw4 .fw3 .fwt)", Info,
-       "Options:\n  --json   print the summary as JSON\n"},
+       "Options:\n  --json   print the summary as JSON\n", "fw4 fw3 fwt"},
       {"dump", "dump FILE", "every stored field of a score file as JSON", Dump,
-       "The fields and their meaning are listed in docs/dump-schema.md.\n"},
+       "The fields and their meaning are listed in docs/dump-schema.md.\n", "fw4 fw3 fwt"},
       {"convert",
        "convert IN OUT [--position-grid N|auto] [--length-grid N] [--lower-octave] [--two-channels] [--no-fold] "
        "[--keep-tuning] [--track N] [--width N] [--tuning T] [--mode 0..4] [--dashes N] [--time N/D] [--strict] "
-       "[--screen] [--multitrack] [--page-size A4|Letter] [--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
+       "[--screen] [--multitrack] [--page-size A4|Letter] [--density spacious|normal|compact] [--soundfont SF2] [--rate HZ] [--bits N] [--metronome]",
        "convert between score versions, MIDI, ASCII tablature, images and audio (.fwt .fw3 .fw4 .mid .midi "
        ".kar .tab .txt .musicxml .xml .mxl in; .fw4 .fw3 .mid .tab .txt .musicxml .xml .mxl .png .bmp .pdf .wav .flac .ogg out)",
-       Convert, kConvertHelp},
+       Convert, kConvertHelp, "fw4 fw3 fwt mid midi kar tab txt musicxml xml mxl png bmp pdf wav flac ogg"},
   };
 }
 

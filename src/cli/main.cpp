@@ -8,20 +8,7 @@
 
 namespace {
 
-void PrintHelp() {
-  std::printf("Usage: fretwright-cli COMMAND [ARGS]\n\n");
-  std::printf("Runs Fretwright's capabilities without a display.\n\nCommands:\n");
-  const auto& commands = fw::cli::Commands();
-  if (commands.empty()) std::printf("  (none in this build)\n");
-  for (const auto& c : commands) std::printf("  %-45s %s\n", c.Usage.c_str(), c.Summary.c_str());
-  std::printf("\nOptions:\n  --help     show this text\n  --version  show the version\n");
-  std::printf("\nExit status: 0 success, 1 a problem with an input or output file, 2 bad usage.\n");
-}
-
-void PrintCommandHelp(const fw::cli::Command& c) {
-  std::printf("Usage: fretwright-cli %s\n\n%s\n", c.Usage.c_str(), c.Summary.c_str());
-  if (!c.Help.empty()) std::printf("\n%s", c.Help.c_str());
-}
+void PrintHelp() { std::fputs(fw::cli::GeneralHelp().c_str(), stdout); }
 
 }  // namespace
 
@@ -48,7 +35,7 @@ int main(int argc, char** argv) {
     // "COMMAND --help" (anywhere after the command) shows that command's usage.
     for (const std::string& a : rest) {
       if (a == "--help" || a == "-h") {
-        PrintCommandHelp(c);
+        std::fputs(fw::cli::CommandHelp(c).c_str(), stdout);
         return fw::cli::EXIT_OK;
       }
     }

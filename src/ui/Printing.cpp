@@ -65,6 +65,8 @@ view::OptionsImpression PrintController::Options() {
   o.Multipiste = fenetre_.Doc().Vue().Multipiste;
   o.Notation = fenetre_.Doc().Vue().NotationVisible;
   o.ForceNbBars = Config().ForceNbBars_Prt;
+  o.Dynamiques = Config().ShowDynamic;
+  o.LetRing = Config().ShowLetRingNotes;
   o.LargeurTexte = view::LargeurTexteImpression();
   return o;
 }

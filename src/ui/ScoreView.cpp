@@ -293,6 +293,12 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
     vue_.BarreV.Position = vue_.BarreH.Position = 0;
     fenetre_.Action("Affichage_Scrolling_Vertical")->setChecked(!v.Horizontal);
     fenetre_.Action("Affichage_Scrolling_Horizontal")->setChecked(v.Horizontal);
+  } else if (n == "Affichage_MontrerDynamique") {
+    Config().ShowDynamic = coche;
+    vue_.Param = ParametresEcran();
+  } else if (n == "Affichage_MontrerLetRing") {
+    Config().ShowLetRingNotes = coche;
+    vue_.Param = ParametresEcran();
   } else if (n == "Affichage_Esp_Regulier") {
     vue_.EspRegulier = coche;
   } else if (n == "Affichage_Proportions_Strictes") {

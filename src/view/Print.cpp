@@ -74,6 +74,8 @@ class Imprimeur {
     const double unite = 1.0 / (pixelsParMm * c_.Zoom());
     if (std::abs(unite / mmPx_ - 1) < 0.01) mmPx_ = unite;
     vue_.Param = ParamPourImpression(o.Param);
+    vue_.Param.ShowDynamic = o.Dynamiques;
+    vue_.Param.ShowLetRingNotes = o.LetRing;
     vue_.ScrollingVertical = true;
     vue_.VueMultipiste = o.Multipiste;
     vue_.StandardNotation = o.Notation;

@@ -21,6 +21,8 @@ struct OptionsImpression {
   bool Multipiste = false;   // every visible track, else the cursor's track
   bool Notation = true;      // the standard notation staff under each row
   int ForceNbBars = 0;       // measures per line, 0: as many as fit
+  bool Dynamiques = false;   // fret numbers greyed by their dynamic, as on screen
+  bool LetRing = false;      // ".." after the fret numbers of let-ring notes, as on screen
   // Width in the painters' pixels of a text in one of the print fonts; without
   // it the layout estimates widths from the font size.
   std::function<double(const fw::FontSetting&, const std::string&)> LargeurTexte;

@@ -300,5 +300,41 @@ TEST_F(ScoreViewTest, DisplayModesLayOutAgainAndKeepTheCursorVisible) {
   EXPECT_GE(w->Partition().CordeEC, 1);
 }
 
+// View > Show Dynamics (F12) and Show Let Ring (F11), pressed on the
+// keyboard: each changes the drawing of a soft let-ring note and its stored
+// setting, and pressing it again brings the first drawing back. Printing
+// follows the same settings.
+TEST_F(ScoreViewTest, ShowDynamicsAndLetRingRedrawAndAreStored) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  v->setFocus();
+  Taper({"5"});
+  cNote* n = w->Partition().MesurePiste(1, 1)->Accord(1)->Note(w->Partition().CordeEC);
+  ASSERT_NE(n, nullptr);
+  n->Nuance = 1;  // ppp: very light grey when dynamics are shown
+  n->EffetsNote = Owned<cEffets_Note>(cEffets_Note{});
+  n->EffetsNote->LetRing = true;
+  w->Doc().Charge();
+  QCoreApplication::processEvents();
+  auto image = [&] {
+    QCoreApplication::processEvents();
+    return v->viewport()->grab().toImage();
+  };
+  const QImage avant = image();
+  struct Cas {
+    Qt::Key touche;
+    bool cConfig::*reglage;
+  };
+  for (const Cas& c : {Cas{Qt::Key_F12, &cConfig::ShowDynamic}, Cas{Qt::Key_F11, &cConfig::ShowLetRingNotes}}) {
+    SCOPED_TRACE(c.touche == Qt::Key_F12 ? "F12" : "F11");
+    QTest::keyClick(w->windowHandle(), c.touche);
+    EXPECT_TRUE(Config().*c.reglage);
+    EXPECT_NE(image(), avant);
+    QTest::keyClick(w->windowHandle(), c.touche);
+    EXPECT_FALSE(Config().*c.reglage);
+    EXPECT_EQ(image(), avant);
+  }
+}
+
 }  // namespace
 }  // namespace fw

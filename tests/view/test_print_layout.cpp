@@ -548,6 +548,38 @@ TEST(PrintPreview, PagesRenderIntoImages) {
   EXPECT_TRUE(RendrePage(s, o, c, static_cast<int>(c.Pages().size()) + 1, 752).isNull());
 }
 
+// Printed pages show dynamics and let ring as the screen does: soft notes
+// lighter, ".." after let-ring frets, only when asked.
+TEST(PrintPreview, DynamicsAndLetRingPrintWhenShown) {
+  AffichageHorsEcran affichage;
+  cPartition s;
+  NouvellePartition(s, 2);
+  MesuresDeNoires(s, 2);
+  for (int m = 1; m <= 2; ++m)
+    for (int a = 1; a <= s.MesurePiste(m, 1)->NbAccords(); ++a)
+      for (int c = 1; c <= MAX_CORDES; ++c)
+        if (cNote* n = s.MesurePiste(m, 1)->Accord(a)->Note(c)) {
+          n->Nuance = 1;
+          n->EffetsNote = Owned<cEffets_Note>(cEffets_Note{});
+          n->EffetsNote->LetRing = true;
+        }
+  OptionsImpression o;
+  o.Notation = false;
+  auto page = [&] {
+    CoucheImpression c(s, o);
+    return RendrePage(s, o, c, 1, 752);
+  };
+  const QImage simple = page();
+  o.Dynamiques = true;
+  const QImage dynamiques = page();
+  o.Dynamiques = false;
+  o.LetRing = true;
+  const QImage letRing = page();
+  EXPECT_NE(dynamiques, simple);
+  EXPECT_NE(letRing, simple);
+  EXPECT_NE(letRing, dynamiques);
+}
+
 // A line holding a single measure still ends with its bar line.
 TEST(PrintPreview, ALoneMeasureClosesItsLine) {
   AffichageHorsEcran affichage;

@@ -246,7 +246,7 @@ void TMainForm::CreerMenus() {
   add(menu(file, mn::kExport, "Export"), {"Fichier_Export_MIDI", "Fichier_Export_FW220", "Fichier_Export_ASCII",
                                          "Fichier_Export_MusicXML", "Fichier_Export_WAVE", "Fichier_Export_BMP"});
   add(file, {"-", "Fichier_Proprietes", "-", "Fichier_Imp_Config", "Fichier_Imp_Apercu", "Fichier_Imprimer", "-",
-             "Fichier_Parcourir", "Fichier_SearchOnTheWeb", "-", "Fichier_Quitter"});
+             "Fichier_Parcourir", "-", "Fichier_Quitter"});
 
   QMenu* edit = menu(nullptr, mn::kEdit, "&Edit");
   add(edit, {"Edition_Annuler", "Edition_Retablir", "-", "Edition_Couper", "Edition_Copier", "Edition_Coller", "-",
@@ -336,7 +336,7 @@ void TMainForm::CreerMenus() {
        "Affichage_ToolBar_TBEffects", "Affichage_ToolBar_TBTrackselector", "-", "Affichage_ToolBar_FretBoard",
        "Affichage_ToolBar_KeyBoard", "-", "Affichage_ToolBar_All", "Affichage_ToolBar_None",
        "Affichage_ToolBar_DefaultPosition", "Affichage_ResetToolBars", "-", "Affichage_FW3Buttons",
-       "Affichage_XPStyle", "Affichage_CustomizeToolBars"});
+       "Affichage_XPStyle"});
 
   QMenu* options = menu(nullptr, mn::kOptions, "Op&tions");
   add(options, {"Options_Preferences", "Options_MIDISetup", "Options_WaveExportSetup", "Options_ControlVolume",

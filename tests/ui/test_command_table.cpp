@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -345,6 +346,36 @@ TEST_F(WindowTest, TrackAreaHeight) {
   EXPECT_EQ(TMainForm::HauteurPistes(3), 114);
   EXPECT_EQ(TMainForm::HauteurPistes(20), 294);
   EXPECT_EQ(TMainForm::HauteurPistes(20, true), 454);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+// Every item of the menus runs something: no command sits greyed out in a
+// menu for want of an operation (the toolbars' pictures are checked above).
+TEST(MenuItems, EveryMenuItemHasAnOperation) {
+  test::FreshStart();
+  test::FakeDialogs dialogs;
+  TMainForm w(&dialogs);
+  int vus = 0;
+  std::function<void(QMenu*)> parcourir = [&](QMenu* m) {
+    for (QAction* a : m->actions()) {
+      if (a->menu()) {
+        parcourir(a->menu());
+        continue;
+      }
+      const CommandDef* d = FindCommand(a->objectName().toStdString());
+      if (!d) continue;  // recent files, languages and markers are made by the window
+      ++vus;
+      EXPECT_NE(d->handler, Handler::None) << d->name;
+    }
+  };
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu()) parcourir(a->menu());
+  EXPECT_GT(vus, 150);
 }
 
 }  // namespace

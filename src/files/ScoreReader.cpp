@@ -22,16 +22,23 @@ class BodyReader {
  public:
   BodyReader(ByteReader& r, cPartition& score, int version) : r_(r), s_(score), v_(version) {}
 
-  void Lire() {
+  // The start of the body: information, tempo, key, channels, and the
+  // numbers of measures and tracks.
+  void LireEntete(int32_t& nbMesures, int32_t& nbPistes) {
     LireInformations();
     s_.Tempo = r_.Entier();
     s_.Tonalite = r_.Entier();
     if (v_ >= VERSION_400) s_.Reserve = r_.Octet();
     LireCanaux();
-    int32_t nbMesures = r_.Entier();
-    int32_t nbPistes = r_.Entier();
+    nbMesures = r_.Entier();
+    nbPistes = r_.Entier();
     if (nbMesures < 1 || nbMesures > MAX_MESURES || nbPistes < 1 || nbPistes > MAX_PISTES)
       throw DamagedFile("measure or track count out of range");
+  }
+
+  void Lire() {
+    int32_t nbMesures = 0, nbPistes = 0;
+    LireEntete(nbMesures, nbPistes);
     // Every header, track and track measure takes bytes: refuse counts the
     // rest of the file cannot hold before building anything for them.
     r_.Exiger(static_cast<size_t>(nbMesures) + kTaillePiste * static_cast<size_t>(nbPistes) +
@@ -379,6 +386,32 @@ bool IsUnknownVersionHeader(std::string_view octets) {
 }
 
 }  // namespace
+
+LoadResult LireEntete(std::string_view octets, EnteteFichier& entete) {
+  LoadResult res;
+  std::optional<int> version = VersionDepuisEntete(TexteEntete(octets.substr(0, TAILLE_ENTETE)));
+  if (!version || *version < VERSION_300) {
+    // No header of these versions, or an old file, small enough to read whole.
+    cPartition score;
+    res = LireScore(octets, score);
+    if (res.Status != LoadStatus::Ok) return res;
+    entete = EnteteFichier{res.Version, score.Informations, score.Tempo, score.NbMesures(), score.NbPistes()};
+    return res;
+  }
+  res.Version = *version;
+  res.LooksLikeScoreFile = true;
+  try {
+    ByteReader r(octets);
+    r.Sauter(TAILLE_ENTETE);
+    cPartition score;
+    int32_t nbMesures = 0, nbPistes = 0;
+    BodyReader(r, score, *version).LireEntete(nbMesures, nbPistes);
+    entete = EnteteFichier{*version, std::move(score.Informations), score.Tempo, nbMesures, nbPistes};
+  } catch (const DamagedFile&) {
+    res.Status = LoadStatus::Incorrect;
+  }
+  return res;
+}
 
 LoadResult LireScore(std::string_view octets, cPartition& score) {
   LoadResult res;

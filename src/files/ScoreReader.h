@@ -28,6 +28,21 @@ struct LoadResult {
 // caller turns it back into a new score.
 LoadResult LireScore(std::string_view octets, cPartition& score);
 
+// What the start of a score file says, for lists of files: its version,
+// information, tempo and the numbers of measures and tracks.
+struct EnteteFichier {
+  int Version = 0;
+  cInformations Informations;
+  int Tempo = 0;
+  int NbMesures = 0;
+  int NbPistes = 0;
+};
+
+// Reads only that start (versions 1 and 2, which are small, are read whole);
+// `octets` may be the first part of the file. A start cut short reads as
+// Incorrect.
+LoadResult LireEntete(std::string_view octets, EnteteFichier& entete);
+
 // The body of versions 3.00 and later: information through track measures.
 void LireCorps(ByteReader& r, cPartition& score, int version);
 

@@ -11,8 +11,11 @@
 
 #include "files/AsciiTabImport.h"
 #include "files/MusicXml.h"
+#include "files/ScoreFiles.h"
 #include "files/ScoreReader.h"
+#include "midi/Import.h"
 #include "midi/Smf.h"
+#include "tools/StringPlacement.h"
 
 namespace fw::files {
 
@@ -196,6 +199,63 @@ std::optional<FicheFichier> LireFiche(const fs::path& chemin) {
       break;
   }
   return f;
+}
+
+bool LireFichierListe(const fs::path& chemin, cPartition& score, std::string& erreur) {
+  const std::optional<SorteFichier> sorte = SorteDepuisNom(chemin);
+  RecreerPartition(score, {});
+  erreur.clear();
+  switch (sorte.value_or(SorteFichier::Partition)) {
+    case SorteFichier::Partition: {
+      std::error_code ec;
+      const auto taille = fs::file_size(chemin, ec);
+      const std::optional<std::string> octets =
+          ec || taille > kTaillePartitionMax ? std::nullopt : Debut(chemin, static_cast<size_t>(taille));
+      if (!octets) {
+        erreur = "cannot be read";
+        return false;
+      }
+      if (LireScore(*octets, score).Status != LoadStatus::Ok) {
+        RecreerPartition(score, {});
+        erreur = "damaged or not a score file";
+        return false;
+      }
+      return true;
+    }
+    case SorteFichier::Midi: {
+      cImportMidi import;
+      if (!import.ListerPistesMidi(chemin.string()) || import.Entrees.empty()) {
+        erreur = import.Detail.empty() ? "no track to import" : import.Detail;
+        return false;
+      }
+      OptionsImport options;
+      options.GrillePosition = 0;  // chosen track by track
+      import.ImportRapide(score, options, [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& p) {
+        PlaceStrings(s, t, a, b, p);
+      });
+      if (!import.Erreur.empty()) erreur = import.Detail;
+      return import.Erreur.empty();
+    }
+    case SorteFichier::Tablature: {
+      const std::optional<std::string> texte = LireFichierASCII(chemin);
+      if (!texte) {
+        erreur = "cannot be read";
+        return false;
+      }
+      const ResultatImportASCII r = ImporterASCII(score, 1, *texte, OptionsImportASCII{});
+      if (r.Erreur != ErreurImportASCII::Aucune || r.NbAccords == 0) {
+        RecreerPartition(score, {});
+        erreur = "no tablature the import can read";
+        return false;
+      }
+      return true;
+    }
+    case SorteFichier::MusicXml: {
+      RapportMusicXml rapport;
+      return LireFichierMusicXml(chemin, score, rapport, erreur);
+    }
+  }
+  return false;
 }
 
 }  // namespace fw::files

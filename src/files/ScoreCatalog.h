@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace fw {
+class cPartition;
+}
+
 namespace fw::files {
 
 enum class SorteFichier { Partition, Midi, Tablature, MusicXml };
@@ -42,5 +46,10 @@ std::vector<std::filesystem::path> ListerFichiers(const std::filesystem::path& d
 // the file is not of its kind after all (a .txt without tablature, an .xml
 // that is no MusicXML).
 std::optional<FicheFichier> LireFiche(const std::filesystem::path& chemin);
+
+// Reads a listed file whole into `score`: a score file as it is, an import
+// as the quick import makes it (MIDI with its strings placed, a tablature
+// into one six-string track, MusicXML). False with a one-line reason.
+bool LireFichierListe(const std::filesystem::path& chemin, cPartition& score, std::string& erreur);
 
 }  // namespace fw::files

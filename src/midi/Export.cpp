@@ -93,4 +93,22 @@ bool ExporterMidi(const cPartition& score, const std::string& chemin, const Midi
   return w.Enregistrer(chemin, erreur);
 }
 
+std::vector<SmfEvenement> DebutEnMessages(const cPartition& score, int nbMesures, int& usParNoire) {
+  usParNoire = 60000000 / std::max(1, score.Tempo);
+  cPartition debut;
+  debut.CopierDepuis(score);
+  while (debut.NbMesures() > std::max(1, nbMesures)) debut.SupprimerMesure(debut.NbMesures());
+  MidiOptions options;
+  options.ExportRepeats = false;
+  cMidi midi(options);
+  const std::vector<uint8_t> octets = ConstruireExportMidi(debut, midi).Octets();
+  const SmfLecture lu = LireSmf(octets);
+  std::vector<SmfEvenement> messages;
+  if (!lu.Fichier) return messages;
+  for (const SmfPiste& p : lu.Fichier->Pistes) messages.insert(messages.end(), p.Evenements.begin(), p.Evenements.end());
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const SmfEvenement& a, const SmfEvenement& b) { return a.Temps < b.Temps; });
+  return messages;
+}
+
 }  // namespace fw

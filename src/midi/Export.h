@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "midi/Generator.h"
 #include "midi/Smf.h"
@@ -17,5 +18,11 @@ cEcritureSmf ConstruireExportMidi(const cPartition& score, cMidi& midi);
 // file cannot be written.
 bool ExporterMidi(const cPartition& score, const std::string& chemin, const MidiOptions& options,
                   std::string* erreur = nullptr);
+
+// The first `nbMesures` bars of `score` (played once, repeats left out) as
+// the messages playback sends, every track in one list by time, in ticks of
+// 480 a quarter note: a short listen to a score that is not the one being
+// edited. `usParNoire` receives the score's tempo.
+std::vector<SmfEvenement> DebutEnMessages(const cPartition& score, int nbMesures, int& usParNoire);
 
 }  // namespace fw

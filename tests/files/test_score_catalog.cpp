@@ -99,6 +99,34 @@ TEST_F(ScoreCatalog, ListsEveryKindWithWhatItsStartSays) {
   }
 }
 
+// Every kind listed is read whole for the preview; a damaged one says so.
+TEST_F(ScoreCatalog, ListedFilesReadWholeForThePreview) {
+  test::EcrireOctets(dir / "night.fw4", files::EcrireScore(band, 406));
+  ASSERT_TRUE(ExporterMidi(band, (dir / "night.mid").string(), MidiOptions{}));
+  test::EcrireOctets(dir / "riff.tab", "e|--0--3--|\nB|--1--0--|\nG|--0--0--|\nD|--2--0--|\nA|--3--2--|\nE|-----3--|\n");
+  files::RapportMusicXml rapport;
+  std::string erreur;
+  ASSERT_TRUE(files::EcrireFichierMusicXml(band, dir / "night.musicxml", rapport, erreur)) << erreur;
+  test::EcrireOctets(dir / "cut.fw4", files::EcrireScore(band, 406).substr(0, 2000));
+  struct Cas {
+    const char* nom;
+    bool lu;
+    int pistes;
+  };
+  for (const Cas& c : {Cas{"night.fw4", true, band.NbPistes()}, Cas{"night.mid", true, band.NbPistes()},
+                       Cas{"riff.tab", true, 1}, Cas{"night.musicxml", true, band.NbPistes()}, Cas{"cut.fw4", false, 0}}) {
+    SCOPED_TRACE(c.nom);
+    cPartition s;
+    EXPECT_EQ(files::LireFichierListe(dir / c.nom, s, erreur), c.lu) << erreur;
+    if (c.lu) {
+      EXPECT_EQ(s.NbPistes(), c.pistes);
+      EXPECT_GE(s.NbMesures(), 2);
+    } else {
+      EXPECT_FALSE(erreur.empty());
+    }
+  }
+}
+
 // A header longer than the part read first (a long notice) is read whole.
 TEST_F(ScoreCatalog, ALongHeaderIsReadWhole) {
   for (int i = 0; i < 3000; ++i) band.Informations.Notice.push_back("A notice line long enough to count " + std::to_string(i));

@@ -103,6 +103,26 @@ TEST(Export, RepeatsFollowTheSwitch) {
   EXPECT_EQ(NotesOn(Exporter(p, o).Pistes[1]), 4 * 3);
 }
 
+// A short listen: the first bars only, played once, every track in one list by time.
+TEST(Export, TheFirstBarsAsMessages) {
+  cPartition p;
+  Partition(p, 2, 6);
+  p.Tempo = 100;
+  p.Mesure(1)->RepetDebut = true;
+  p.Mesure(2)->NbRenv = 3;
+  int us = 0;
+  const std::vector<SmfEvenement> m = DebutEnMessages(p, 2, us);
+  EXPECT_EQ(us, 600000);
+  int notes = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    if ((m[i].Status & 0xF0) == 0x90 && m[i].Data2 > 0) ++notes;
+    EXPECT_LE(m[i].Temps, 2u * 1920u);
+    if (i > 0) EXPECT_GE(m[i].Temps, m[i - 1].Temps);
+  }
+  EXPECT_EQ(notes, 2 * 2 * 4);  // two tracks, two bars of four quarter notes, no repeat
+  EXPECT_EQ(p.NbMesures(), 6);  // the score itself is left whole
+}
+
 TEST(Export, TimeSignatureChangesAndTheTempoMap) {
   cPartition p;
   Partition(p, 1, 6);

@@ -315,6 +315,20 @@ bool WriteWindowPosition(std::string_view key, std::string_view value) {
   return UpdateConfigFile([&](IniFile& ini) { ini.WriteString(kWindowPosition, key, value); });
 }
 
+constexpr std::string_view kBrowser = "Browser";
+
+BrowserSettings ReadBrowserSettings() {
+  IniFile ini(ConfigFilePath());
+  return {ini.ReadString(kBrowser, "Directory", ""), ini.ReadBool(kBrowser, "JumpAfter", true)};
+}
+
+bool WriteBrowserSettings(const BrowserSettings& b) {
+  return UpdateConfigFile([&](IniFile& ini) {
+    ini.WriteString(kBrowser, "Directory", b.Directory);
+    ini.WriteBool(kBrowser, "JumpAfter", b.JumpAfter);
+  });
+}
+
 cConfig& Config() {
   static cConfig config;
   return config;

@@ -186,6 +186,15 @@ bool WriteRunningFlag(bool running);
 std::string ReadWindowPosition(std::string_view key);
 bool WriteWindowPosition(std::string_view key, std::string_view value);
 
+// The score browser's own keys (section "Browser"), written at once: the
+// folder it lists and whether it closes once a score is opened.
+struct BrowserSettings {
+  std::string Directory;
+  bool JumpAfter = true;
+};
+BrowserSettings ReadBrowserSettings();
+bool WriteBrowserSettings(const BrowserSettings& b);
+
 // The process-wide settings of the editor.
 cConfig& Config();
 

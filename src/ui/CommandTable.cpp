@@ -62,7 +62,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0, L::Fichier, H::Impression},
     {"Fichier_Quitter", "E&xit", "Ctrl+Q", 0, L::Fichier, H::Quitter},
     {"Options_Preferences", "Preferences...", "F7", 0, L::Fichier, H::Dialogues},
-    {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0, L::Fichier},
+    {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0, L::Fichier, H::Dialogues},
     {"Fichier_SearchOnTheWeb", "Search on the Web...", "", 0, L::Fichier},
     {"Fichier_Export_WAVE", "WAVE File...", "", 0, L::Fichier, H::ExportAudio},
     {"Fichier_Export_BMP", "BMP Image File...", "", 0, L::Fichier, H::Impression},

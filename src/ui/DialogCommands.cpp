@@ -18,6 +18,7 @@
 #include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
+#include "ui/ScoreBrowser.h"
 #include "ui/ToolDialogs.h"
 #include "ui/TrackDialogs.h"
 
@@ -71,6 +72,31 @@ void DialogCommands::Executer(const CommandDef& def) {
   if (n == "Fichier_Import_MusicXML") return ImporterMusicXml();
   if (n == "Fichier_Export_MusicXML") return ExporterMusicXml();
   if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
+  if (n == "Fichier_Parcourir") return Parcourir();
+}
+
+void DialogCommands::Parcourir() {
+  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  TFBrowser d(&fenetre_);
+  // A score opens from the browser; an import closes it first, its own
+  // window taking over.
+  QString aImporter;
+  d.Ouvrir = [this, &d, &aImporter](const QString& chemin) {
+    if (TypeImport(chemin) != Import::Aucun) {
+      aImporter = chemin;
+      d.accept();
+      return true;
+    }
+    return fenetre_.OuvrirFichier(chemin);
+  };
+  d.Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->JouerMessages(messages, us);
+  };
+  d.Arreter = [this] {
+    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  };
+  Montrer(d);
+  if (!aImporter.isEmpty()) Importer(aImporter);
 }
 
 void DialogCommands::ShowError(const std::string& titre, const std::string& texte) {

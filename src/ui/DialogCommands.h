@@ -46,6 +46,8 @@ class DialogCommands : public QObject {
   enum class Import { Aucun, Midi, Ascii, MusicXml };
   static Import TypeImport(const QString& chemin);
   void Importer(const QString& chemin);
+  // File > Browser.
+  void Parcourir();
 
   // The preferences, opened on `page` (TFPref::Onglet).
   void Preferences(int page = 0);

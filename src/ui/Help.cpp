@@ -64,6 +64,7 @@ constexpr HelpTopic kTopics[] = {
     {"TFMIDISetup", "playback.html", "midi-setup"},
     {"TFSpeedTrainer", "playback.html", "speed-trainer"},
     {"TFWaveExportSetup", "playback.html", "audio-export"},
+    {"TFBrowser", "files.html", "browser"},
     // printing and export
     {"TFImprimer", "printing-export.html", "print"},
     {"TFApercuAvImp", "printing-export.html", "preview"},

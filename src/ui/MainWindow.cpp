@@ -335,8 +335,7 @@ void TMainForm::CreerMenus() {
        "Affichage_ToolBar_TBBeatDuration", "Affichage_ToolBar_TBNoteDuration", "Affichage_ToolBar_TBNote",
        "Affichage_ToolBar_TBEffects", "Affichage_ToolBar_TBTrackselector", "-", "Affichage_ToolBar_FretBoard",
        "Affichage_ToolBar_KeyBoard", "-", "Affichage_ToolBar_All", "Affichage_ToolBar_None",
-       "Affichage_ToolBar_DefaultPosition", "Affichage_ResetToolBars", "-", "Affichage_FW3Buttons",
-       "Affichage_XPStyle"});
+       "Affichage_ToolBar_DefaultPosition", "Affichage_ResetToolBars"});
 
   QMenu* options = menu(nullptr, mn::kOptions, "Op&tions");
   add(options, {"Options_Preferences", "Options_MIDISetup", "Options_WaveExportSetup", "Options_ControlVolume",

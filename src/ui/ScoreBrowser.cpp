@@ -137,7 +137,7 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
   apercu_ = new QLabel(this);
   apercu_->setObjectName("Apercu");
   apercu_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  apercu_->setMinimumHeight(120);
+  apercu_->setMinimumHeight(150);
   apercu_->setBackgroundRole(QPalette::Base);
   apercu_->setAutoFillBackground(true);
   apercu_->setWordWrap(true);
@@ -147,6 +147,7 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
   partage->setStretchFactor(0, 3);
   partage->setStretchFactor(1, 1);
   partage->setChildrenCollapsible(false);
+  partage->setSizes({380, 190});
 
   etat_ = new QLabel(this);
   etat_->setObjectName("Etat");
@@ -327,7 +328,11 @@ void TFBrowser::SelectionChangee() {
   o.Largeur = std::max(300, apercu_->width() - 4);
   o.Piste = 1;
   o.Clean = true;
-  const QImage image = view::RendreImage(score, view::ParamEcran(Config().ParamEcran), o);
+  QImage image = view::RendreImage(score, view::ParamEcran(Config().ParamEcran), o);
+  // A picture taller than the box is shrunk to fit it whole.
+  const int haut = apercu_->height() - 4;
+  if (image.height() > haut && haut > 40)
+    image = image.scaled(image.width(), haut, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   apercu_->setPixmap(QPixmap::fromImage(image));
 }
 

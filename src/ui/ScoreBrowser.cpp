@@ -132,7 +132,7 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
   liste_->header()->setStretchLastSection(true);
   liste_->setColumnWidth(Titre, 220);
   liste_->setColumnWidth(Artiste, 150);
-  for (int c : {Pistes, Mesures, Tempo}) liste_->setColumnWidth(c, 60);
+  for (int c : {Pistes, Mesures, Tempo}) liste_->setColumnWidth(c, 72);
 
   apercu_ = new QLabel(this);
   apercu_->setObjectName("Apercu");

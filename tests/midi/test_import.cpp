@@ -481,6 +481,27 @@ TEST(Import, QuickImportTakesTheLibraryTuningThatPlacesTheLowNotes) {
   }
 }
 
+// The tuning is checked against the chords of the whole track, not only its
+// lowest notes: drop D reaches the low D but leaves the chord D A D F# C F#
+// no string for its F# (the G string is above it); open D plays every note.
+TEST(Import, QuickImportTuningPlaysTheChordsOfTheTrack) {
+  std::vector<NoteF> notes = {{0, 38, 480}};
+  for (uint32_t cle : {38u, 45u, 50u, 54u, 60u, 66u}) notes.push_back({480, cle, 960});
+  notes.push_back({1440, 62, 480});
+  OptionsImport o;
+  o.Accordages = {{"Standard", {40, 45, 50, 55, 59, 64}},     {"Drop D", {38, 45, 50, 55, 59, 64}},
+                  {"Double drop D", {38, 45, 50, 55, 59, 62}}, {"Whole step down", {38, 43, 48, 53, 57, 62}},
+                  {"Open D", {38, 45, 50, 54, 57, 62}},        {"Open G", {38, 43, 50, 55, 59, 62}}};
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Guitar", notes}}), "x.mid"));
+  cPartition p;
+  imp.ImportRapide(p, o);
+  ASSERT_EQ(imp.Rapports.size(), 1u);
+  EXPECT_EQ(imp.Rapports[0].Accordage, "Open D");
+  EXPECT_EQ(imp.Rapports[0].Ecrites, 8);
+  EXPECT_EQ(Cles(p, 1, 1, 2), (std::vector<int>{38, 45, 50, 54, 60, 66}));
+}
+
 // The automatic grid: 32nds of a tremolo stay 32nds, eighth triplets become
 // triplets, and music that fits no grid gets the usual 16th grid, 32nds where
 // 16ths would merge two notes (the report names the finest grid used).

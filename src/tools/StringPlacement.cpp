@@ -53,8 +53,10 @@ constexpr double kRepete = 0.8;          // a note repeated on another string
 constexpr double kBarre = 0.5;           // laying a barre
 constexpr double kDoigtsManquants = 40;  // per finger beyond four
 constexpr double kHorsManche = 1000;     // per fret beyond the instrument's neck
+constexpr double kNotePerdue = 1e6;      // a note no string is left for
 constexpr double kLiaisonRompue = 1e9;   // a tie that cannot follow its note: only when nothing else can
 constexpr size_t kMaxDoigtes = 24;       // fingerings kept per beat
+constexpr int kEcartSuivi = 7;           // the widest shape worth looking at, in frets
 
 // Stretch of a shape spanning d frets from fret mn: nothing to speak of
 // within the hand's four frets, then quickly harder, a little easier high on
@@ -220,11 +222,15 @@ class Placer {
     const int k = static_cast<int>(t.items.size());
     for (int j = 0; j < k; ++j) pitches[j] = t.items[j].pitch;
     t.target = MostPlayable(pitches, k, libres);
-    std::vector<Doigte> tous;
+    std::vector<Doigte>& tous = tous_;
+    tous.clear();
     std::array<int8_t, MAX_CORDES> assign{};
     // Depth-first over the items, strings from 1 upwards; an item may also
     // get no string when it cannot reach the target anyway (a lost note).
-    auto rec = [&](auto&& self, int j, unsigned used, int count) -> void {
+    // Shapes spanning more frets than a hand can stretch are not followed,
+    // unless no other shape keeps the notes.
+    int ecartMax = kEcartSuivi;
+    auto rec = [&](auto&& self, int j, unsigned used, int count, int mn, int mx) -> void {
       if (count + (k - j) < t.target) return;
       if (j == k) {
         if (count == t.target) tous.push_back(Shape(t, assign));
@@ -233,54 +239,123 @@ class Placer {
       const Item& it = t.items[j];
       for (int s = 1; s <= n; ++s) {
         if (!(libres & (1u << s)) || (used & (1u << s)) || !Playable(it.pitch, s)) continue;
+        // Ties go wherever their notes went: never left out for their span.
+        const int f = it.tie ? 0 : Fret(it.pitch, s);
+        const int mn2 = f > 0 ? std::min(mn, f) : mn;
+        const int mx2 = f > 0 ? std::max(mx, f) : mx;
+        if (mx2 > 0 && mx2 - mn2 > ecartMax) continue;
         assign[j] = static_cast<int8_t>(s);
-        self(self, j + 1, used | (1u << s), count + 1);
+        self(self, j + 1, used | (1u << s), count + 1, mn2, mx2);
       }
       assign[j] = 0;
-      self(self, j + 1, used, count);
+      self(self, j + 1, used, count, mn, mx);
     };
-    rec(rec, 0, 0u, 0);
-    // The cheapest shapes, each with the height it would be played at.
-    std::stable_sort(tous.begin(), tous.end(), [](const Doigte& x, const Doigte& y) {
-      const double hx = x.cout + (x.lo <= x.hi ? kHauteur * x.lo : 0);
-      const double hy = y.cout + (y.lo <= y.hi ? kHauteur * y.lo : 0);
-      return hx < hy;
-    });
-    if (tous.size() <= kMaxDoigtes) {
-      t.doigtes = std::move(tous);
-      return;
+    rec(rec, 0, 0u, 0, std::numeric_limits<int>::max(), 0);
+    if (tous.empty()) {
+      ecartMax = std::numeric_limits<int>::max();
+      rec(rec, 0, 0u, 0, std::numeric_limits<int>::max(), 0);
     }
-    t.doigtes.assign(tous.begin(), tous.begin() + kMaxDoigtes);
-    // The fingering as written is always kept: beat after beat it lets every
-    // tie follow its note without losing one.
+    // The fingering as written, when it keeps the notes: beat after beat it
+    // lets every tie follow its note without losing one.
     const auto ecrit = [&](const Doigte& d) {
       for (size_t j = 0; j < t.items.size(); ++j)
         if (d.corde[j] != t.items[j].from) return false;
       return true;
     };
-    if (std::none_of(t.doigtes.begin(), t.doigtes.end(), ecrit)) {
-      const auto it = std::find_if(tous.begin() + kMaxDoigtes, tous.end(), ecrit);
-      if (it != tous.end()) t.doigtes.push_back(*it);
+    if (std::none_of(tous.begin(), tous.end(), ecrit)) {
+      std::array<int8_t, MAX_CORDES> tel{};
+      int jouables = 0;
+      for (int j = 0; j < k; ++j) {
+        tel[j] = static_cast<int8_t>(t.items[j].from);
+        jouables += Playable(t.items[j].pitch, t.items[j].from) && (libres & (1u << t.items[j].from)) ? 1 : 0;
+      }
+      if (jouables == t.target && jouables == k) tous.push_back(Shape(t, tel));
     }
-    // Ties must be able to follow their notes whichever fingering the
-    // previous beat takes: the best fingering that fits each of those is kept
-    // too.
+    // The cheapest shapes, each with the height it would be played at.
+    const auto cle = [](const Doigte& x) { return x.cout + (x.lo <= x.hi ? kHauteur * x.lo : 0); };
     bool liees = false;
     for (const Item& it : t.items) liees = liees || it.tie;
-    if (!liees || !prec) return;
     const auto suit = [&](const Doigte& d, const Doigte& p) {
       for (size_t j = 0; j < t.items.size(); ++j)
         if (t.items[j].tie && d.corde[j] != p.corde[static_cast<size_t>(t.items[j].origin)]) return false;
       return true;
     };
+    if (tous.size() <= kMaxDoigtes) {
+      std::stable_sort(tous.begin(), tous.end(), [&](const Doigte& x, const Doigte& y) { return cle(x) < cle(y); });
+      t.doigtes = tous;
+      if (liees && prec)
+        for (const Doigte& p : prec->doigtes)
+          if (std::none_of(t.doigtes.begin(), t.doigtes.end(), [&](const Doigte& d) { return suit(d, p); }))
+            FollowingFingering(t, p, libres);
+      return;
+    }
+    std::vector<size_t> ordre(tous.size());
+    for (size_t x = 0; x < ordre.size(); ++x) ordre[x] = x;
+    std::partial_sort(ordre.begin(), ordre.begin() + kMaxDoigtes, ordre.end(), [&](size_t x, size_t y) {
+      const double cx = cle(tous[x]), cy = cle(tous[y]);
+      return cx < cy || (cx == cy && x < y);
+    });
+    t.doigtes.clear();
+    t.doigtes.reserve(kMaxDoigtes + 4);
+    for (size_t x = 0; x < kMaxDoigtes; ++x) t.doigtes.push_back(tous[ordre[x]]);
+    if (std::none_of(t.doigtes.begin(), t.doigtes.end(), ecrit)) {
+      const auto it = std::find_if(tous.begin(), tous.end(), ecrit);
+      if (it != tous.end()) t.doigtes.push_back(*it);
+    }
+    // Ties must be able to follow their notes whichever fingering the
+    // previous beat takes: the best fingering that fits each of those is kept
+    // too.
+    if (!liees || !prec) return;
     for (const Doigte& p : prec->doigtes) {
       if (std::any_of(t.doigtes.begin(), t.doigtes.end(), [&](const Doigte& d) { return suit(d, p); })) continue;
-      for (size_t x = kMaxDoigtes; x < tous.size(); ++x)
-        if (suit(tous[x], p)) {
-          t.doigtes.push_back(tous[x]);
-          break;
-        }
+      size_t meilleur = ordre.size();
+      for (size_t x = kMaxDoigtes; x < ordre.size(); ++x)
+        if (suit(tous[ordre[x]], p) && (meilleur == ordre.size() || cle(tous[ordre[x]]) < cle(tous[ordre[meilleur]])))
+          meilleur = x;
+      if (meilleur < ordre.size()) {
+        t.doigtes.push_back(tous[ordre[meilleur]]);
+        continue;
+      }
+      FollowingFingering(t, p, libres);
     }
+  }
+
+  // When no fingering of the beat lets its ties follow their notes as the
+  // previous beat's fingering p places them: the best one that does, even if
+  // it must leave notes out (a tie left behind would be worse).
+  void FollowingFingering(Temps& t, const Doigte& p, unsigned libres) {
+    const int k = static_cast<int>(t.items.size());
+    const int n = StringsOf(*beats_[t.beat]);
+    std::array<int8_t, MAX_CORDES> assign{};
+    Doigte meilleur;
+    bool trouve = false;
+    auto rec = [&](auto&& self, int j, unsigned used) -> void {
+      if (j == k) {
+        Doigte d = Shape(t, assign);
+        if (!trouve || d.cout < meilleur.cout) {
+          meilleur = d;
+          trouve = true;
+        }
+        return;
+      }
+      const Item& it = t.items[j];
+      if (it.tie) {
+        const int s = p.corde[static_cast<size_t>(it.origin)];
+        if (s == 0 || (used & (1u << s)) || !(libres & (1u << s)) || !Playable(it.pitch, s)) return;
+        assign[j] = static_cast<int8_t>(s);
+        self(self, j + 1, used | (1u << s));
+        return;
+      }
+      for (int s = 1; s <= n; ++s) {
+        if (!(libres & (1u << s)) || (used & (1u << s)) || !Playable(it.pitch, s)) continue;
+        assign[j] = static_cast<int8_t>(s);
+        self(self, j + 1, used | (1u << s));
+      }
+      assign[j] = 0;
+      self(self, j + 1, used);
+    };
+    rec(rec, 0, 0u);
+    if (trouve) t.doigtes.push_back(meilleur);
   }
 
   // A fingering's own cost and what its neighbours need to know of it.
@@ -324,6 +399,9 @@ class Placer {
     // top, is played in every position.
     if (d.nbFrappees >= 2 && d.basseOuverte && d.chantPitch - d.bassePitch >= 12) --d.ouvertes;
     d.cout += kCaseAppuyee * appuyees;
+    int placees = 0;
+    for (size_t j = 0; j < t.items.size(); ++j) placees += assign[j] != 0 ? 1 : 0;
+    if (placees < t.target) d.cout += kNotePerdue * (t.target - placees);
     if (appuyees == 0) {
       d.lo = 1;
       d.hi = 0;
@@ -509,8 +587,10 @@ class Placer {
           E.assign(cout[static_cast<size_t>(prec)].begin() + static_cast<long>(q * H),
                    cout[static_cast<size_t>(prec)].begin() + static_cast<long>((q + 1) * H));
           // Distance transform: min over h' of E[h'] + pas * |h - h'|.
-          std::vector<double> D(E);
-          std::vector<int> A(static_cast<size_t>(H));
+          std::vector<double>& D = dt_;
+          std::vector<int>& A = dtArg_;
+          D = E;
+          A.resize(static_cast<size_t>(H));
           for (int h = 0; h < H; ++h) A[static_cast<size_t>(h)] = h;
           for (int h = 1; h < H; ++h)
             if (D[static_cast<size_t>(h - 1)] + pas < D[static_cast<size_t>(h)]) {
@@ -711,6 +791,9 @@ class Placer {
   std::vector<Temps> temps_;    // the beats of the range
   std::vector<int> choix_;      // by beat of the range: its chosen fingering, -1 none
   int maxPos_ = MAX_FRET;       // the highest hand position
+  std::vector<Doigte> tous_;    // work list of the fingerings of a beat
+  std::vector<double> dt_;      // work lists of the distance transform
+  std::vector<int> dtArg_;
   // The beat before the range: what it struck and where the hand was.
   Doigte avant_;
   bool avantConnu_ = false;

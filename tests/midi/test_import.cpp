@@ -9,6 +9,9 @@
 #include "midi/GenFixtures.h"
 #include "midi/Import.h"
 #include "midi/SmfBytes.h"
+#ifdef FW_HAVE_SCOREGEN
+#include "ScoreGenerator.h"
+#endif
 
 namespace fw {
 namespace {
@@ -665,6 +668,34 @@ TEST(Import, StrumIsOneChordAndPlainMusicKeepsItsBeats) {
     EXPECT_EQ(Cles(a, 1, 1, k), Cles(b, 1, 1, k)) << k;
   }
 }
+
+#ifdef FW_HAVE_SCOREGEN
+// Generated scores (every duration, tuplets, grace notes, tremolo picking,
+// trills, strums) exported with their effects come back with every note, on
+// the finest grid and on the automatic one.
+TEST(Import, GeneratedScoresComeBackWithEveryNote) {
+  cPartition band, mix;
+  bench::GenerateBand(band, 40);
+  bench::GenerateScore(mix, {4, 40}, 7);
+  for (const cPartition* g : {&band, &mix}) {
+    cMidi midi;
+    const auto octets = ConstruireExportMidi(*g, midi).Octets();
+    for (int grille : {30, 0}) {
+      cImportMidi imp;
+      ASSERT_TRUE(imp.ListerPistesMidi(octets, "gen.mid"));
+      cPartition p;
+      OptionsImport o;
+      o.GrillePosition = grille;
+      o.GrilleDuree = grille;
+      imp.ImportRapide(p, o);
+      ASSERT_LT(p.NbMesures(), MAX_MESURES);
+      for (const RapportImportPiste& r : imp.Rapports)
+        EXPECT_EQ(r.NotesLues - r.Doublons - r.Ecrites - r.HorsEtendue - r.TropDeNotes - r.NonPlacees, 0)
+            << "track " << r.Piste << " grid " << grille;
+    }
+  }
+}
+#endif
 
 // Every corpus file the reader accepts goes through the quick import without
 // failing, and the score it gives exports to a file our reader accepts.

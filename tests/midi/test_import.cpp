@@ -92,6 +92,17 @@ std::vector<int> Cles(const cPartition& p, int m, int t, int b) {
   return r;
 }
 
+// One track of notes imported into track 1 of p with the given grids (0:
+// automatic).
+void ImporterNotes(cImportMidi& imp, cPartition& p, const std::vector<NoteF>& notes, int grille = 0, int duree = 0) {
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
+  test::NouvellePartition(p);
+  OptionsImport o;
+  o.GrillePosition = grille;
+  o.GrilleDuree = duree;
+  imp.ImporterPistes(p, 1, {0}, o);
+}
+
 TEST(Import, Format0ListsChannelsInOrderOfFirstSound) {
   cImportMidi imp;
   ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat0(), "song.mid"));
@@ -526,13 +537,8 @@ TEST(Import, AutomaticGridKeepsFastNotesAndWritesTriplets) {
     for (int i = 0; i < 6; ++i)
       notes.push_back({static_cast<uint32_t>(i * c.ecart), static_cast<uint32_t>(60 + i), static_cast<uint32_t>(c.ecart)});
     cImportMidi imp;
-    ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
     cPartition p;
-    test::NouvellePartition(p);
-    OptionsImport o;
-    o.GrillePosition = 0;
-    o.GrilleDuree = 0;
-    imp.ImporterPistes(p, 1, {0}, o);
+    ImporterNotes(imp, p, notes);
     ASSERT_EQ(imp.Rapports.size(), 1u);
     EXPECT_EQ(imp.Rapports[0].Grille, c.grille) << c.quoi;
     if (c.duree == -9) continue;
@@ -609,14 +615,10 @@ TEST(Import, GridKeepsEveryNoteQuarterByQuarter) {
   for (const Case& c : cases) {
     const std::vector<NoteF> notes = Notes(c.suites);
     cImportMidi imp;
-    ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
     cPartition p;
-    test::NouvellePartition(p);
-    OptionsImport o;
-    o.GrillePosition = c.grille;
-    o.GrilleDuree = c.grille == 0 ? 0 : 60;
-    o.ReplierOctaves = false;
-    EXPECT_EQ(imp.ImporterPistes(p, 1, {0}, o), static_cast<int>(notes.size())) << c.quoi;
+    ImporterNotes(imp, p, notes, c.grille, c.grille == 0 ? 0 : 60);
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    EXPECT_EQ(imp.Rapports[0].NotesLues, static_cast<int>(notes.size())) << c.quoi;
     const auto frappees = NotesFrappees(p, 1);
     std::vector<std::pair<double, int>> lues;
     for (const NoteF& n : notes) lues.push_back({n.t, static_cast<int>(n.cle)});
@@ -636,14 +638,8 @@ TEST(Import, GridKeepsEveryNoteQuarterByQuarter) {
 // the coarsest grid that holds it always gave.
 TEST(Import, StrumIsOneChordAndPlainMusicKeepsItsBeats) {
   cImportMidi imp;
-  ASSERT_TRUE(imp.ListerPistesMidi(
-      FichierFormat1({{"Lead", {{0, 40, 960}, {8, 47, 952}, {16, 52, 944}, {24, 56, 936}, {960, 64, 480}}}}), "x.mid"));
   cPartition p;
-  test::NouvellePartition(p);
-  OptionsImport o;
-  o.GrillePosition = 0;
-  o.GrilleDuree = 0;
-  imp.ImporterPistes(p, 1, {0}, o);
+  ImporterNotes(imp, p, {{0, 40, 960}, {8, 47, 952}, {16, 52, 944}, {24, 56, 936}, {960, 64, 480}});
   EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{40, 47, 52, 56}));
   EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->DureeTicks, 960);
   EXPECT_EQ(Cles(p, 1, 1, 2), std::vector<int>{64});
@@ -651,15 +647,9 @@ TEST(Import, StrumIsOneChordAndPlainMusicKeepsItsBeats) {
   // Quarters and eighths: the automatic grid writes what the 8th grid writes.
   const std::vector<NoteF> simple = {{0, 60, 480}, {480, 62, 240}, {720, 64, 240}, {960, 65, 960}};
   cPartition a, b;
-  test::NouvellePartition(a);
-  test::NouvellePartition(b);
   cImportMidi ia, ib;
-  ASSERT_TRUE(ia.ListerPistesMidi(FichierFormat1({{"Lead", simple}}), "x.mid"));
-  ASSERT_TRUE(ib.ListerPistesMidi(FichierFormat1({{"Lead", simple}}), "x.mid"));
-  ia.ImporterPistes(a, 1, {0}, o);
-  OptionsImport huitiemes;
-  huitiemes.GrillePosition = 240;
-  ib.ImporterPistes(b, 1, {0}, huitiemes);
+  ImporterNotes(ia, a, simple);
+  ImporterNotes(ib, b, simple, 240, 60);
   const cMesurePiste& ma = *a.MesurePiste(1, 1);
   const cMesurePiste& mb = *b.MesurePiste(1, 1);
   ASSERT_EQ(ma.NbAccords(), mb.NbAccords());

@@ -1,6 +1,6 @@
 // Benchmarks of the MIDI layer: export of generated scores (the whole piece's
-// events, then the file bytes) and the quick import of a 500-bar, 8-track
-// MIDI file, string placement included.
+// events, then the file bytes), the quick import of a 500-bar, 8-track MIDI
+// file and of a typical song, string placement included.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,6 +69,37 @@ void BM_ImportMidi500Bars(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(octets.size());
 }
 BENCHMARK(BM_ImportMidi500Bars)->Unit(benchmark::kMillisecond);
+
+// A typical file: the generated three-piece band song (lead guitar with
+// runs, bass, drums; 100 bars), imported as the command line does, with the
+// grid chosen quarter by quarter and the strings placed (goal: under 200 ms).
+void BM_ImportMidiTypical(benchmark::State& state) {
+  static const std::vector<uint8_t> octets = [] {
+    cPartition score;
+    fw::bench::GenerateBand(score);
+    fw::MidiOptions o;
+    o.ExportRepeats = false;
+    o.ExportEffects = false;
+    fw::cMidi midi(o);
+    return fw::ConstruireExportMidi(score, midi).Octets();
+  }();
+  int notes = 0;
+  for (auto _ : state) {
+    fw::cImportMidi imp;
+    imp.ListerPistesMidi(octets, "band.mid");
+    cPartition score;
+    fw::OptionsImport options;
+    options.GrillePosition = 0;
+    options.GrilleDuree = 0;
+    notes = imp.ImportRapide(score, options, [](cPartition& s, int t, int a, int b, const std::function<void(int, int)>& p) {
+      fw::PlaceStrings(s, t, a, b, p);
+    });
+    benchmark::DoNotOptimize(notes);
+  }
+  state.counters["note_ons"] = notes;
+  state.counters["file_bytes"] = static_cast<double>(octets.size());
+}
+BENCHMARK(BM_ImportMidiTypical)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSmf500Bars(benchmark::State& state) {
   const auto& octets = Fichier500();

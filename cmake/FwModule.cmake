@@ -3,6 +3,13 @@
 # Declares one static library per source module (fw_model, fw_files, ...). The
 # target graph enforces the layering: a module links only what it names, and
 # modules that must stay free of Qt simply never list it.
+# The shared corpora sit beside the project, or beside the folder of
+# working copies a project checkout may live in.
+set(FW_CORPORA_DIR "${PROJECT_SOURCE_DIR}/../shared/corpora")
+if(NOT IS_DIRECTORY "${FW_CORPORA_DIR}" AND IS_DIRECTORY "${PROJECT_SOURCE_DIR}/../../shared/corpora")
+  set(FW_CORPORA_DIR "${PROJECT_SOURCE_DIR}/../../shared/corpora")
+endif()
+
 set(FW_WARNINGS -Wall -Wextra -Wpedantic -Werror=switch -Werror=return-type)
 
 function(fw_module NAME)
@@ -35,7 +42,7 @@ function(fw_test NAME)
   target_link_libraries(${NAME} PRIVATE fw_testmain GTest::gtest)
   target_compile_definitions(${NAME} PRIVATE
     FW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    FW_CORPORA_DIR="${PROJECT_SOURCE_DIR}/../shared/corpora")
+    FW_CORPORA_DIR="${FW_CORPORA_DIR}")
   # The test main gives every process its own user folder (FRETWRIGHT_HOME)
   # and the offscreen Qt platform; ENV adds one more variable when needed.
   if(ARG_ENV)

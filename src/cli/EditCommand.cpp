@@ -99,7 +99,7 @@ Command EditCommand() {
           "  --track N       the track to edit (default 1)\n"
           "  --all-tracks    edit every track (drum tracks are never transposed or placed)\n"
           "  --transpose N   shift the notes by N semitones, then place them on strings\n"
-          "  --place         choose strings and frets so the hand moves little\n"
+          "  --place         choose strings and frets, fingering whole passages as a guitarist would\n"
           "  --resplit       pour the notes into the bars again, tying notes cut at a bar line\n"
           "  --complete      fill short bars with rests; drop trailing rests of bars that run over\n"
           "\nOUT is written as .fw4 or .fw3 by its extension.\n",

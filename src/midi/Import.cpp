@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "midi/Generator.h"
 #include "model/TextEncoding.h"
@@ -262,27 +263,63 @@ std::pair<int, int> CanauxImport(const cPartition& score, int piste, bool deuxCa
   return {c, e == 0 ? c : e};
 }
 
-// The library tuning that places the most of `cles` on track p, when the
-// track's own tuning leaves some below its lowest string; nullptr to keep it.
-// On a tie the tuning closest to the track's wins (drop D before D standard).
-// Only retunings count: no string of the candidate is more than a fourth away.
-const AccordageCandidat* MeilleurAccordage(const cPiste& p, const std::vector<int>& cles,
+// The notes of a track as the tuning choice sees them: the keys struck at
+// each time.
+using AccordsTrack = std::vector<std::vector<int>>;
+
+// How many of the notes a tuning (lowest string first) can play, chord by
+// chord: each note of a chord needs a string of its own that reaches it, so
+// a tuning that reaches every key but not every chord counts the notes it
+// loses (a matching of keys to strings, grown by augmenting paths).
+int NotesJouables(const AccordsTrack& accords, const std::vector<int>& cordes, int capo, int nbFrets) {
+  const int n = static_cast<int>(cordes.size());
+  const auto joue = [&](int cle, int s) {
+    const int f = cle - cordes[static_cast<size_t>(s)] - capo;
+    return f >= 0 && f <= nbFrets;
+  };
+  int total = 0;
+  std::array<int, MAX_CORDES> proprietaire{};
+  for (const std::vector<int>& cles : accords) {
+    proprietaire.fill(-1);
+    std::function<bool(int, unsigned&)> augmenter = [&](int j, unsigned& vues) {
+      for (int s = 0; s < n; ++s) {
+        if ((vues & (1u << s)) || !joue(cles[static_cast<size_t>(j)], s)) continue;
+        vues |= 1u << s;
+        if (proprietaire[static_cast<size_t>(s)] < 0 || augmenter(proprietaire[static_cast<size_t>(s)], vues)) {
+          proprietaire[static_cast<size_t>(s)] = j;
+          return true;
+        }
+      }
+      return false;
+    };
+    for (int j = 0; j < static_cast<int>(cles.size()); ++j) {
+      unsigned vues = 0;
+      if (augmenter(j, vues)) ++total;
+    }
+  }
+  return total;
+}
+
+// The library tuning that plays the most of the track's notes, chords
+// checked, when the track's own tuning leaves some below its lowest string;
+// nullptr to keep it. On a tie the tuning closest to the track's wins (drop D
+// before D standard). Only retunings count: no string of the candidate is
+// more than a fourth away.
+const AccordageCandidat* MeilleurAccordage(const cPiste& p, const AccordsTrack& accords,
                                            const std::vector<AccordageCandidat>& accordages) {
   const int n = std::clamp(p.NbCordes, 1, MAX_CORDES);
+  const int nbFrets = std::clamp(p.NbFrets, 0, 30);
   std::vector<int> actuel(static_cast<size_t>(n));
   for (int s = 0; s < n; ++s) actuel[static_cast<size_t>(n - 1 - s)] = p.Accordage[static_cast<size_t>(s)];
-  auto places = [&](const std::vector<int>& notes) {
-    const int bas = *std::min_element(notes.begin(), notes.end()) + p.Capo;
-    const int haut = *std::max_element(notes.begin(), notes.end()) + p.Capo + std::clamp(p.NbFrets, 0, 30);
-    return static_cast<int>(std::count_if(cles.begin(), cles.end(), [&](int c) { return c >= bas && c <= haut; }));
-  };
   const int basActuel = *std::min_element(actuel.begin(), actuel.end()) + p.Capo;
-  if (std::none_of(cles.begin(), cles.end(), [&](int c) { return c < basActuel; })) return nullptr;
+  bool tropBas = false;
+  for (const auto& cles : accords)
+    for (int c : cles) tropBas = tropBas || c < basActuel;
+  if (!tropBas) return nullptr;
   const AccordageCandidat* meilleur = nullptr;
-  int meilleurCompte = places(actuel), meilleurEcart = 0;
+  int meilleurCompte = NotesJouables(accords, actuel, p.Capo, nbFrets), meilleurEcart = 0;
   for (const AccordageCandidat& a : accordages) {
     if (static_cast<int>(a.Notes.size()) != n) continue;
-    const int compte = places(a.Notes);
     // A retuning of the same instrument, not another one: no string moves
     // by more than a fourth (a guitar does not become a six-string bass).
     int ecart = 0, plusGrand = 0;
@@ -292,6 +329,7 @@ const AccordageCandidat* MeilleurAccordage(const cPiste& p, const std::vector<in
       plusGrand = std::max(plusGrand, d);
     }
     if (plusGrand > 5) continue;
+    const int compte = NotesJouables(accords, a.Notes, p.Capo, nbFrets);
     if (compte > meilleurCompte || (meilleur && compte == meilleurCompte && ecart < meilleurEcart)) {
       meilleur = &a;
       meilleurCompte = compte;
@@ -356,12 +394,21 @@ int cImportMidi::ImportRapide(cPartition& score, const OptionsImport& options, c
       p.ChannelE = e;
       if (!options.Accordages.empty()) {
         const EntreeMidi& en = Entrees[static_cast<size_t>(i)];
-        std::vector<int> cles;
+        // The keys struck together, chord by chord (a key struck twice at
+        // one time counts once, as the import keeps it once).
+        AccordsTrack accords;
+        uint64_t temps = 0;
         if (en.Piste >= 0 && en.Piste < static_cast<int>(Fichier.Pistes.size()))
-          for (const SmfEvenement& ev : Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements)
-            if ((ev.Status & 0xF0) == 0x90 && ev.Data2 > 0 && (en.Canal == 0 || (ev.Status & 0x0F) == en.Canal - 1))
-              cles.push_back(ev.Data1 - (options.OctaveInferieure ? 12 : 0));
-        if (const AccordageCandidat* a = MeilleurAccordage(p, cles, options.Accordages)) {
+          for (const SmfEvenement& ev : Fichier.Pistes[static_cast<size_t>(en.Piste)].Evenements) {
+            if ((ev.Status & 0xF0) != 0x90 || ev.Data2 == 0 || (en.Canal != 0 && (ev.Status & 0x0F) != en.Canal - 1))
+              continue;
+            if (accords.empty() || ev.Temps != temps) accords.emplace_back();
+            temps = ev.Temps;
+            const int cle = ev.Data1 - (options.OctaveInferieure ? 12 : 0);
+            if (std::find(accords.back().begin(), accords.back().end(), cle) == accords.back().end())
+              accords.back().push_back(cle);
+          }
+        if (const AccordageCandidat* a = MeilleurAccordage(p, accords, options.Accordages)) {
           accordage = a->Nom;
           const int n = static_cast<int>(a->Notes.size());
           for (int s = 0; s < n; ++s) p.Accordage[static_cast<size_t>(s)] = a->Notes[static_cast<size_t>(n - 1 - s)];

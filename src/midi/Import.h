@@ -27,9 +27,11 @@ struct AccordageCandidat {
 std::vector<AccordageCandidat> CandidatsBibliotheque(const std::string& contenu);
 
 struct OptionsImport {
-  // Ticks: 240, 120, 60 or 30. A position grid of 0 is chosen per track: the
+  // Ticks: 240, 120, 60 or 30, made finer in a quarter note where it would
+  // merge notes. A position grid of 0 is chosen quarter by quarter: the
   // coarsest grid, triplet grids included, that moves no note on by more
-  // than a few ticks (the lengths follow it unless a length grid is given).
+  // than a few ticks and keeps them apart (the lengths follow it unless a
+  // length grid is given).
   int GrillePosition = 120;
   int GrilleDuree = 60;      // ticks: 240, 120, 60 or 30
   bool OctaveInferieure = false;  // "Transpose to the lower octave"
@@ -57,7 +59,7 @@ struct RapportImportPiste {
   int NonPlacees = 0;       // lost by the string placement
   int Ecrites = 0;          // notes struck in the track at the end
   std::string Accordage;    // the library tuning chosen for the notes, if any
-  int Grille = 0;           // the position grid chosen, with the automatic grid
+  int Grille = 0;           // the finest position grid the automatic choice used
 };
 
 // The report of an import for the user, the same in the window and on the

@@ -5,6 +5,7 @@
 
 #include "midi/Generator.h"
 #include "midi/Import.h"
+#include "midi/ImportGrid.h"
 #include "model/Durations.h"
 #include "model/Frets.h"
 #include "model/Rounding.h"
@@ -34,6 +35,8 @@ struct AccordLu {
   double duree = 0;
   std::array<NoteLue, MAX_CORDES> notes{};
   Owned<cTableMixEvent> mix;
+  double grille = 120;      // the position grid of its quarter note
+  double grilleDuree = 60;  // and the grid of its notes' lengths
 
   int PremierLibre(int nbCordes) const {
     for (int k = 0; k < nbCordes; ++k)
@@ -90,28 +93,6 @@ void SupprimerMesuresVidesFinales(cPartition& score, bool garderChangements) {
 }
 
 namespace {
-
-// The coarsest grid (in import ticks) on which every note on lies within a
-// few ticks: straight grids down to 64ths and triplet grids down to 32nd
-// triplets, so that tremolos and ornaments keep their own beats and
-// triplets come out as triplets. Played, unquantized music fits none: the
-// usual 16th grid then.
-int GrilleAutomatique(const std::vector<EvtImport>& evts) {
-  static constexpr int kGrilles[] = {240, 160, 120, 80, 60, 40, 30};
-  std::vector<double> debuts;
-  for (const EvtImport& e : evts)
-    if ((e.status & 0xF0) == 0x90 && e.d2 > 0 && (debuts.empty() || std::abs(debuts.back() - e.temps) > kEps))
-      debuts.push_back(e.temps);
-  for (int g : kGrilles) {
-    const double tolerance = std::min(10.0, g / 4.0);
-    const bool tous = std::all_of(debuts.begin(), debuts.end(), [&](double t) {
-      const double r = std::fmod(t, static_cast<double>(g));
-      return std::min(r, g - r) <= tolerance;
-    });
-    if (tous) return g;
-  }
-  return 120;
-}
 
 cMesure* MesureOuNouvelle(cPartition& score, int m) {
   while (score.NbMesures() < m) {
@@ -295,95 +276,122 @@ FirstPassResult FirstPass(cPartition& score, cPiste* K, int nbCordes, const std:
   return {std::move(acc), compte};
 }
 
-// Step 6, the grids. G: positions, D: lengths (never coarser than G).
-struct Grids {
-  double G;
-  double D;
-};
+// Step 6, the grids. Beats as read are grouped into the beats of the score:
+// notes struck together (a chord, a strum spread over a few ticks) share one,
+// and every other start keeps a beat of its own, on a grid chosen quarter by
+// quarter (see PlacerSurGrille). Notes are never merged: a group holds each
+// key once and no more notes than the track has strings.
 
-Grids ChooseGrids(const OptionsImport& options, const std::vector<EvtImport>& evts, RapportImportPiste& rapport) {
-  int grillePosition = options.GrillePosition, grilleDuree = options.GrilleDuree;
-  if (grillePosition <= 0) {
-    grillePosition = GrilleAutomatique(evts);
-    rapport.Grille = grillePosition;
-    // Lengths: the old default's 32nds on straight grids, half the grid on
-    // triplet ones.
-    if (grilleDuree <= 0) grilleDuree = grillePosition % 15 == 0 ? std::min(grillePosition, 60) : grillePosition / 2;
+// Whether beat `b`, read at time `t`, is struck together with the group
+// `groupe` (beats read at the times `temps`).
+bool StruckTogether(const std::vector<AccordLu>& acc, const std::vector<double>& temps, const std::vector<size_t>& groupe,
+                    size_t b, int grilleFixe, int nbCordes) {
+  const double t = temps[b];
+  const double premier = temps[groupe.front()];
+  if (grilleFixe > 0) {
+    // The user's grid decides what is at one time, as it always has.
+    if (RoundHalfEven(t / grilleFixe) != RoundHalfEven(premier / grilleFixe)) return false;
+  } else if (t - temps[groupe.back()] > 20 + kEps || t - premier > 60 + kEps) {
+    // A strum moves string to string within a 64th triplet, and the whole
+    // chord within a 32nd.
+    return false;
   }
-  const double G = std::max(grillePosition, 15);
-  const double D = std::min<double>(std::max(grilleDuree, 15), G);
-  return {G, D};
+  int notes = 0;
+  for (const NoteLue& n : acc[b].notes) notes += n.presente ? 1 : 0;
+  for (size_t g : groupe) {
+    for (const NoteLue& m : acc[g].notes) {
+      if (!m.presente) continue;
+      ++notes;
+      // A key struck again is a new note (a tremolo, a repeated chord); and
+      // a note that has stopped (beyond a legato overlap) before this one
+      // starts makes it the next note of a run or an ornament, not a chord.
+      for (const NoteLue& n : acc[b].notes)
+        if (n.presente && n.cle == m.cle) return false;
+      if (m.duree > 0 && temps[g] + m.duree <= t + 5) return false;
+    }
+  }
+  return notes <= nbCordes;
 }
 
-// Beat starts onto the position grid: beats that round to no length at all
-// are merged into the one before them.
-std::vector<AccordLu> Quantise(std::vector<AccordLu>& acc, double G, int nbCordes, RapportImportPiste& rapport) {
+// The length grid of a beat on position grid g.
+double LengthGrid(const OptionsImport& options, int g) {
+  int d = options.GrilleDuree;
+  if (options.GrillePosition <= 0 && d <= 0) d = g % 15 == 0 ? std::min(g, 60) : g / 2;
+  return std::min<double>(std::max(d, 15), g);
+}
+
+std::vector<AccordLu> Quantise(std::vector<AccordLu>& acc, const OptionsImport& options, int nbCordes,
+                               RapportImportPiste& rapport) {
+  const int grilleFixe = options.GrillePosition > 0 ? std::max(options.GrillePosition, 15) : 0;
+  std::vector<double> temps(acc.size());
+  for (size_t i = 1; i < acc.size(); ++i) temps[i] = temps[i - 1] + acc[i - 1].duree;
+  // The leading rest (the time before the first note) is not a start.
+  const size_t premier = !acc.empty() && !acc[0].normal ? 1 : 0;
+  std::vector<std::vector<size_t>> groupes;
+  for (size_t b = premier; b < acc.size(); ++b) {
+    if (!groupes.empty() && StruckTogether(acc, temps, groupes.back(), b, grilleFixe, nbCordes))
+      groupes.back().push_back(b);
+    else
+      groupes.push_back({b});
+  }
+  std::vector<double> debuts;
+  for (const auto& g : groupes) debuts.push_back(temps[g.front()]);
+  const std::vector<DebutSurGrille> places = PlacerSurGrille(debuts, grilleFixe);
+
   std::vector<AccordLu> q;
-  double E = 0, Q = 0;
-  for (size_t r = 0; r < acc.size();) {
-    AccordLu cur = std::move(acc[r++]);
-    E += cur.duree;
-    double duree;
-    for (;;) {
-      duree = Arrondi((E - Q) / G) * G;
-      if (duree != 0) break;
-      if (r >= acc.size()) {
-        duree = G;
-        break;
-      }
-      AccordLu& suiv = acc[r++];
-      int libre = cur.PremierLibre(nbCordes);
-      for (int s = 0; s < nbCordes; ++s) {
-        const NoteLue& n = suiv.notes[static_cast<size_t>(s)];
-        if (!suiv.normal || !n.presente) continue;
-        // The same key in both: one note.
-        NoteLue* meme = nullptr;
-        for (NoteLue& m : cur.notes)
-          if (cur.normal && m.presente && m.cle == n.cle) meme = &m;
-        if (meme) {
-          if (meme->duree > 0) meme->duree = n.duree > 0 ? std::max(meme->duree, n.duree) : 0;
-          ++rapport.Doublons;
-          continue;
-        }
-        if (libre >= nbCordes) {
-          ++rapport.TropDeNotes;
-          continue;
-        }
-        cur.notes[static_cast<size_t>(libre)] = n;
-        cur.normal = true;
-        libre = cur.PremierLibre(nbCordes);
+  q.reserve(groupes.size() + 1);
+  if (premier == 1 && !places.empty() && places.front().Temps > kEps) {
+    q.push_back(std::move(acc[0]));
+    q.back().duree = places.front().Temps;
+    q.back().grille = places.front().Grille;
+    q.back().grilleDuree = LengthGrid(options, places.front().Grille);
+  }
+  int finest = 0;
+  for (size_t k = 0; k < groupes.size(); ++k) {
+    AccordLu cur = std::move(acc[groupes[k].front()]);
+    for (size_t m = 1; m < groupes[k].size(); ++m) {
+      AccordLu& suiv = acc[groupes[k][m]];
+      for (const NoteLue& n : suiv.notes) {
+        if (!n.presente) continue;
+        cur.notes[static_cast<size_t>(cur.PremierLibre(nbCordes))] = n;  // room checked when grouping
       }
       if (!cur.mix && suiv.mix) cur.mix = std::move(suiv.mix);
-      cur.duree = suiv.duree;
-      E += suiv.duree;
     }
-    cur.duree = duree;
-    Q += duree;
+    const int g = places[k].Grille;
+    finest = finest == 0 ? g : std::min(finest, g);
+    cur.grille = g;
+    cur.grilleDuree = LengthGrid(options, g);
+    cur.duree = k + 1 < places.size() ? places[k + 1].Temps - places[k].Temps : g;
     q.push_back(std::move(cur));
   }
+  if (options.GrillePosition <= 0) rapport.Grille = finest;
   return q;
 }
 
 // Note lengths onto the length grid (unended notes last their beat); the
 // last beat lasts as long as its longest note.
-void QuantiseLengths(std::vector<AccordLu>& q, double G, double D) {
+void QuantiseLengths(std::vector<AccordLu>& q) {
   for (AccordLu& a : q)
     for (NoteLue& n : a.notes) {
       if (!n.presente) continue;
+      const double D = a.grilleDuree;
       n.duree = n.duree > 0 ? std::max(D, Arrondi(n.duree / D) * D) : a.duree;
     }
-  if (!q.empty() && q.back().normal) q.back().duree = std::max(G, Arrondi(q.back().PlusLongue() / G) * G);
+  if (!q.empty() && q.back().normal) {
+    const double G = q.back().grille;
+    q.back().duree = std::max(G, Arrondi(q.back().PlusLongue() / G) * G);
+  }
 }
 
 // A beat that outlasts all its notes by whole grid steps is followed by a rest.
-std::vector<AccordLu> RestsAfterShortBeats(std::vector<AccordLu>& q, double G) {
+std::vector<AccordLu> RestsAfterShortBeats(std::vector<AccordLu>& q) {
   std::vector<AccordLu> beats;
   beats.reserve(q.size());
   for (AccordLu& a : q) {
     double reste = 0;
     if (a.normal) {
       const double M = a.PlusLongue();
-      if (M < a.duree) reste = static_cast<double>(Trunc((a.duree - M) / G)) * G;
+      if (M < a.duree) reste = static_cast<double>(Trunc((a.duree - M) / a.grille)) * a.grille;
       if (reste > 0) a.duree -= reste;
     }
     beats.push_back(std::move(a));
@@ -393,6 +401,35 @@ std::vector<AccordLu> RestsAfterShortBeats(std::vector<AccordLu>& q, double G) {
     }
   }
   return beats;
+}
+
+// The fewest written values (plain, dotted, triplets) that add up to exactly
+// `ticks`, longest first; empty when no sum does or one value is enough.
+std::vector<double> ExactPieces(double ticks) {
+  const double unites = ticks / 5.0;
+  if (std::abs(unites - std::round(unites)) > kEps || ticks > 2 * kDureeMax) return {};
+  const int n = static_cast<int>(std::lround(unites));
+  const DureeEcrite de = DureeDepuisTicks(ticks);
+  if (std::abs(DureeEnTicks(de.Duree, de.Pointe, de.NTolet) - ticks) <= kEps) return {};
+  std::vector<int> valeurs;  // in 5-tick units, longest first
+  for (int d = DUREE_RONDE; d <= DUREE_QUADRUPLE; ++d)
+    for (auto [pointe, tolet] : {std::pair{false, 1}, std::pair{true, 1}, std::pair{false, 3}})
+      valeurs.push_back(static_cast<int>(std::lround(DureeEnTicks(d, pointe, tolet) / 5.0)));
+  std::sort(valeurs.begin(), valeurs.end(), std::greater<>());
+  constexpr int kAucun = 1 << 20;
+  std::vector<int> compte(static_cast<size_t>(n) + 1, kAucun), dernier(static_cast<size_t>(n) + 1, 0);
+  compte[0] = 0;
+  for (int u = 1; u <= n; ++u)
+    for (int v : valeurs)
+      if (v <= u && compte[static_cast<size_t>(u - v)] + 1 < compte[static_cast<size_t>(u)]) {
+        compte[static_cast<size_t>(u)] = compte[static_cast<size_t>(u - v)] + 1;
+        dernier[static_cast<size_t>(u)] = v;
+      }
+  if (compte[static_cast<size_t>(n)] >= kAucun) return {};
+  std::vector<double> r;
+  for (int u = n; u > 0; u -= dernier[static_cast<size_t>(u)]) r.push_back(dernier[static_cast<size_t>(u)] * 5.0);
+  std::sort(r.begin(), r.end(), std::greater<>());
+  return r;
 }
 
 // A beat and the measure it goes to.
@@ -408,6 +445,20 @@ std::vector<Place> SplitIntoMeasures(cPartition& score, std::vector<AccordLu>& b
   int m = 1;
   double restant = MesureOuNouvelle(score, 1) ? score.Mesure(1)->DureeMesure : 0;
   auto ajouter = [&](AccordLu a) {
+    // A length that written values add up to exactly (a 16th triplet and a
+    // 64th triplet where a quarter mixes triplets and 32nds) is cut into
+    // them, the beat first and rests after it.
+    const std::vector<double> morceaux = ExactPieces(a.duree);
+    if (morceaux.size() > 1) {
+      for (double v : morceaux) {
+        AccordLu reste;
+        reste.duree = a.duree - v;
+        a.duree = v;
+        places.push_back({m, std::move(a)});
+        a = std::move(reste);
+      }
+      return;
+    }
     // What a notated duration cannot express becomes a rest after it.
     while (a.duree > kEps) {
       const DureeEcrite de = DureeDepuisTicks(a.duree);
@@ -685,10 +736,9 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
   rapport.Piste = k;
 
   FirstPassResult lu = FirstPass(score, K, nbCordes, evts, options, rapport);
-  const Grids grids = ChooseGrids(options, evts, rapport);
-  std::vector<AccordLu> q = Quantise(lu.acc, grids.G, nbCordes, rapport);
-  QuantiseLengths(q, grids.G, grids.D);
-  std::vector<AccordLu> beats = RestsAfterShortBeats(q, grids.G);
+  std::vector<AccordLu> q = Quantise(lu.acc, options, nbCordes, rapport);
+  QuantiseLengths(q);
+  std::vector<AccordLu> beats = RestsAfterShortBeats(q);
   std::vector<Place> places = SplitIntoMeasures(score, beats);
   WriteBeats(score, K, nbCordes, places, rapport);
   K = PlaceStrings(score, k, K, placement, progression, rapport);

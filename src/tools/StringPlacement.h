@@ -1,5 +1,7 @@
-// Automatic string placement: chooses, beat by beat, the strings and frets of
-// a track's notes so that the hand moves little and stays low on the neck.
+// Automatic string placement: chooses the strings and frets of a track's
+// notes over the whole range at once, as a guitarist fingers a passage: the
+// best sequence of hand positions and shapes (few and small shifts, small
+// stretches, open strings in the first positions, notes left to ring).
 // Run by the placement command, after transposition, after retuning with kept
 // pitch and by the MIDI import.
 #pragma once

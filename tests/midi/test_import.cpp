@@ -9,6 +9,9 @@
 #include "midi/GenFixtures.h"
 #include "midi/Import.h"
 #include "midi/SmfBytes.h"
+#ifdef FW_HAVE_SCOREGEN
+#include "ScoreGenerator.h"
+#endif
 
 namespace fw {
 namespace {
@@ -87,6 +90,17 @@ std::vector<int> Cles(const cPartition& p, int m, int t, int b) {
     if (a.Note(s)->TypeNote == NOTE_NORMALE) r.push_back(piste.Accordage[s - 1] + piste.Capo + a.Note(s)->Case);
   std::sort(r.begin(), r.end());
   return r;
+}
+
+// One track of notes imported into track 1 of p with the given grids (0:
+// automatic).
+void ImporterNotes(cImportMidi& imp, cPartition& p, const std::vector<NoteF>& notes, int grille = 0, int duree = 0) {
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
+  test::NouvellePartition(p);
+  OptionsImport o;
+  o.GrillePosition = grille;
+  o.GrilleDuree = duree;
+  imp.ImporterPistes(p, 1, {0}, o);
 }
 
 TEST(Import, Format0ListsChannelsInOrderOfFirstSound) {
@@ -481,8 +495,30 @@ TEST(Import, QuickImportTakesTheLibraryTuningThatPlacesTheLowNotes) {
   }
 }
 
+// The tuning is checked against the chords of the whole track, not only its
+// lowest notes: drop D reaches the low D but leaves the chord D A D F# C F#
+// no string for its F# (the G string is above it); open D plays every note.
+TEST(Import, QuickImportTuningPlaysTheChordsOfTheTrack) {
+  std::vector<NoteF> notes = {{0, 38, 480}};
+  for (uint32_t cle : {38u, 45u, 50u, 54u, 60u, 66u}) notes.push_back({480, cle, 960});
+  notes.push_back({1440, 62, 480});
+  OptionsImport o;
+  o.Accordages = {{"Standard", {40, 45, 50, 55, 59, 64}},     {"Drop D", {38, 45, 50, 55, 59, 64}},
+                  {"Double drop D", {38, 45, 50, 55, 59, 62}}, {"Whole step down", {38, 43, 48, 53, 57, 62}},
+                  {"Open D", {38, 45, 50, 54, 57, 62}},        {"Open G", {38, 43, 50, 55, 59, 62}}};
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Guitar", notes}}), "x.mid"));
+  cPartition p;
+  imp.ImportRapide(p, o);
+  ASSERT_EQ(imp.Rapports.size(), 1u);
+  EXPECT_EQ(imp.Rapports[0].Accordage, "Open D");
+  EXPECT_EQ(imp.Rapports[0].Ecrites, 8);
+  EXPECT_EQ(Cles(p, 1, 1, 2), (std::vector<int>{38, 45, 50, 54, 60, 66}));
+}
+
 // The automatic grid: 32nds of a tremolo stay 32nds, eighth triplets become
-// triplets, and music that fits no grid gets the usual 16th grid.
+// triplets, and music that fits no grid gets the usual 16th grid, 32nds where
+// 16ths would merge two notes (the report names the finest grid used).
 TEST(Import, AutomaticGridKeepsFastNotesAndWritesTriplets) {
   struct Case {
     const char* quoi;
@@ -494,20 +530,15 @@ TEST(Import, AutomaticGridKeepsFastNotesAndWritesTriplets) {
       {"32nds", 60, 60, DUREE_TRIPLE, 1},
       {"eighth triplets", 160, 160, DUREE_CROCHE, 3},
       {"eighths", 240, 240, DUREE_CROCHE, 1},
-      {"played freely", 107, 120, -9, 0},
+      {"played freely", 107, 60, -9, 0},
   };
   for (const Case& c : cases) {
     std::vector<NoteF> notes;
     for (int i = 0; i < 6; ++i)
       notes.push_back({static_cast<uint32_t>(i * c.ecart), static_cast<uint32_t>(60 + i), static_cast<uint32_t>(c.ecart)});
     cImportMidi imp;
-    ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", notes}}), "x.mid"));
     cPartition p;
-    test::NouvellePartition(p);
-    OptionsImport o;
-    o.GrillePosition = 0;
-    o.GrilleDuree = 0;
-    imp.ImporterPistes(p, 1, {0}, o);
+    ImporterNotes(imp, p, notes);
     ASSERT_EQ(imp.Rapports.size(), 1u);
     EXPECT_EQ(imp.Rapports[0].Grille, c.grille) << c.quoi;
     if (c.duree == -9) continue;
@@ -519,6 +550,142 @@ TEST(Import, AutomaticGridKeepsFastNotesAndWritesTriplets) {
     }
   }
 }
+
+// The notes struck in track t, as (start in ticks, key), in time order.
+std::vector<std::pair<double, int>> NotesFrappees(const cPartition& p, int t) {
+  std::vector<std::pair<double, int>> r;
+  const cPiste& piste = *p.Piste(t);
+  double debut = 0;
+  for (int m = 1; m <= p.NbMesures(); ++m) {
+    double tb = debut;
+    for (const cAccord& a : p.MesurePiste(m, t)->Accords()) {
+      for (int s = 1; s <= a.NbNotes(); ++s)
+        if (a.Note(s)->TypeNote == NOTE_NORMALE) r.push_back({tb, piste.Accordage[s - 1] + piste.Capo + a.Note(s)->Case});
+      tb += a.DureeTicks;
+    }
+    debut += p.Mesure(m)->DureeMesure;
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Runs of notes: (first start, count, spacing, length, first key, key step).
+struct Suite {
+  uint32_t t, n, ecart, duree, cle;
+  int pas = 1;
+  int accord = 1;  // keys struck together, a third apart
+};
+std::vector<NoteF> Notes(const std::vector<Suite>& suites) {
+  std::vector<NoteF> r;
+  for (const Suite& s : suites)
+    for (uint32_t i = 0; i < s.n; ++i)
+      for (int k = 0; k < s.accord; ++k)
+        r.push_back({s.t + i * s.ecart, static_cast<uint32_t>(static_cast<int>(s.cle) + static_cast<int>(i) * s.pas + 4 * k),
+                     s.duree});
+  return r;
+}
+
+// The grid is chosen quarter by quarter: whatever the mix of fast notes,
+// triplets and ornaments, every note read is struck in the track, and notes
+// already on a grid keep their times.
+TEST(Import, GridKeepsEveryNoteQuarterByQuarter) {
+  struct Case {
+    const char* quoi;
+    std::vector<Suite> suites;
+    int grille;              // 0: automatic
+    bool tempsExacts;        // the notes keep their times as written
+    std::vector<std::pair<double, int>> attendus;  // some notes where they must land
+  } cases[] = {
+      {"32nd run between 16ths", {{0, 4, 120, 120, 60}, {480, 8, 60, 60, 64}, {960, 4, 120, 120, 72}}, 0, true, {}},
+      {"eighth triplets beside 32nds", {{0, 3, 160, 160, 60}, {480, 8, 60, 60, 64}, {960, 3, 160, 160, 72}}, 0, true, {}},
+      {"16th triplets and 32nds in one quarter", {{0, 3, 80, 80, 60}, {240, 4, 60, 60, 64}, {480, 1, 480, 480, 70}}, 0,
+       true, {}},
+      // Three grace notes a 32nd-triplet apart before the beat: squeezed in
+      // before it, the note on the beat stays on the beat.
+      {"three-note ornament", {{0, 1, 440, 440, 60}, {440, 3, 13, 13, 62}, {480, 1, 480, 480, 67}}, 0, false,
+       {{0, 60}, {480, 67}}},
+      {"32nd tremolo on one key", {{0, 16, 60, 60, 64, 0}}, 0, true, {}},
+      {"chords repeated every 32nd", {{0, 8, 60, 60, 57, 0, 3}}, 0, true, {}},
+      {"played freely", {{0, 8, 107, 107, 60}}, 0, false, {{0, 60}}},
+      // The user's grid holds where it keeps the notes apart, and gets finer
+      // only in the quarter where it would merge them.
+      {"32nds with a 16th grid", {{0, 4, 120, 120, 60}, {480, 8, 60, 60, 64}}, 120, true, {}},
+      {"tremolo with an eighth grid", {{0, 8, 60, 60, 64, 0}}, 240, true, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<NoteF> notes = Notes(c.suites);
+    cImportMidi imp;
+    cPartition p;
+    ImporterNotes(imp, p, notes, c.grille, c.grille == 0 ? 0 : 60);
+    ASSERT_EQ(imp.Rapports.size(), 1u);
+    EXPECT_EQ(imp.Rapports[0].NotesLues, static_cast<int>(notes.size())) << c.quoi;
+    const auto frappees = NotesFrappees(p, 1);
+    std::vector<std::pair<double, int>> lues;
+    for (const NoteF& n : notes) lues.push_back({n.t, static_cast<int>(n.cle)});
+    std::sort(lues.begin(), lues.end());
+    ASSERT_EQ(frappees.size(), lues.size()) << c.quoi;
+    if (c.tempsExacts) {
+      EXPECT_EQ(frappees, lues) << c.quoi;
+    }
+    for (const auto& a : c.attendus)
+      EXPECT_NE(std::find(frappees.begin(), frappees.end(), a), frappees.end()) << c.quoi << " " << a.second;
+    // In time order, as read.
+    for (size_t i = 0; i < lues.size(); ++i) EXPECT_EQ(frappees[i].second, lues[i].second) << c.quoi << " " << i;
+  }
+}
+
+// A strum spread over a few ticks is one chord; plain music comes out as
+// the coarsest grid that holds it always gave.
+TEST(Import, StrumIsOneChordAndPlainMusicKeepsItsBeats) {
+  cImportMidi imp;
+  cPartition p;
+  ImporterNotes(imp, p, {{0, 40, 960}, {8, 47, 952}, {16, 52, 944}, {24, 56, 936}, {960, 64, 480}});
+  EXPECT_EQ(Cles(p, 1, 1, 1), (std::vector<int>{40, 47, 52, 56}));
+  EXPECT_EQ(p.MesurePiste(1, 1)->Accord(1)->DureeTicks, 960);
+  EXPECT_EQ(Cles(p, 1, 1, 2), std::vector<int>{64});
+
+  // Quarters and eighths: the automatic grid writes what the 8th grid writes.
+  const std::vector<NoteF> simple = {{0, 60, 480}, {480, 62, 240}, {720, 64, 240}, {960, 65, 960}};
+  cPartition a, b;
+  cImportMidi ia, ib;
+  ImporterNotes(ia, a, simple);
+  ImporterNotes(ib, b, simple, 240, 60);
+  const cMesurePiste& ma = *a.MesurePiste(1, 1);
+  const cMesurePiste& mb = *b.MesurePiste(1, 1);
+  ASSERT_EQ(ma.NbAccords(), mb.NbAccords());
+  for (int k = 1; k <= ma.NbAccords(); ++k) {
+    EXPECT_EQ(ma.Accord(k)->Duree, mb.Accord(k)->Duree) << k;
+    EXPECT_EQ(Cles(a, 1, 1, k), Cles(b, 1, 1, k)) << k;
+  }
+}
+
+#ifdef FW_HAVE_SCOREGEN
+// Generated scores (every duration, tuplets, grace notes, tremolo picking,
+// trills, strums) exported with their effects come back with every note, on
+// the finest grid and on the automatic one.
+TEST(Import, GeneratedScoresComeBackWithEveryNote) {
+  cPartition band, mix;
+  bench::GenerateBand(band, 40);
+  bench::GenerateScore(mix, {4, 40}, 7);
+  for (const cPartition* g : {&band, &mix}) {
+    cMidi midi;
+    const auto octets = ConstruireExportMidi(*g, midi).Octets();
+    for (int grille : {30, 0}) {
+      cImportMidi imp;
+      ASSERT_TRUE(imp.ListerPistesMidi(octets, "gen.mid"));
+      cPartition p;
+      OptionsImport o;
+      o.GrillePosition = grille;
+      o.GrilleDuree = grille;
+      imp.ImportRapide(p, o);
+      ASSERT_LT(p.NbMesures(), MAX_MESURES);
+      for (const RapportImportPiste& r : imp.Rapports)
+        EXPECT_EQ(r.NotesLues - r.Doublons - r.Ecrites - r.HorsEtendue - r.TropDeNotes - r.NonPlacees, 0)
+            << "track " << r.Piste << " grid " << grille;
+    }
+  }
+}
+#endif
 
 // Every corpus file the reader accepts goes through the quick import without
 // failing, and the score it gives exports to a file our reader accepts.
@@ -547,6 +714,20 @@ TEST(Import, CorpusFilesImportAndExportAgain) {
     if (notes) EXPECT_GT(ecrites, 0) << e.path();
     cMidi midi;
     EXPECT_TRUE(LireSmf(ConstruireExportMidi(p, midi).Octets()).Fichier) << e.path();
+    // No note is lost to the grid, with the finest grid and with the
+    // automatic one: what the report cannot put down to the range, the
+    // strings or the placement.
+    for (int grille : {30, 0}) {
+      OptionsImport o;
+      o.GrillePosition = grille;
+      o.GrilleDuree = grille;
+      for (auto& en : imp.Entrees) en.Cochee = true;
+      imp.ImportRapide(p, o);
+      if (p.NbMesures() >= MAX_MESURES) continue;  // longer than a score holds
+      for (const RapportImportPiste& r : imp.Rapports)
+        EXPECT_EQ(r.NotesLues - r.Doublons - r.Ecrites - r.HorsEtendue - r.TropDeNotes - r.NonPlacees, 0)
+            << e.path() << " track " << r.Piste << " grid " << grille;
+    }
     ++importes;
   }
   EXPECT_GT(importes, 100);

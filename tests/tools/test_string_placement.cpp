@@ -208,19 +208,26 @@ TEST(StringPlacement, ChainedMovesSendTheDisplacedNoteToTheVacatedString) {
 }
 
 TEST(StringPlacement, StretchOutweighsHeightOnTheNeck) {
-  // Strings tuned 60 55 50, chord 60 + 62: frets 0 and 7 (one finger) cost
-  // less than frets 5 and 2, which are lower but three frets apart.
+  // Strings tuned 60 55 50, chord 56 + 67: fret 1 of the middle string and
+  // fret 7 of the first is a six-fret stretch no hand makes; frets 6 and 7
+  // of the outer strings sit under the hand a few positions up.
   cPartition p;
   test::NouvellePartition(p, 1);
   cPiste& piste = *p.Piste(1);
   piste.NbCordes = 3;
   piste.Accordage = {60, 55, 50, -1, -1, -1, -1};
   p.ChangerNbCordes(1, 6);
+  test::Ecrire(p, 1, 1, {B{{{1, 7}, {2, 1}}, DUREE_RONDE}});
+  PlaceStrings(p, 1, 1, 1);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 1).Case, 7);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 2).TypeNote, NOTE_VIDE);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).Case, 6);
+  // Within the hand's four frets a span costs little: C + D as frets 5 and 2
+  // in second position rather than an open C with D at fret 7.
   test::Ecrire(p, 1, 1, {B{{{1, 0}, {2, 7}}, DUREE_RONDE}});
   PlaceStrings(p, 1, 1, 1);
-  EXPECT_EQ(test::Slot(p, 1, 1, 1, 1).Case, 0);
-  EXPECT_EQ(test::Slot(p, 1, 1, 1, 2).Case, 7);
-  EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_VIDE);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 1).Case, 2);
+  EXPECT_EQ(test::Slot(p, 1, 1, 1, 2).Case, 5);
 }
 
 TEST(StringPlacement, NoMoveWhoseTiesWouldPushANoteOffItsOnlyString) {
@@ -237,32 +244,35 @@ TEST(StringPlacement, NoMoveWhoseTiesWouldPushANoteOffItsOnlyString) {
   EXPECT_EQ(test::Slot(p, 2, 1, 1, 5).Case, 0);
   EXPECT_EQ(test::Slot(p, 2, 1, 2, 5).TypeNote, NOTE_LIEE);
   EXPECT_EQ(test::Hauteurs(p, 2, 1, 2), (std::vector<int>{41}));
-  // Without the tie the A moves up to the neighbours' fret.
-  p.MesurePiste(2, 1)->Accord(2)->Note(5)->TypeNote = NOTE_VIDE;
+  // Without the tie and the F, the A stays under the hand, at the
+  // neighbours' fret. (With the F after it, the open A would be taken to free
+  // the hand for the move down to fret 1.)
+  test::Ecrire(p, 2, 1, {B{{{5, 0}}, DUREE_BLANCHE}, B{{}, DUREE_BLANCHE}});
   PlaceStrings(p, 1, 2, 2);
   EXPECT_EQ(test::Slot(p, 2, 1, 1, 6).Case, 5);
 }
 
 TEST(StringPlacement, NotePushedAlongATieFindsAnEmptyStringThatPlaysIt) {
-  // Strings tuned 60 55 50. Neighbours at fret 5 pull the 60 from the open
-  // first string to fret 5 of the second; its tie follows and pushes the 57
-  // of the next beat to string 1, which cannot play it, so it goes to the
-  // empty third string at fret 7.
+  // Strings tuned 60 55 50. The hand is at fret 5 of the second string, and
+  // the 60 placed in measure 2 (the range) is fretted there rather than open;
+  // its tie in measure 3 follows and pushes the 57 there to string 1, which
+  // cannot play it, so it goes to the empty third string at fret 7.
   cPartition p;
-  test::NouvellePartition(p, 2);
+  test::NouvellePartition(p, 3);
   cPiste& piste = *p.Piste(1);
   piste.NbCordes = 3;
   piste.Accordage = {60, 55, 50, -1, -1, -1, -1};
   p.ChangerNbCordes(1, 6);
   test::Ecrire(p, 1, 1, {B{{{2, 5}}}, B{{{2, 5}}}, B{{{2, 5}}}, B{{{2, 5}}}});
-  test::Ecrire(p, 2, 1, {B{{{1, 0}}, DUREE_BLANCHE}, B{{{1, 0, NOTE_LIEE}, {2, 2}}, DUREE_BLANCHE}});
+  test::Ecrire(p, 2, 1, {B{{{1, 0}}, DUREE_RONDE}});
+  test::Ecrire(p, 3, 1, {B{{{1, 0, NOTE_LIEE}, {2, 2}}, DUREE_RONDE}});
   PlaceStrings(p, 1, 2, 2);
   EXPECT_EQ(test::Slot(p, 2, 1, 1, 2).TypeNote, NOTE_NORMALE);
   EXPECT_EQ(test::Slot(p, 2, 1, 1, 2).Case, 5);
-  EXPECT_EQ(test::Slot(p, 2, 1, 2, 1).TypeNote, NOTE_VIDE);
-  EXPECT_EQ(test::Slot(p, 2, 1, 2, 2).TypeNote, NOTE_LIEE);
-  EXPECT_EQ(test::Slot(p, 2, 1, 2, 3).TypeNote, NOTE_NORMALE);
-  EXPECT_EQ(test::Slot(p, 2, 1, 2, 3).Case, 7);
+  EXPECT_EQ(test::Slot(p, 3, 1, 1, 1).TypeNote, NOTE_VIDE);
+  EXPECT_EQ(test::Slot(p, 3, 1, 1, 2).TypeNote, NOTE_LIEE);
+  EXPECT_EQ(test::Slot(p, 3, 1, 1, 3).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 3, 1, 1, 3).Case, 7);
 }
 
 TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {
@@ -274,9 +284,10 @@ TEST(StringPlacement, DeadNotesStayAndRestsStayRests) {
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).TypeNote, NOTE_NORMALE);  // B cannot go to its open string
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 3).Case, 4);
   EXPECT_EQ(p.MesurePiste(1, 1)->Accord(2)->Statut, ACCORD_SILENCE);
-  // The previous beat (the rest is skipped) holds it on string 3 too.
-  EXPECT_EQ(test::Slot(p, 1, 1, 3, 3).TypeNote, NOTE_NORMALE);
-  EXPECT_EQ(test::Slot(p, 1, 1, 3, 3).Case, 4);
+  // After the rest, with the hand in first position and the string free,
+  // the B is the open string.
+  EXPECT_EQ(test::Slot(p, 1, 1, 3, 2).TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(test::Slot(p, 1, 1, 3, 2).Case, 0);
 }
 
 TEST(StringPlacement, UnplayableNoteIsLostAndTheBeatBecomesARest) {
@@ -332,6 +343,125 @@ TEST(StringPlacement, BanjoFifthStringCountsFiveFretsShort) {
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 5).TypeNote, NOTE_NORMALE);
   EXPECT_EQ(test::Slot(p, 1, 1, 1, 5).Case, 0);
 }
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+// Passages as guitarists finger them, in standard tuning (string 1 = E4 64,
+// 2 = B3 59, 3 = G3 55, 4 = D3 50, 5 = A2 45, 6 = E2 40). Each passage is
+// written with every note as high on the neck as it goes, and placed over
+// the whole passage at once.
+struct Frappe {
+  int pitch;
+  int corde;  // where a guitarist plays it
+  int fret;
+};
+struct Temps {
+  std::vector<Frappe> notes;
+  double sonne = 0;  // ticks the notes sound beyond their beat (let ring)
+};
+struct Passage {
+  const char* name;
+  std::vector<Temps> temps;
+  size_t verifies = 0;  // the beats from this one on are checked
+};
+void PrintTo(const Passage& c, std::ostream* os) { *os << c.name; }
+
+class Passages : public ::testing::TestWithParam<Passage> {};
+
+TEST_P(Passages, AreFingeredAsGuitaristsDo) {
+  const Passage& c = GetParam();
+  cPartition p;
+  const int mesures = static_cast<int>((c.temps.size() + 7) / 8);
+  test::NouvellePartition(p, mesures);
+  const cPiste& piste = *p.Piste(1);
+  for (int m = 1; m <= mesures; ++m) {
+    std::vector<B> beats;
+    for (size_t k = static_cast<size_t>(m - 1) * 8; k < std::min(c.temps.size(), static_cast<size_t>(m) * 8); ++k) {
+      // Highest fret first: the lowest strings that reach each note.
+      B b{{}, DUREE_CROCHE};
+      std::vector<int> pitches;
+      for (const Frappe& f : c.temps[k].notes) pitches.push_back(f.pitch);
+      std::sort(pitches.begin(), pitches.end());
+      unsigned pris = 0;
+      for (int h : pitches)
+        for (int s = 6; s >= 1; --s)
+          if (!(pris & (1u << s)) && h - piste.Accordage[s - 1] >= 0 && h - piste.Accordage[s - 1] <= 20) {
+            b.notes.push_back({s, h - piste.Accordage[s - 1]});
+            pris |= 1u << s;
+            break;
+          }
+      ASSERT_EQ(b.notes.size(), pitches.size()) << "beat " << k;
+      beats.push_back(b);
+    }
+    test::Ecrire(p, m, 1, beats);
+    for (size_t k = static_cast<size_t>(m - 1) * 8; k < std::min(c.temps.size(), static_cast<size_t>(m) * 8); ++k) {
+      cAccord& a = *p.MesurePiste(m, 1)->Accord(static_cast<int>(k % 8) + 1);
+      for (int s = 1; s <= 6; ++s) a.Note(s)->DureeTicks = a.DureeTicks + c.temps[k].sonne;
+    }
+  }
+  PlaceStrings(p, 1, 1, mesures);
+  // The whole placement, string/fret per note, to read when a beat differs.
+  std::string tab;
+  for (size_t k = 0; k < c.temps.size(); ++k) {
+    const cAccord& a = *p.MesurePiste(static_cast<int>(k / 8) + 1, 1)->Accord(static_cast<int>(k % 8) + 1);
+    tab += k ? " |" : "";
+    for (int s = 6; s >= 1; --s)
+      if (a.Note(s)->TypeNote == NOTE_NORMALE) tab += " " + std::to_string(s) + "/" + std::to_string(a.Note(s)->Case);
+  }
+  for (size_t k = c.verifies; k < c.temps.size(); ++k) {
+    const cAccord& a = *p.MesurePiste(static_cast<int>(k / 8) + 1, 1)->Accord(static_cast<int>(k % 8) + 1);
+    for (const Frappe& f : c.temps[k].notes) {
+      EXPECT_TRUE(a.Note(f.corde)->TypeNote == NOTE_NORMALE && a.Note(f.corde)->Case == f.fret)
+          << "beat " << k + 1 << " pitch " << f.pitch << " wanted " << f.corde << "/" << f.fret << " in:" << tab;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guitar, Passages,
+    ::testing::Values(
+        // C major from C3 in first position: every open string the scale
+        // meets is taken, the other notes fall under fingers 1 to 3.
+        Passage{"OpenPositionScale",
+                {{{{48, 5, 3}}}, {{{50, 4, 0}}}, {{{52, 4, 2}}}, {{{53, 4, 3}}},
+                 {{{55, 3, 0}}}, {{{57, 3, 2}}}, {{{59, 2, 0}}}, {{{60, 2, 1}}}}},
+        // C, F, G, B minor: the open C and G shapes, the F barre at the first
+        // fret (one finger across the strings), the B minor barre at the
+        // second fret on the A string rather than at the seventh on the low E.
+        Passage{"BarreChordSequence",
+                {{{{48, 5, 3}, {52, 4, 2}, {55, 3, 0}, {60, 2, 1}, {64, 1, 0}}},
+                 {{{41, 6, 1}, {48, 5, 3}, {53, 4, 3}, {57, 3, 2}, {60, 2, 1}, {65, 1, 1}}},
+                 {{{43, 6, 3}, {47, 5, 2}, {50, 4, 0}, {55, 3, 0}, {59, 2, 0}, {67, 1, 3}}},
+                 {{{47, 5, 2}, {54, 4, 4}, {59, 3, 4}, {62, 2, 3}, {66, 1, 2}}}}},
+        // A run at the twelfth position, then an E minor arpeggio: the hand
+        // comes down, E3 at fret 2 of the D string and the open strings,
+        // rather than staying at frets 12 to 14.
+        Passage{"ArpeggioAfterAHighPassage",
+                {{{{76, 1, 12}}}, {{{78, 1, 14}}}, {{{79, 1, 15}}}, {{{71, 2, 12}}},
+                 {{{52, 4, 2}}}, {{{59, 2, 0}}}, {{{55, 3, 0}}}, {{{64, 1, 0}}},
+                 {{{52, 4, 2}}}, {{{59, 2, 0}}}, {{{55, 3, 0}}}, {{{64, 1, 0}}}},
+                4},
+        // A melody coming down over the open A bass stays on the first
+        // string, the hand following it down, rather than crossing to the
+        // second string at the same height.
+        Passage{"MelodyOnOneString",
+                {{{{45, 5, 0}, {76, 1, 12}}}, {{{45, 5, 0}, {74, 1, 10}}}, {{{45, 5, 0}, {72, 1, 8}}},
+                 {{{45, 5, 0}, {71, 1, 7}}}, {{{45, 5, 0}, {69, 1, 5}}}}},
+        // Campanella: a scale whose notes ring into each other is spread over
+        // the strings so that no note cuts off the one before it, in second
+        // position with the open B and E ringing under the fretted notes
+        // (played short, the same scale goes string by string in first
+        // position: G open, A at fret 2 of the G string, and so on).
+        Passage{"Campanella",
+                {{{{55, 4, 5}}, 480}, {{{57, 3, 2}}, 480}, {{{59, 2, 0}}, 480}, {{{60, 3, 5}}, 480},
+                 {{{62, 2, 3}}, 480}, {{{64, 1, 0}}, 480}}},
+        Passage{"SameScalePlayedShort",
+                {{{{55, 3, 0}}}, {{{57, 3, 2}}}, {{{59, 2, 0}}}, {{{60, 2, 1}}}, {{{62, 2, 3}}}, {{{64, 1, 0}}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fw

@@ -244,7 +244,8 @@ void TMainForm::CreerMenus() {
   add(file, {"Fichier_Enregistrer", "Fichier_EnregistrerSous", "Fichier_Fermer", "-"});
   add(menu(file, mn::kImport, "Import"), {"Fichier_Import_MIDI", "Fichier_Import_ASCII", "Fichier_Import_MusicXML"});
   add(menu(file, mn::kExport, "Export"), {"Fichier_Export_MIDI", "Fichier_Export_FW220", "Fichier_Export_ASCII",
-                                         "Fichier_Export_MusicXML", "Fichier_Export_WAVE", "Fichier_Export_BMP"});
+                                         "Fichier_Export_MusicXML", "Fichier_Export_WAVE", "Options_WaveExportSetup",
+                                         "Fichier_Export_BMP"});
   add(file, {"-", "Fichier_Proprietes", "-", "Fichier_Imp_Config", "Fichier_Imp_Apercu", "Fichier_Imprimer", "-",
              "Fichier_Parcourir", "-", "Fichier_Quitter"});
 

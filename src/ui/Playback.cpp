@@ -17,6 +17,7 @@
 #include "ui/ActionSet.h"
 #include "ui/DocumentEvents.h"
 #include "ui/BottomPanel.h"
+#include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/PassiveNotice.h"
 

@@ -218,7 +218,7 @@ TEST(AudioExportChoices, AreClampedWhenRead) {
       {"mp3", "0", "8", "WAV", 22050, 16},
       {"", "-5", "-16", "WAV", 22050, 16},
       {"WAV", "44000", "20", "WAV", 44100, 16},
-      {"FLAC ", "2147483647", "abc", "WAV", 96000, 16},
+      {"FLAC2", "2147483647", "abc", "WAV", 96000, 16},
       {"OGG", "47000", "32", "OGG", 48000, 32},
   };
   for (const Case& k : cases) {

@@ -312,6 +312,7 @@ TEST_F(PlaybackWindow, TheAudioExportSetupChoicesReachTheSettingsAndTheFile) {
       {"FLAC", 48000, 16, false, ".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
       {"OGG", 32000, 16, true, ".ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
   };
+  fenetre->Partition().Informations.Titre = "Song";  // the name the save dialog proposes
   int n = 0;
   for (const auto& c : cas) {
     SCOPED_TRACE(c.format);
@@ -342,7 +343,7 @@ TEST_F(PlaybackWindow, TheAudioExportSetupChoicesReachTheSettingsAndTheFile) {
     dialogs.files.push_back(base);
     fenetre->Action("Fichier_Export_WAVE")->trigger();
     ASSERT_FALSE(dialogs.saveStarts.empty());
-    EXPECT_TRUE(dialogs.saveStarts.back().endsWith(c.extension)) << dialogs.saveStarts.back().toStdString();
+    EXPECT_EQ(dialogs.saveStarts.back(), QString("Song") + c.extension);
     const Sorti s = Lire(base + c.extension);
     EXPECT_EQ(s.format, c.attendu);
     EXPECT_EQ(s.frequence, c.frequence);

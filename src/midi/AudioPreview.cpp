@@ -44,7 +44,7 @@ bool AudioPreview::Play(std::vector<float> stereo, double rate, const std::strin
     if (driver_) return true;
   }
   Stop();
-  if (error) *error = "no audio output could be opened (" + (driver.empty() ? std::string("PulseAudio, ALSA") : driver) + ")";
+  if (error) *error = driver.empty() ? std::string("PulseAudio, ALSA") : driver;
   return false;
 }
 

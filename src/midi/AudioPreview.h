@@ -23,8 +23,8 @@ class AudioPreview {
 
   // Plays `stereo` (interleaved left/right frames at `rate` Hz) once through
   // `driver` ("pulseaudio", "alsa", "jack"...; empty: PulseAudio, then ALSA),
-  // stopping what played before. False with a message naming the outputs
-  // tried when none can be opened.
+  // stopping what played before. False when no output can be opened, with
+  // the names of the outputs tried in `error`.
   bool Play(std::vector<float> stereo, double rate, const std::string& driver, std::string* error = nullptr);
   // Stops at once (nothing happens when nothing plays).
   void Stop();

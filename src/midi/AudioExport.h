@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "midi/Synth.h"
 #include "midi/Timeline.h"
@@ -37,5 +38,13 @@ bool RendreAudio(const Chronologie& chronologie, Synthetiseur& synth, const std:
 // The whole score: timeline, synthesizer, file.
 bool ExporterAudio(const cPartition& score, const std::string& chemin, const OptionsExportAudio& options,
                    const std::function<void(double)>& progression = {}, std::string* erreur = nullptr);
+
+// The opening of the piece for a quick listen: its first `seconds` seconds
+// (less for a shorter piece, with its release), rendered with `options` into
+// `stereo` as interleaved left/right frames at the synthesizer's rate. A
+// piece cut short fades out at the end. False with a message when the
+// synthesizer cannot start (no SoundFont).
+bool RenderOpening(const cPartition& score, const OptionsExportAudio& options, double seconds,
+                   std::vector<float>& stereo, std::string* erreur = nullptr);
 
 }  // namespace fw

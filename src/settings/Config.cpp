@@ -1,5 +1,7 @@
 #include "settings/Config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "settings/ChordLibrary.h"
@@ -90,6 +92,11 @@ const ConfigKey kConfigKeys[] = {
     I("KeyBoard_DisplayMode", &cConfig::KeyBoard_DisplayMode),
     I("WAVEExportQuality", &cConfig::WAVEExportQuality),
     I("WAVEExportDevice", &cConfig::WAVEExportDevice),
+    S("AudioExportFormat", &cConfig::AudioExportFormat),
+    I("AudioExportRate", &cConfig::AudioExportRate),
+    I("AudioExportBits", &cConfig::AudioExportBits),
+    B("AudioExportMetronome", &cConfig::AudioExportMetronome),
+    S("AudioExportSoundFont", &cConfig::AudioExportSoundFont),
     B("StandardNotation", &cConfig::StandardNotation),
     B("FW3Buttons", &cConfig::FW3Buttons),
     B("XPStyle", &cConfig::XPStyle),
@@ -143,6 +150,23 @@ void WriteInfos(IniFile& ini, const cInformations& info) {
 
 }  // namespace
 
+void ClampAudioExport(cConfig& c) {
+  std::string format = c.AudioExportFormat;
+  for (char& ch : format) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  c.AudioExportFormat = std::string(kAudioExportFormats[0]);
+  for (std::string_view f : kAudioExportFormats)
+    if (format == f) c.AudioExportFormat = std::string(f);
+  int32_t plusProche = kAudioExportRates[0];
+  for (int32_t r : kAudioExportRates)
+    if (std::llabs(static_cast<int64_t>(r) - c.AudioExportRate) <
+        std::llabs(static_cast<int64_t>(plusProche) - c.AudioExportRate))
+      plusProche = r;
+  c.AudioExportRate = plusProche;
+  if (std::find(std::begin(kAudioExportBits), std::end(kAudioExportBits), c.AudioExportBits) ==
+      std::end(kAudioExportBits))
+    c.AudioExportBits = kAudioExportBits[0];
+}
+
 std::vector<std::string> ConfigKeys() {
   std::vector<std::string> keys;
   for (const ConfigKey& k : kConfigKeys) keys.emplace_back(k.key);
@@ -180,6 +204,7 @@ void cConfig::Lire(const IniFile& ini) {
   for (std::size_t n = 0; n < LimitBend.size(); ++n) {
     LimitBend[n] = ini.ReadBool(kConfig, Numbered("LimitBend", n + 1), false);
   }
+  ClampAudioExport(*this);
   ReadInfos(ini, InfosDefaut);
   TaillePanneauV = d.TaillePanneauV;
   TaillePanneauH = d.TaillePanneauH;

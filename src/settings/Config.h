@@ -94,6 +94,13 @@ class cConfig {
   int32_t KeyBoard_DisplayMode = 2;
   int32_t WAVEExportQuality = 0;
   int32_t WAVEExportDevice = -1;
+  // The audio export's choices (File > Export > WAVE File and its setup).
+  // Reading brings stored values back among the ones offered.
+  std::string AudioExportFormat = "WAV";  // "WAV", "FLAC" or "OGG"
+  int32_t AudioExportRate = 44100;        // one of AudioExportRates()
+  int32_t AudioExportBits = 16;           // WAV only: 16, 24 or 32 (float)
+  bool AudioExportMetronome = false;
+  std::string AudioExportSoundFont;       // empty: the synthesizer's SoundFont (key SoundFont)
   bool StandardNotation = true;
   // Measures per printed line for this run only, never stored (0: as many as fit).
   int32_t ForceNbBars_Prt = 0;
@@ -140,6 +147,15 @@ class cConfig {
 
   bool operator==(const cConfig&) const = default;
 };
+
+// The audio export's choices on offer.
+inline constexpr std::string_view kAudioExportFormats[] = {"WAV", "FLAC", "OGG"};
+inline constexpr int32_t kAudioExportRates[] = {22050, 32000, 44100, 48000, 88200, 96000};
+inline constexpr int32_t kAudioExportBits[] = {16, 24, 32};
+// Brings the audio export's settings back among those choices: an unknown
+// format is WAV (the name in any case), a rate the nearest offered, other
+// bits 16.
+void ClampAudioExport(cConfig& config);
 
 // Keys of section "Config" that hold scalar settings, in file order (for tests).
 std::vector<std::string> ConfigKeys();

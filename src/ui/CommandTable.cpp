@@ -67,7 +67,7 @@ constexpr CommandDef kTable[] = {
     {"Fichier_Export_WAVE", "WAVE File...", "", 0, L::Fichier, H::ExportAudio},
     {"Fichier_Export_BMP", "BMP Image File...", "", 0, L::Fichier, H::Impression},
     {"Options_MIDISetup", "MIDI Setup...", "", 0, L::Fichier, H::Lecture},
-    {"Options_WaveExportSetup", "WAVE Export Setup...", "", 0, L::Fichier},
+    {"Options_WaveExportSetup", "WAVE Export Setup...", "", 0, L::Fichier, H::Lecture},
     {"Options_ControlVolume", "Open Windows Volume Control...", "", 0, L::Fichier, H::ControleVolume},
     {"Options_LangueAide_US", "English", "", 2, L::Fichier, H::AideLangue, N::Nothing, C},
     {"Options_LangueAide_FR", "Fran\xc3\xa7" "ais", "", 1, L::Fichier, H::AideLangue, N::Nothing, C},

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 
 #include "model/Texts.h"
 #include "settings/Config.h"
@@ -244,7 +245,8 @@ void TMainForm::CreerMenus() {
   add(file, {"Fichier_Enregistrer", "Fichier_EnregistrerSous", "Fichier_Fermer", "-"});
   add(menu(file, mn::kImport, "Import"), {"Fichier_Import_MIDI", "Fichier_Import_ASCII", "Fichier_Import_MusicXML"});
   add(menu(file, mn::kExport, "Export"), {"Fichier_Export_MIDI", "Fichier_Export_FW220", "Fichier_Export_ASCII",
-                                         "Fichier_Export_MusicXML", "Fichier_Export_WAVE", "Fichier_Export_BMP"});
+                                         "Fichier_Export_MusicXML", "Fichier_Export_WAVE", "Options_WaveExportSetup",
+                                         "Fichier_Export_BMP"});
   add(file, {"-", "Fichier_Proprietes", "-", "Fichier_Imp_Config", "Fichier_Imp_Apercu", "Fichier_Imprimer", "-",
              "Fichier_Parcourir", "-", "Fichier_Quitter"});
 
@@ -501,6 +503,11 @@ void TMainForm::TraduireFenetre() {
     for (const Menu& m : menus_)
       if (m.menu->menuAction() == a) a->setText(Q(MenuCaption(TexteFenetre(m.offset, m.builtIn), barLetters)));
   }
+  // A command in two menus of the bar (the audio export setup, under Options
+  // and File > Export) keeps the letter of the first; the second menu leaves
+  // that letter to it.
+  std::set<QAction*> lettered;
+  bool keepFirst = true;
   const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
     std::string letters;
     for (QAction* a : menu->actions()) {
@@ -514,11 +521,18 @@ void TMainForm::TraduireFenetre() {
       if (a->parent() != actions_) continue;  // recent files, languages, markers: names as they stand
       const CommandDef& d = actions_->Def(a);
       if (d.name == "Tempo_Tempo") continue;
+      if (keepFirst && !lettered.insert(a).second) {
+        const QString t = a->text();
+        const qsizetype i = t.indexOf('&');
+        if (i >= 0 && i + 1 < t.size()) letters += t.mid(i + 1, 1).toUpper().toStdString();
+        continue;
+      }
       a->setText(Q(MenuCaption(ActionSet::CaptionOf(d), letters)));
     }
   };
   for (const Menu& m : menus_)
     if (menuBar()->actions().contains(m.menu->menuAction())) walk(m.menu);
+  keepFirst = false;
   walk(scoreMenu_);
   for (const Barre& b : barres_) b.bar->setWindowTitle(Q(PlainCaption(TexteFenetre(b.offset, b.builtIn))));
   MajMenuRecents();

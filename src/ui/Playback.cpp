@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "midi/AudioExport.h"
+#include "midi/Synth.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
@@ -16,6 +17,7 @@
 #include "ui/ActionSet.h"
 #include "ui/DocumentEvents.h"
 #include "ui/BottomPanel.h"
+#include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/PassiveNotice.h"
 
@@ -144,6 +146,8 @@ void PlaybackController::Executer(const CommandDef& def, QAction* action) {
     Jouer(true);
   } else if (n == "Options_MIDISetup") {
     ConfigurerMidi();
+  } else if (n == "Options_WaveExportSetup") {
+    ConfigurerExportAudio();
   } else if (n == "Tools_PercussionAssistant") {
     MajBatterie();
   } else if (n == "Tools_SpeedTrainer") {
@@ -383,22 +387,34 @@ void PlaybackController::MajEtat() {
 void PlaybackController::ExporterAudio() {
   if (lecteur_.EnLecture()) return;
   const cPartition& p = fenetre_.Partition();
+  const ReglagesExportAudio r = LireReglagesExportAudio(Config());
+  const QString extension = Q(ExtensionAudio(r.Format));
   QString depart = Q(p.NomFichier);
   if (!depart.isEmpty()) {
-    depart = depart.left(depart.lastIndexOf('.')) + ".wav";
+    depart = depart.left(depart.lastIndexOf('.')) + extension;
   } else if (!p.Informations.Titre.empty()) {
-    depart = Q(p.Informations.Titre) + ".wav";
+    depart = Q(p.Informations.Titre) + extension;
   }
-  const std::optional<QString> choisi = fenetre_.DialogueEnregistrer(
-      depart, "Wave File (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg);;All Files (*)");
+  // The chosen format's filter comes first: a name typed without an
+  // extension gets that format's.
+  QStringList filtres = {"Wave File (*.wav)", "FLAC (*.flac)", "Ogg Vorbis (*.ogg)"};
+  for (qsizetype i = 0; i < filtres.size(); ++i)
+    if (filtres[i].contains("*" + extension + ")")) filtres.move(i, 0);
+  filtres << "All Files (*)";
+  const std::optional<QString> choisi = fenetre_.DialogueEnregistrer(depart, filtres.join(";;"));
   if (!choisi || !fenetre_.DemanderRemplacement(*choisi)) return;
-  const QString chemin = *choisi;
-  OptionsExportAudio o;
-  o.Synth.SoundFont = Config().SoundFont;
-  o.Midi = lecteur_.Options();
-  o.Metronome = false;
-  std::string nom = chemin.toStdString();
-  if (!FormatDepuisNom(nom, o.Format)) nom += ".wav";
+  OptionsExportAudio o = OptionsExport(r, Config().SoundFont, lecteur_.Options());
+  std::string nom = choisi->toStdString();
+  // The name's extension chooses the kind of file; a WAVE file keeps the
+  // bits chosen in the setup.
+  FormatAudio parNom;
+  if (!FormatDepuisNom(nom, parNom)) {
+    nom += extension.toStdString();
+  } else if (parNom != FormatAudio::Wav16) {
+    o.Format = parNom;
+  } else if (r.Format != "WAV") {
+    o.Format = FormatAudio::Wav16;
+  }
   QProgressDialog progres(fenetre_.Action("Fichier_Export_WAVE")->text().remove('&').remove("..."), QString(), 0,
                           1000, &fenetre_);
   progres.setWindowModality(Qt::WindowModal);
@@ -447,6 +463,36 @@ void PlaybackController::ConfigurerMidi() {
   }
   // The mixer names the instruments of the patches chosen.
   if (fenetre_.Bas()) fenetre_.Bas()->MajInstruments();
+}
+
+void PlaybackController::ConfigurerExportAudio() {
+  Arreter();
+  cConfig& c = Config();
+  const std::string soundFont = c.SoundFont.empty() ? SoundFontParDefaut() : c.SoundFont;
+  TFWaveExportSetup dialogue(LireReglagesExportAudio(c), soundFont, &fenetre_);
+  dialogue.ChoisirFichier = [this, &dialogue](const QString& filtre) {
+    return fenetre_.Dialogues().OpenFileName(&dialogue, Q(Config().RepertoireTravail().string()), filtre);
+  };
+  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  dialogue.Ecouter = [this](const ReglagesExportAudio& r) { return EcouterDebut(r); };
+  const bool ok = dialogue.exec() == QDialog::Accepted;
+  apercuAudio_.Stop();
+  if (ok) EcrireReglagesExportAudio(c, dialogue.Reglages());
+}
+
+std::string PlaybackController::EcouterDebut(const ReglagesExportAudio& r) {
+  constexpr std::string_view kSection = "DLG400_WAVEEXPSETUP_000";
+  constexpr double kSecondes = 8;
+  Arreter();
+  apercuAudio_.Stop();
+  const OptionsExportAudio o = OptionsExport(r, Config().SoundFont, lecteur_.Options());
+  std::vector<float> son;
+  std::string erreur;
+  if (!RenderOpening(fenetre_.Partition(), o, kSecondes, son, &erreur)) return erreur;
+  if (!apercuAudio_.Play(std::move(son), o.Synth.FrequenceEchantillonnage, Config().AudioDriver, &erreur))
+    return Substitute(Caption(kSection, 12, "No audio output could be opened (#1). The export itself still works."),
+                      erreur);
+  return Caption(kSection, 16, "Playing the first seconds of the score.");
 }
 
 void PlaybackController::EcouterPeripherique(const std::string& nom) {

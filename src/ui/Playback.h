@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "midi/AudioPreview.h"
 #include "midi/Outputs.h"
 #include "midi/Player.h"
 #include "midi/Smf.h"
+#include "ui/AudioExportSetup.h"
 #include "ui/CommandTable.h"
 #include "ui/DrumAssistant.h"
 #include "ui/SoundDialogs.h"
@@ -46,8 +48,15 @@ class PlaybackController : public QObject {
   void JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int accord);
   // The editing commands are off while the score plays.
   void DesactiverEdition();
-  // Renders the score to an audio file chosen by the user.
+  // Renders the score to an audio file chosen by the user, in the format
+  // and with the choices of the audio export setup.
   void ExporterAudio();
+  // The audio export setup dialog: OK stores its choices in the settings.
+  void ConfigurerExportAudio();
+  // Renders the opening of the score with `r` and plays it (the setup's
+  // Listen); the text says that it plays, or why it cannot.
+  std::string EcouterDebut(const ReglagesExportAudio& r);
+  bool EcouteEnCours() const { return apercuAudio_.Playing(); }
   // The MIDI setup dialog; the speed trainer dialog, then playing its loop.
   void ConfigurerMidi();
   void Entrainer();
@@ -107,6 +116,7 @@ class PlaybackController : public QObject {
   ReglagesTrainer trainer_;
   bool trainerMemorise_ = false;
   TFBatterie* batterie_ = nullptr;  // made on first use
+  AudioPreview apercuAudio_;        // the audio export setup's Listen
   void DemarrerApercu(SortieMidi& sortie, int us);
   void SonnerSuite(const std::vector<int>& cles, int usParNoire, bool arreterLecteur);
   // Sounds one percussion key on the cursor track (the assistant's clicks).

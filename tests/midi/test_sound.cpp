@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "midi/AudioExport.h"
+#include "midi/AudioPreview.h"
 #include "midi/LiveSynth.h"
 #include "midi/Player.h"
 #include "model/Fixtures.h"
@@ -488,6 +489,78 @@ TEST_F(SoundRender, LiveTempoChangeIsTakenAtItsTick) {
     EXPECT_NEAR(ecart, 0, 0.005) << "stroke " << i + 1;
   }
   RecordProperty("worst_onset_error_ms", std::to_string(pire * 1000));
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+// The opening rendered for the export setup's Listen: as long as asked at
+// the rate asked, fading out when the piece goes on, whole with its release
+// when it is shorter, and with the metronome when asked.
+TEST_F(SoundFiles, TheOpeningIsRenderedAtTheChosenRateAndLength) {
+  cPartition longue;
+  NouvellePartition(longue, 12);  // 12 bars of 4/4 at 120: 24 s
+  for (int m = 1; m <= 12; ++m) {
+    Remplir(longue, m, 1, {kNoire, kNoire, kNoire, kNoire});
+    for (int b = 1; b <= 4; ++b) PoserNote(longue, m, 1, b, 1, NOTE_NORMALE, 5);
+  }
+  OptionsExportAudio o;
+  o.Synth.FrequenceEchantillonnage = 22050;
+  std::vector<float> son;
+  std::string erreur;
+  ASSERT_TRUE(RenderOpening(longue, o, 3, son, &erreur)) << erreur;
+  ASSERT_EQ(son.size(), 2u * 3 * 22050);
+  float crete = 0;
+  for (float v : son) crete = std::max(crete, std::fabs(v));
+  EXPECT_GT(crete, 0.01f);
+  EXPECT_EQ(son[son.size() - 2], 0.0f);  // faded out, no click
+  EXPECT_LT(std::fabs(son[son.size() - 2 * 200]), crete / 10);
+
+  // Two bars of rests at 240: 2 s, then silence; the metronome clicks in them.
+  cPartition courte;
+  NouvellePartition(courte, 2);
+  courte.Tempo = 240;
+  auto energie = [](const std::vector<float>& s) {
+    double e = 0;
+    for (float v : s) e += double(v) * v;
+    return e;
+  };
+  o.Synth.FrequenceEchantillonnage = 48000;
+  ASSERT_TRUE(RenderOpening(courte, o, 8, son, &erreur)) << erreur;
+  EXPECT_GE(son.size(), 2u * 2 * 48000);
+  EXPECT_LT(son.size(), 2u * 8 * 48000);
+  EXPECT_LT(energie(son), 1e-6);
+  o.Metronome = true;
+  ASSERT_TRUE(RenderOpening(courte, o, 8, son, &erreur)) << erreur;
+  EXPECT_GT(energie(son), 1.0);
+
+  o.Synth.SoundFont = (dossier_ / "none.sf2").string();
+  EXPECT_FALSE(RenderOpening(courte, o, 8, son, &erreur));
+  EXPECT_NE(erreur.find("none.sf2"), std::string::npos) << erreur;
+}
+
+// The output's callback hands on the frames in order, then silence; an
+// output that cannot be opened says which.
+TEST(AudioPreviewPlayer, HandsOnTheFramesThenSilenceAndNamesAMissingOutput) {
+  AudioPreview apercu;
+  std::string erreur;
+  EXPECT_FALSE(apercu.Play({1, -1, 2, -2, 3, -3, 4, -4, 5, -5}, 44100, "no-such-audio-output", &erreur));
+  EXPECT_NE(erreur.find("no-such-audio-output"), std::string::npos) << erreur;
+  EXPECT_FALSE(apercu.Playing());
+  // The samples stay for the callback even though no output took them.
+  const struct {
+    int count;
+    std::vector<float> left, right;
+  } appels[] = {{3, {1, 2, 3}, {-1, -2, -3}}, {3, {4, 5, 0}, {-4, -5, 0}}, {2, {0, 0}, {0, 0}}, {0, {}, {}}};
+  for (const auto& a : appels) {
+    std::vector<float> g(static_cast<size_t>(a.count), 9.0f), d(static_cast<size_t>(a.count), 9.0f);
+    apercu.Fill(a.count, g.data(), d.data());
+    EXPECT_EQ(g, a.left) << a.count;
+    EXPECT_EQ(d, a.right) << a.count;
+  }
 }
 
 }  // namespace

@@ -45,8 +45,14 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(c.UndoLevels, 100);
   EXPECT_TRUE(c.GuitaristChordNames);
   EXPECT_EQ(c.SoundFont, "");
-  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and AudioDriver.
-  EXPECT_EQ(ConfigKeys().size(), 59u);
+  EXPECT_EQ(c.AudioExportFormat, "WAV");
+  EXPECT_EQ(c.AudioExportRate, 44100);
+  EXPECT_EQ(c.AudioExportBits, 16);
+  EXPECT_FALSE(c.AudioExportMetronome);
+  EXPECT_EQ(c.AudioExportSoundFont, "");
+  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and
+  // AudioDriver, and the five of the audio export.
+  EXPECT_EQ(ConfigKeys().size(), 64u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {
@@ -78,6 +84,10 @@ TEST_F(ConfigTest, EveryKeyRoundTrips) {
 
   const std::set<std::string> notRead = {"Version", "RzSizePanel_V_Width", "RzSizePanel_H_Height", "Def_Info_NbLNotice",
                                          "Total"};
+  // Read back among the values offered (AudioExportChoicesAreClamped), so a
+  // changed value does not come back as written; the last check below still
+  // holds for them.
+  const std::set<std::string> clamped = {"AudioExportFormat", "AudioExportRate", "AudioExportBits"};
   IniFile changed;
   int keys = 0;
   for (const std::string& section : written.Sections()) {
@@ -106,7 +116,7 @@ TEST_F(ConfigTest, EveryKeyRoundTrips) {
   d.Ecrire(rewritten);
   for (const std::string& section : changed.Sections()) {
     for (const auto& [key, value] : changed.ReadSectionValues(section)) {
-      if (key == "Version") continue;
+      if (key == "Version" || clamped.count(key)) continue;
       EXPECT_EQ(rewritten.ReadString(section, key, "<missing>"), value) << section << "/" << key;
     }
     EXPECT_EQ(rewritten.ReadSection(section).size(), changed.ReadSection(section).size()) << section;
@@ -190,6 +200,38 @@ TEST_F(ConfigTest, TheStoredLanguageIsTrustedOnlyWhenItIsAnInstalledPlainName) {
     EXPECT_EQ(config.PatcheLangue, c.result) << c.stored;
   }
   DefinirTraducteur({});
+}
+
+// Values typed into the file by hand or left by another version come back
+// among the choices the export offers.
+TEST(AudioExportChoices, AreClampedWhenRead) {
+  struct Case {
+    const char* format;
+    const char* rate;
+    const char* bits;
+    std::string wantFormat;
+    int32_t wantRate, wantBits;
+  };
+  const Case cases[] = {
+      {"flac", "48000", "24", "FLAC", 48000, 24},
+      {"Ogg", "96000", "32", "OGG", 96000, 32},
+      {"mp3", "0", "8", "WAV", 22050, 16},
+      {"", "-5", "-16", "WAV", 22050, 16},
+      {"WAV", "44000", "20", "WAV", 44100, 16},
+      {"FLAC2", "2147483647", "abc", "WAV", 96000, 16},
+      {"OGG", "47000", "32", "OGG", 48000, 32},
+  };
+  for (const Case& k : cases) {
+    IniFile ini;
+    ini.WriteString("Config", "AudioExportFormat", k.format);
+    ini.WriteString("Config", "AudioExportRate", k.rate);
+    ini.WriteString("Config", "AudioExportBits", k.bits);
+    cConfig c;
+    c.Lire(ini);
+    EXPECT_EQ(c.AudioExportFormat, k.wantFormat) << k.format;
+    EXPECT_EQ(c.AudioExportRate, k.wantRate) << k.rate;
+    EXPECT_EQ(c.AudioExportBits, k.wantBits) << k.bits;
+  }
 }
 
 TEST_F(ConfigTest, NoLanguageFileStopsTheStart) {

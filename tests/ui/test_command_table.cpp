@@ -380,3 +380,40 @@ TEST(MenuItems, EveryMenuItemHasAnOperation) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+// No two items of File > Export or Options share their accelerator letter,
+// though the audio export setup is shown in both.
+TEST(MenuItems, TheAudioExportSetupTakesALetterOfItsOwnInBothMenus) {
+  test::FreshStart();
+  test::FakeDialogs dialogs;
+  TMainForm w(&dialogs);
+  auto verifier = [](QMenu* m) {
+    std::map<QString, QString> vues;
+    bool trouvee = false;
+    for (QAction* a : m->actions()) {
+      trouvee = trouvee || a->objectName() == "Options_WaveExportSetup";
+      const qsizetype i = a->text().indexOf('&');
+      if (a->isSeparator() || i < 0 || i + 1 >= a->text().size()) continue;
+      const auto [it, nouvelle] = vues.emplace(a->text().mid(i + 1, 1).toUpper(), a->text());
+      EXPECT_TRUE(nouvelle) << m->title().toStdString() << ": " << it->second.toStdString() << " and "
+                            << a->text().toStdString();
+    }
+    EXPECT_TRUE(trouvee) << m->title().toStdString();
+  };
+  QMenu* options = nullptr;
+  QMenu* exporter = nullptr;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu() && a->menu()->actions().contains(w.Action("Options_MIDISetup"))) options = a->menu();
+  for (QAction* a : TopMenu(w, 0)->actions())
+    if (a->menu() && a->menu()->actions().contains(w.Action("Fichier_Export_WAVE"))) exporter = a->menu();
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(exporter, nullptr);
+  verifier(options);
+  verifier(exporter);
+}
+
+}  // namespace
+}  // namespace fw

@@ -12,7 +12,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <sndfile.h>
+#include <fstream>
+
+#include "DialogDriver.h"
 #include "UiFixtures.h"
+#include "settings/Config.h"
 #include "model/Fixtures.h"
 #include "ui/MainWindow.h"
 #include "midi/Synth.h"
@@ -252,6 +259,160 @@ TEST_F(PlaybackWindow, PercussionAssistantWritesDrumKeysOnDrumTracksOnly) {
 
   b->reject();  // Esc
   EXPECT_FALSE(action->isChecked());
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+using test::Click;
+using test::ClickOk;
+using test::DialogDriver;
+
+// Chooses the entry holding `valeur` in a closed combo box with the arrow
+// keys, as the keyboard does; a value the list does not offer fails.
+void Choisir(QDialog& d, const char* nom, const QVariant& valeur) {
+  auto* c = d.findChild<QComboBox*>(nom);
+  ASSERT_NE(c, nullptr) << nom;
+  c->setFocus();
+  QTest::keyClick(c, Qt::Key_Home);
+  for (int i = 0; i < c->count() && c->currentData() != valeur; ++i) QTest::keyClick(c, Qt::Key_Down);
+  ASSERT_EQ(c->currentData(), valeur) << nom;
+}
+
+struct Sorti {
+  int format = 0, frequence = 0;
+};
+
+Sorti Lire(const QString& chemin) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(chemin.toStdString().c_str(), SFM_READ, &info);
+  if (!f) return {};
+  sf_close(f);
+  return {info.format, info.samplerate};
+}
+
+// The setup's choices, made with keys and clicks, reach the settings and
+// the file File > Export > WAVE File writes: a name typed without an
+// extension takes the chosen format's, and libsndfile reads the file back in
+// that format, at that rate and with those bits.
+TEST_F(PlaybackWindow, TheAudioExportSetupChoicesReachTheSettingsAndTheFile) {
+  if (SoundFontParDefaut().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const struct {
+    const char* format;
+    int frequence, bits;
+    bool metronome;
+    const char* extension;
+    int attendu;  // libsndfile's format of the file written
+  } cas[] = {
+      {"WAV", 22050, 24, true, ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+      {"WAV", 96000, 32, false, ".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"FLAC", 48000, 16, false, ".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"OGG", 32000, 16, true, ".ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+  };
+  fenetre->Partition().Informations.Titre = "Song";  // the name the save dialog proposes
+  int n = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.format);
+    const bool wav = std::string(c.format) == "WAV";
+    DialogDriver pilote;
+    pilote.Then([&](QDialog& d) {
+      Choisir(d, "cbFormat", QString(c.format));
+      EXPECT_EQ(d.findChild<QComboBox*>("cbBits")->isEnabled(), wav);
+      Choisir(d, "cbFrequence", c.frequence);
+      if (wav) Choisir(d, "cbBits", c.bits);
+      auto* metronome = d.findChild<QCheckBox*>("chkMetronome");
+      ASSERT_NE(metronome, nullptr);
+      if (metronome->isChecked() != c.metronome) Click(metronome);
+      ClickOk(d);
+    });
+    fenetre->Action("Options_WaveExportSetup")->trigger();
+    EXPECT_TRUE(pilote.Done());
+    EXPECT_EQ(pilote.Seen(), std::vector<std::string>{"TFWaveExportSetup"});
+    const cConfig& conf = Config();
+    EXPECT_EQ(conf.AudioExportFormat, c.format);
+    EXPECT_EQ(conf.AudioExportRate, c.frequence);
+    EXPECT_EQ(conf.AudioExportMetronome, c.metronome);
+    if (wav) {
+      EXPECT_EQ(conf.AudioExportBits, c.bits);
+    }
+
+    const QString base = QString::fromStdString((DataRoot::UserHome() / ("take" + std::to_string(++n))).string());
+    dialogs.files.push_back(base);
+    fenetre->Action("Fichier_Export_WAVE")->trigger();
+    ASSERT_FALSE(dialogs.saveStarts.empty());
+    EXPECT_EQ(dialogs.saveStarts.back(), QString("Song") + c.extension);
+    const Sorti s = Lire(base + c.extension);
+    EXPECT_EQ(s.format, c.attendu);
+    EXPECT_EQ(s.frequence, c.frequence);
+  }
+  // The settings file keeps them for the next run.
+  ASSERT_TRUE(SaveSettings(Config()));
+  cConfig relu;
+  ASSERT_EQ(LoadSettings(relu, {}), LoadStatus::Ok);
+  EXPECT_EQ(relu.AudioExportFormat, "OGG");
+  EXPECT_EQ(relu.AudioExportRate, 32000);
+  EXPECT_TRUE(relu.AudioExportMetronome);
+}
+
+// Cancel leaves every setting as it was, whatever was changed; OK refuses a
+// SoundFont that is not there and keeps the dialog open.
+TEST_F(PlaybackWindow, TheAudioExportSetupCancelChangesNothingAndAMissingSoundFontIsRefused) {
+  const cConfig avant = Config();
+  DialogDriver pilote;
+  pilote.Then([&](QDialog& d) {
+    Choisir(d, "cbFormat", QString("FLAC"));
+    Choisir(d, "cbFrequence", 96000);
+    Click(d.findChild<QCheckBox*>("chkMetronome"));
+    test::Type(d.findChild<QLineEdit*>("edSoundFont"), "/nowhere/none.sf2");
+    ClickOk(d);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].texte.find("/nowhere/none.sf2"), std::string::npos) << dialogs.messages[0].texte;
+    ClickOk(d, "BT_Cancel");
+  });
+  fenetre->Action("Options_WaveExportSetup")->trigger();
+  EXPECT_TRUE(pilote.Done());
+  EXPECT_TRUE(Config() == avant);
+
+  // Browse fills the path; the file chosen is kept on OK.
+  const std::string sf = (DataRoot::UserHome() / "mine.sf2").string();
+  { std::ofstream(sf) << "x"; }
+  dialogs.files.push_back(QString::fromStdString(sf));
+  pilote.Then([&](QDialog& d) {
+    ClickOk(d, "BT_Parcourir");
+    EXPECT_EQ(d.findChild<QLineEdit*>("edSoundFont")->text().toStdString(), sf);
+    ClickOk(d);
+  });
+  fenetre->Action("Options_WaveExportSetup")->trigger();
+  EXPECT_TRUE(pilote.Done());
+  EXPECT_EQ(Config().AudioExportSoundFont, sf);
+}
+
+// With no audio output, Listen says so in the dialog instead of failing
+// silently; the dialog stays usable.
+TEST_F(PlaybackWindow, ListenWithoutAudioOutputSaysSoInTheDialog) {
+  if (SoundFontParDefaut().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  Config().AudioDriver = "no-such-audio-output";
+  DialogDriver pilote;
+  QString texte;
+  pilote.Then([&](QDialog& d) {
+    ClickOk(d, "BT_Ecouter");
+    auto* etat = d.findChild<QLabel*>("lbEcoute");
+    ASSERT_NE(etat, nullptr);
+    texte = etat->text();
+    EXPECT_TRUE(etat->isVisible());
+    EXPECT_TRUE(d.isVisible());
+    ClickOk(d, "BT_Cancel");
+  });
+  fenetre->Action("Options_WaveExportSetup")->trigger();
+  EXPECT_TRUE(pilote.Done());
+  EXPECT_TRUE(texte.startsWith("No audio output could be opened")) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("no-such-audio-output")) << texte.toStdString();
+  EXPECT_FALSE(fenetre->Lecture()->EcouteEnCours());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

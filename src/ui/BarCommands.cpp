@@ -71,6 +71,11 @@ void BarCommands::Plage(int mode) {
                  : mode == kCopier ? TFMesureCopier::Mode::Copier
                                    : TFMesureCopier::Mode::Vider;
   TFMesureCopier d(m, p.NumMesureEC, p.NbMesures(), &fenetre_);
+  // The bars of the selection, when beats are selected.
+  if (const Selection& s = fenetre_.Doc().Choix(); !s.Vide()) {
+    d.MesFin()->DefinirValeur(s.DerniereMesure());
+    d.MesDeb()->DefinirValeur(s.PremiereMesure());
+  }
   if (Montrer(d) != QDialog::Accepted) return;
   bool fait = false;
   switch (mode) {

@@ -10,6 +10,7 @@
 #include "files/Clipboard.h"
 #include "model/Document.h"
 #include "model/FakeHooks.h"
+#include "model/Texts.h"
 #include "tools/ScoreToolsFixtures.h"
 #include "tools/SelectionEdit.h"
 
@@ -294,7 +295,8 @@ TEST_F(Editeur, DeleteCutAndRemove) {
   const std::string avant = Texte(p, 1);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const int pas = doc.Historique().NbSnapshots();
+    // The states before the edit (an undone one is dropped by the next edit).
+    const int pas = doc.Historique().NbSnapshots() - doc.Historique().NbAnnules();
     ASSERT_TRUE(c.op(ed, Choix(1, 1, c.m1, c.b1, c.m2, c.b2)));
     EXPECT_EQ(Texte(p, 1), c.piste1);
     EXPECT_EQ(doc.Historique().NbSnapshots(), pas + 1);

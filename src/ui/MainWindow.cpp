@@ -32,6 +32,7 @@
 #include "ui/Dialogs.h"
 #include "ui/DocumentEvents.h"
 #include "ui/ScoreView.h"
+#include "ui/SelectionController.h"
 #include "ui/ThemedIcons.h"
 #include "ui/EffectCommands.h"
 #include "ui/MusicTools.h"

@@ -19,6 +19,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
 #include "ui/SelectionController.h"
+#include "view/MusicGlyphs.h"
 #include "view/Painting.h"
 
 namespace fw {

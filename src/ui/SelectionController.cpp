@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <algorithm>
+#include <optional>
 
 #include "model/Document.h"
 #include "settings/Config.h"
@@ -277,9 +278,20 @@ bool SelectionController::Executer(const CommandDef& def, QAction* action, const
   }
   const std::optional<Parcours> parcours = ParcoursDe(def);
   if (!parcours) return false;
+  // The same beats stay selected when their lengths change.
+  const cPartition& score = doc.Partition();
+  const auto [m1, b1] = sel.PremierAccord(score, sel.PisteDebut());
+  const int m2 = sel.DerniereMesure();
+  const int b2 = sel.AccordsDansMesure(score, m2, sel.PisteDebut()).second;
   enCours_ = true;
   PourChaqueAccord(ed, sel, *parcours, std::string(n), executer);
   enCours_ = false;
+  if (m1 > 0 && b2 > 0) {
+    Selection apres;
+    apres.Definir(score, sel.PisteDebut(), sel.PisteFin(), m1, b1, m2, b2);
+    apres.Valider(score);
+    Choisir(apres);
+  }
   return true;
 }
 

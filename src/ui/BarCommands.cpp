@@ -10,6 +10,7 @@
 #include "ui/BarDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MixChangeDialog.h"
+#include "ui/NumberField.h"
 #include "ui/Playback.h"
 
 namespace fw {

@@ -32,7 +32,7 @@ B Q(int fret) { return B{{{1, fret}}}; }
 
 // Track 1 and 2: 10m + b in quarters on string 1 (track 2 adds 50).
 class SelectionTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     test::FreshStart();
     Config().JouerPendantSaisie = false;
@@ -200,7 +200,7 @@ TEST_F(SelectionTest, CopyPasteCutDeleteWithTheKeys) {
   const Cas cas[] = {
       {"PasteReplaces", false, copierColler(3, 2), " 11 12 13 14 | 21 22 23 24 | 31 12 13 34 | 41 42 43 44"},
       {"PasteInserts", true, copierColler(3, 4),
-       " 11 12 13 14 | 21 22 23 24 | 31 32 33 12 | 13 34 r:-1 | 41 42 43 44"},
+       " 11 12 13 14 | 21 22 23 24 | 31 32 33 12 | 13 34 r | 41 42 43 44"},
       {"Cut", false,
        [](SelectionTest& f) {
          f.Curseur(1, 2, 1);

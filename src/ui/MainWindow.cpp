@@ -633,6 +633,8 @@ void TMainForm::MajActions() {
   // Save stays enabled while the score is marked modified, a fresh new score included.
   EtatsActions etats = doc_->Editeur().Etats();
   etats.Selection = !doc_->Choix().Vide();
+  // The note and beat commands run on every selected beat, whatever the cursor is on.
+  if (etats.Selection) etats.NoteNormale = etats.AccordAvecNotes = etats.NotePresente = true;
   actions_->Refresh(etats, Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());

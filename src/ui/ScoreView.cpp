@@ -347,7 +347,7 @@ QPoint ScoreView::PointNote(int m, int t, int b, int corde, int pas) const {
   return {static_cast<int>(x * z), static_cast<int>(y * z)};
 }
 
-QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier) const {
+QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier, bool depuisBarre, bool jusquABarre) const {
   const cPartition& s = fenetre_.Partition();
   if (m < 1 || m > vue_.NbMesures() || !vue_.PisteAffichee(s, t)) return {};
   const cMesurePiste* mp = s.MesurePiste(m, t);
@@ -365,8 +365,12 @@ QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier) const 
   const auto x = [&](int b) { return vue_.XAccord(s, m, t, b, decalage); };
   // Halfway to the neighbouring beats; at the ends of the measure, half a step out.
   const int demiPas = n > 1 ? std::max(6, (x(n) - x(1)) / (2 * (n - 1))) : 12;
-  const int gauche = premier > 1 ? (x(premier - 1) + x(premier)) / 2 : x(1) - demiPas;
-  const int droite = dernier < n ? (x(dernier) + x(dernier + 1)) / 2 : x(n) + demiPas;
+  int gauche = premier > 1 ? (x(premier - 1) + x(premier)) / 2 : x(1) - demiPas;
+  int droite = dernier < n ? (x(dernier) + x(dernier + 1)) / 2 : x(n) + demiPas;
+  // A selection going on over a bar line covers it, on the same line.
+  if (depuisBarre && premier == 1) gauche = std::min(gauche, static_cast<int>(vue_.Mesure(m).AffX) + decalage);
+  if (jusquABarre && dernier == n && m < vue_.NbMesures() && vue_.Mesure(m + 1).AffLigne == vue_.Mesure(m).AffLigne)
+    droite = std::max(droite, static_cast<int>(vue_.Mesure(m + 1).AffX) + decalage);
   const cPiste* piste = s.Piste(t);
   const bool portee = vue_.StandardNotation && piste && !piste->Batterie;
   const int haute = std::min(g.YCordeHaut, portee ? g.YPorteeHaut : g.YCordeHaut) - g.EspLignes;

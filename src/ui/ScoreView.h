@@ -48,7 +48,9 @@ class ScoreView : public QAbstractScrollArea {
 
   // Where beats premier..dernier of track measure (m, t) are drawn, in
   // layout pixels of the viewport (before the zoom); empty when not shown.
-  QRect RectangleAccords(int m, int t, int premier, int dernier) const;
+  // With `depuisBarre` / `jusquABarre` it reaches the bar line before / after.
+  QRect RectangleAccords(int m, int t, int premier, int dernier, bool depuisBarre = false,
+                         bool jusquABarre = false) const;
 
   // The scale of the score, in percent (25 to 400); the cursor stays in view.
   int Zoom() const;

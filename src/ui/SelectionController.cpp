@@ -104,8 +104,14 @@ QString SelectionController::Texte() const {
   const Selection& s = doc.Choix();
   if (s.Vide()) return {};
   const auto plage = [](int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); };
-  std::string t = Substitute(Caption(kSection, 1, "#1 beats selected, bars #2"),
-                             std::to_string(s.NbAccords(doc.Partition())), plage(s.PremiereMesure(), s.DerniereMesure()));
+  const int n = s.NbAccords(doc.Partition());
+  const bool uneMesure = s.PremiereMesure() == s.DerniereMesure();
+  std::string t = n == 1 ? Substitute(Caption(kSection, 5, "1 beat selected, bar #1"), std::to_string(s.PremiereMesure()))
+                  : uneMesure
+                      ? Substitute(Caption(kSection, 4, "#1 beats selected, bar #2"), std::to_string(n),
+                                   std::to_string(s.PremiereMesure()))
+                      : Substitute(Caption(kSection, 1, "#1 beats selected, bars #2"), std::to_string(n),
+                                   plage(s.PremiereMesure(), s.DerniereMesure()));
   if (s.NbPistes() > 1) t += Substitute(Caption(kSection, 2, ", tracks #1"), plage(s.PisteDebut(), s.PisteFin()));
   return Q(t);
 }
@@ -207,7 +213,7 @@ void SelectionController::Dessiner(QPainter& p, double zoom) const {
     for (int m = sel.PremiereMesure(); m <= sel.DerniereMesure(); ++m) {
       const auto [premier, dernier] = sel.AccordsDansMesure(s, m, t);
       if (premier > dernier) continue;
-      const QRect r = vue_.RectangleAccords(m, t, premier, dernier);
+      const QRect r = vue_.RectangleAccords(m, t, premier, dernier, m > sel.PremiereMesure(), m < sel.DerniereMesure());
       if (r.isEmpty()) continue;
       p.fillRect(r, fond);
       p.drawLine(r.topLeft(), r.topRight());

@@ -22,6 +22,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ScoreView.h"
 #include "ui/ThemedIcons.h"
+#include "view/MusicGlyphs.h"
 
 namespace fw {
 namespace {
@@ -328,6 +329,25 @@ TEST_F(SelectionTest, ZoomKeepsTheCursorInView) {
   // Keypad minus with Ctrl still steps the note value, not the zoom.
   QTest::keyClick(v, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
   EXPECT_EQ(v->Zoom(), 233);
+}
+
+TEST_F(SelectionTest, DesktopColoursAndTheWindowsPlaceAreKept) {
+  // White paper by default; the desktop's base and text colours on request.
+  const auto fond = [this] { return view::CouleurWindows(v->Affichage().Param.ColBackG); };
+  EXPECT_EQ(fond(), QColor(Qt::white));
+  w->Action("Affichage_CouleursBureau")->trigger();
+  EXPECT_TRUE(Config().CouleursBureau);
+  EXPECT_EQ(fond(), QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(view::CouleurWindows(v->Affichage().Param.FontNotes.Col), QApplication::palette().color(QPalette::Text));
+  w->Action("Affichage_CouleursBureau")->trigger();
+  EXPECT_EQ(fond(), QColor(Qt::white));
+
+  // The size and place at closing come back with the next window.
+  w->resize(900, 640);
+  ASSERT_TRUE(w->close());
+  ASSERT_FALSE(Config().FenetrePrincipale.empty());
+  TMainForm suivante(&dialogs);
+  EXPECT_EQ(suivante.size(), QSize(900, 640));
 }
 
 // The ink of a picture against the toolbar behind it.

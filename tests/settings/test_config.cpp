@@ -45,8 +45,14 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(c.UndoLevels, 100);
   EXPECT_TRUE(c.GuitaristChordNames);
   EXPECT_EQ(c.SoundFont, "");
-  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and AudioDriver.
-  EXPECT_EQ(ConfigKeys().size(), 59u);
+  EXPECT_EQ(c.Zoom, 100);
+  EXPECT_FALSE(c.CollerInsere);
+  EXPECT_FALSE(c.CouleursBureau);
+  EXPECT_EQ(c.FenetrePrincipale, "");
+  // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and
+  // AudioDriver, and the zoom, the paste mode, the score's colours and the
+  // window's place.
+  EXPECT_EQ(ConfigKeys().size(), 63u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

@@ -264,6 +264,22 @@ INSTANTIATE_TEST_SUITE_P(Accords, Refus,
                              CasRefus{"TwoTracksFromTheLast", 1, 2, 4, "Gene-ClipboardNotCompatible"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+TEST_F(Editeur, PasteIntoATrackWithMoreStrings) {
+  p.Piste(2)->NbCordes = 7;
+  p.Piste(2)->Accordage[6] = 35;
+  p.ChangerNbCordes(2, 6);
+  doc.Charge();
+  ASSERT_TRUE(CopierSelection(ed, Choix(1, 1, 1, 1, 1, 2)));
+  Curseur(2, 2, 1);
+  ASSERT_EQ(CollerAccords(ed, CollageAccords::Remplacer), ResultatCollage::Colle);
+  const cMesurePiste& mp = *p.MesurePiste(2, 2);
+  ASSERT_EQ(mp.NbAccords(), 4);
+  EXPECT_EQ(mp.Accord(1)->Note(1)->Case, 11);
+  EXPECT_EQ(mp.Accord(2)->Note(1)->Case, 12);
+  // Every pasted beat has a slot for each of the seven strings.
+  for (const cAccord& a : mp.Accords()) EXPECT_EQ(a.NbNotes(), 7);
+}
+
 TEST_F(Editeur, DrumsPasteOnDrums) {
   ASSERT_TRUE(CopierSelection(ed, Choix(4, 4, 1, 1, 1, 2)));
   Curseur(4, 2, 2);

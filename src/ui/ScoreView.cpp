@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 
 #include "model/Document.h"
@@ -103,6 +104,14 @@ ScoreView::ScoreView(TMainForm& fenetre) : QAbstractScrollArea(&fenetre), fenetr
   connect(boiteZoom_, &QComboBox::activated, this, choisi);
   connect(boiteZoom_->lineEdit(), &QLineEdit::returnPressed, this, choisi);
   MajBoiteZoom();
+}
+
+qreal ScoreView::RatioImage(qreal dpr, double zoom) { return std::max<qreal>(1.0, dpr * zoom); }
+
+QSize ScoreView::TailleImage(const QSize& viewport, qreal dpr, double zoom) {
+  // The layout is the viewport's size divided by the zoom, drawn at RatioImage.
+  const QSizeF s = QSizeF(viewport) / zoom * RatioImage(dpr, zoom);
+  return QSize(qCeil(s.width() - 1e-6), qCeil(s.height() - 1e-6)).expandedTo(QSize(1, 1));
 }
 
 double ScoreView::Echelle() const { return fenetre_.Doc().Vue().Zoom / 100.0; }
@@ -282,8 +291,8 @@ void ScoreView::paintEvent(QPaintEvent*) {
   // The image has the viewport's device pixels; its pixel ratio carries the
   // zoom too, so the painters draw at the zoomed scale at full resolution.
   const qreal dpr = devicePixelRatioF();
-  const qreal ratio = dpr * Echelle();
-  const QSize taille = viewport()->size() * dpr;
+  const qreal ratio = RatioImage(dpr, Echelle());
+  const QSize taille = TailleImage(viewport()->size(), dpr, Echelle());
   if (zone_.size() != taille || zone_.devicePixelRatio() != ratio) {
     zone_ = QImage(taille.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     zone_.setDevicePixelRatio(ratio);
@@ -298,7 +307,10 @@ void ScoreView::paintEvent(QPaintEvent*) {
   lecture.Accord = s.NumAccordEC;
   view::Dessiner(s, vue_, zone_, lecture);
   QPainter p(viewport());
-  p.drawImage(QRectF(QPointF(0, 0), QSizeF(zone_.size()) / dpr), zone_, QRectF(zone_.rect()));
+  // Below a scale of one device pixel per layout pixel the image is drawn
+  // at full size and scaled down here.
+  if (ratio > dpr * Echelle() + 1e-9) p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(viewport()->rect()), zone_, QRectF(zone_.rect()));
   selection_->Dessiner(p, Echelle());
 }
 

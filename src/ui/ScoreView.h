@@ -56,6 +56,10 @@ class ScoreView : public QAbstractScrollArea {
   int Zoom() const;
   void DefinirZoom(int pourcent);
   static constexpr int kZoomMin = 25, kZoomMax = 400;
+  // The score's image: its pixel ratio (painters do not draw below one
+  // device pixel per pixel) and size for a viewport at `dpr` and `zoom`.
+  static qreal RatioImage(qreal dpr, double zoom);
+  static QSize TailleImage(const QSize& viewport, qreal dpr, double zoom);
   SelectionController& Selections() { return *selection_; }
 
   // What the document announced: the measures it names are laid out again

@@ -160,8 +160,8 @@ class ChangeFlowTest : public ::testing::Test {
     const QImage vu = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The score at the view's zoom, with the selection laid over it.
     const double zoom = v.Zoom() / 100.0;
-    QImage partition(vu.size(), QImage::Format_RGB32);
-    partition.setDevicePixelRatio(vu.devicePixelRatio() * zoom);
+    QImage partition(ScoreView::TailleImage(v.viewport()->size(), vu.devicePixelRatio(), zoom), QImage::Format_RGB32);
+    partition.setDevicePixelRatio(ScoreView::RatioImage(vu.devicePixelRatio(), zoom));
     partition.fill(Qt::white);
     view::EtatLecture lecture;
     lecture.Mesure = s.NumMesureEC;
@@ -172,8 +172,9 @@ class ChangeFlowTest : public ::testing::Test {
     attendu.setDevicePixelRatio(vu.devicePixelRatio());
     {
       QPainter p(&attendu);
-      p.drawImage(QRectF(QPointF(0, 0), QSizeF(vu.size()) / vu.devicePixelRatio()), partition,
-                  QRectF(partition.rect()));
+      if (partition.devicePixelRatio() > vu.devicePixelRatio() * zoom + 1e-9)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(v.viewport()->rect()), partition, QRectF(partition.rect()));
       v.Selections().Dessiner(p, zoom);
     }
     EXPECT_TRUE(vu == attendu) << "the score view shows an older state";

@@ -321,6 +321,21 @@ TEST_F(SelectionTest, ZoomKeepsTheCursorInView) {
     EXPECT_EQ(v->Zoom(), zoom);
     EXPECT_FALSE(v->PointNote(4, 1, 4, 1).isNull()) << zoom;
   }
+  // The fret digits are drawn where the layout puts them, below and above 100 %.
+  for (const char* texte : {"50", "233"}) {
+    boite->lineEdit()->setText(texte);
+    QTest::keyClick(boite->lineEdit(), Qt::Key_Return);
+    const QImage image = v->viewport()->grab().toImage();
+    for (int b = 1; b <= 4; ++b) {
+      const QPoint c = v->PointNote(4, 1, b, 1);
+      ASSERT_FALSE(c.isNull());
+      int sombres = 0;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+          if (image.rect().contains(c + QPoint(dx, dy)) && qGray(image.pixel(c + QPoint(dx, dy))) < 110) ++sombres;
+      EXPECT_GT(sombres, 0) << texte << " % beat " << b;
+    }
+  }
   // A press lands on the beat under the pointer at any zoom.
   const QPoint pt = v->PointNote(4, 1, 2, 1);
   ASSERT_FALSE(pt.isNull());

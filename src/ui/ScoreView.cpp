@@ -380,9 +380,10 @@ QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier, bool d
   int gauche = premier > 1 ? (x(premier - 1) + x(premier)) / 2 : x(1) - demiPas;
   int droite = dernier < n ? (x(dernier) + x(dernier + 1)) / 2 : x(n) + demiPas;
   // A selection going on over a bar line covers it, on the same line.
-  if (depuisBarre && premier == 1) gauche = std::min(gauche, static_cast<int>(vue_.Mesure(m).AffX) + decalage);
+  // The band of one measure ends where the next one's begins, without overlap.
+  if (depuisBarre && premier == 1) gauche = static_cast<int>(vue_.Mesure(m).AffX) + decalage;
   if (jusquABarre && dernier == n && m < vue_.NbMesures() && vue_.Mesure(m + 1).AffLigne == vue_.Mesure(m).AffLigne)
-    droite = std::max(droite, static_cast<int>(vue_.Mesure(m + 1).AffX) + decalage);
+    droite = static_cast<int>(vue_.Mesure(m + 1).AffX) + decalage - 1;
   const cPiste* piste = s.Piste(t);
   const bool portee = vue_.StandardNotation && piste && !piste->Batterie;
   const int haute = std::min(g.YCordeHaut, portee ? g.YPorteeHaut : g.YCordeHaut) - g.EspLignes;

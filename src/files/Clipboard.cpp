@@ -9,10 +9,18 @@
 #include "files/ScoreWriter.h"
 
 namespace fw::files {
+namespace {
+
+constexpr std::string_view kMarqueAccords = "BEAT";
+
+}  // namespace
 
 bool EcrireClipboard(const cPartition& clipboard, const std::filesystem::path& dossierTmp) {
   ByteWriter w;
   EcrireEntete(w, ENTETE_CLIPBOARD);
+  // A clipboard of beats says so in the header's padding, which older
+  // copies of the program ignore (they paste its measures as bars).
+  if (clipboard.ClipboardAccords) w.Donnees().replace(TAILLE_ENTETE - kMarqueAccords.size(), kMarqueAccords.size(), kMarqueAccords);
   for (int32_t v : clipboard.OrigineClipboard) w.Entier(v);
   EcrireCorps(w, clipboard, VERSION_406);
   std::error_code ec;
@@ -22,10 +30,13 @@ bool EcrireClipboard(const cPartition& clipboard, const std::filesystem::path& d
 
 bool LireClipboard(cPartition& clipboard, const std::filesystem::path& dossierTmp, const cInformations& infoDefaut) {
   RecreerPartition(clipboard, infoDefaut);
+  clipboard.ClipboardAccords = false;
   std::optional<std::string> octets = ReadWholeFile(dossierTmp / NOM_CLIPBOARD, kMaxScoreFileBytes);
   if (!octets || TexteEntete(std::string_view(*octets).substr(0, TAILLE_ENTETE)) != ENTETE_CLIPBOARD) return false;
   try {
     ByteReader r(*octets);
+    clipboard.ClipboardAccords =
+        std::string_view(*octets).substr(TAILLE_ENTETE - kMarqueAccords.size(), kMarqueAccords.size()) == kMarqueAccords;
     r.Sauter(TAILLE_ENTETE);
     for (int32_t& v : clipboard.OrigineClipboard) v = r.Entier();
     LireCorps(r, clipboard, VERSION_406);
@@ -36,6 +47,7 @@ bool LireClipboard(cPartition& clipboard, const std::filesystem::path& dossierTm
       throw DamagedFile("clipboard origin outside the clipboard score");
   } catch (const DamagedFile&) {
     RecreerPartition(clipboard, infoDefaut);
+    clipboard.ClipboardAccords = false;
     return false;
   }
   return true;

@@ -30,6 +30,7 @@ enum class Aspect : uint32_t {
   Vue = 1u << 12,          // the document's view settings (multitrack, notation, scrolling)
   Lecture = 1u << 13,      // the player started or stopped
   Affichage = 1u << 14,    // display settings or language: everything is drawn again
+  Selection = 1u << 15,    // the range of selected beats
 };
 
 struct Changements {

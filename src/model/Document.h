@@ -16,6 +16,7 @@
 #include "model/Editor.h"
 #include "model/EditHooks.h"
 #include "model/Score.h"
+#include "model/Selection.h"
 #include "model/UndoRedo.h"
 
 namespace fw {
@@ -46,6 +47,13 @@ class Document {
   ViewState& Vue() { return vue_; }
   const ViewState& Vue() const { return vue_; }
 
+  // The beats the user selected (empty when none). It is kept inside the
+  // score after every edit and cleared when the score is replaced.
+  const Selection& Choix() const { return selection_; }
+  // Replaces the selection and announces it when it changed.
+  void Choisir(const Selection& s);
+  void EffacerChoix() { Choisir(Selection()); }
+
   // The file the score was loaded from or saved to; empty for a new score.
   const std::string& Chemin() const { return score_.NomFichier; }
   // Changed since it was loaded or saved (a fresh untouched score is not).
@@ -73,6 +81,7 @@ class Document {
   cUndoRedo undo_;
   cEditeur editeur_;
   ViewState vue_;
+  Selection selection_;
   std::vector<std::function<void(const Changements&)>> abonnes_;
 };
 

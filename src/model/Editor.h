@@ -64,6 +64,7 @@ struct EtatsActions {
   bool SupprimerPiste = false;
   bool Annuler = false;
   bool Retablir = false;
+  bool Selection = false;      // beats are selected (the document's, set by the window)
   // checked
   int DureeAccord = 0;
   bool PointeAccord = false;
@@ -93,6 +94,7 @@ class cEditeur {
   cPartition& Clipboard() { return clipboard_; }
   EditOptions& Options() { return options_; }
   EditHooks& Hooks() { return hooks_; }
+  cUndoRedo& Historique() { return undo_; }
 
   // ---- the frame
   // Runs `change` as one edit named `nom` (the action name of the command;

@@ -155,6 +155,7 @@ class cPartition {
   uint8_t Reserve = 0;
   std::array<std::array<MidiChannel, NB_CANAUX>, NB_PORTS> MidiChannels{};
   std::array<int32_t, 4> OrigineClipboard{};
+  bool ClipboardAccords = false;  // a clipboard of selected beats rather than whole bars
   bool Modifiee = false;
   bool Fraiche = false;  // a new default score nobody has touched yet
   int32_t NbModifs = 0;

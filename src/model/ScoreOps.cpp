@@ -48,6 +48,7 @@ bool cEditeur::CopierMesures(int a, int b, bool pisteSeule) {
   undo_.MemoriserCurseur(score_);
   QuitterAccordVide();
   clipboard_.CopierDepuis(score_);
+  clipboard_.ClipboardAccords = false;
   int t1 = pisteSeule ? score_.NumPisteEC : 1;
   int t2 = pisteSeule ? score_.NumPisteEC : score_.NbPistes();
   clipboard_.OrigineClipboard = {a, b, t1, t2};
@@ -65,6 +66,7 @@ bool cEditeur::CouperMesures(int a, int b) {
   return Modifier("Edition_Couper",
       [&] {
         clipboard_.CopierDepuis(score_);
+        clipboard_.ClipboardAccords = false;
         clipboard_.OrigineClipboard = {a, b, 1, score_.NbPistes()};
         hooks_.EcrireClipboard(clipboard_);
         for (int m = b; m >= a; --m) score_.SupprimerMesure(m);

@@ -18,6 +18,13 @@ void cUndoRedo::Prendre(const cPartition& score, bool force, std::string nom) {
   nbAnnules_ = 0;
   const ScoreSnapshot* precedent = slots_.empty() ? nullptr : slots_.front().get();
   std::shared_ptr<ScoreSnapshot> s = ScoreSnapshot::Prendre(score, precedent);
+  if (groupes_ > 0 && groupeEntame_ && !slots_.empty()) {
+    // Later edits of a group replace its state; the cursor it started from stays.
+    s->Nom = slots_.front()->Nom;
+    slots_.front() = std::move(s);
+    return;
+  }
+  if (groupes_ > 0) groupeEntame_ = true;
   s->Nom = std::move(nom);
   slots_.push_front(std::move(s));
   while (NbSnapshots() > niveaux_ + 1) slots_.pop_back();
@@ -46,6 +53,16 @@ bool cUndoRedo::Retablir(cPartition& score) {
   slots_[nbAnnules_ - 1]->Restaurer(score);
   --nbAnnules_;
   return true;
+}
+
+void cUndoRedo::OuvrirGroupe() {
+  if (groupes_++ == 0) groupeEntame_ = false;
+}
+
+void cUndoRedo::FermerGroupe(const std::string& nom) {
+  if (groupes_ == 0 || --groupes_ > 0) return;
+  if (groupeEntame_ && !nom.empty() && !slots_.empty() && nbAnnules_ == 0) slots_.front()->Nom = nom;
+  groupeEntame_ = false;
 }
 
 void cUndoRedo::Vider() {

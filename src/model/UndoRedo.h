@@ -53,6 +53,12 @@ class cUndoRedo {
   bool Retablir(cPartition& score);
   void Vider();
 
+  // While a group is open, every snapshot after the group's first one
+  // replaces it instead of adding a state: the edits made meanwhile are
+  // one undo step, named `nom` when the group closes (see GroupeAnnulation).
+  void OuvrirGroupe();
+  void FermerGroupe(const std::string& nom);
+
   bool PeutAnnuler() const { return !NoUndoRedo && NbSnapshots() - nbAnnules_ > 1; }
   bool PeutRetablir() const { return !NoUndoRedo && nbAnnules_ > 0; }
   // The command names Undo and Redo would take back or do again; empty when
@@ -64,6 +70,21 @@ class cUndoRedo {
   std::deque<std::shared_ptr<ScoreSnapshot>> slots_;  // front: newest
   int niveaux_ = kNiveauxDefaut;
   int nbAnnules_ = 0;
+  int groupes_ = 0;
+  bool groupeEntame_ = false;  // the open group has taken its state
+};
+
+// Makes the edits run while it lives one undo step.
+class GroupeAnnulation {
+ public:
+  GroupeAnnulation(cUndoRedo& undo, std::string nom) : undo_(undo), nom_(std::move(nom)) { undo_.OuvrirGroupe(); }
+  ~GroupeAnnulation() { undo_.FermerGroupe(nom_); }
+  GroupeAnnulation(const GroupeAnnulation&) = delete;
+  GroupeAnnulation& operator=(const GroupeAnnulation&) = delete;
+
+ private:
+  cUndoRedo& undo_;
+  std::string nom_;
 };
 
 }  // namespace fw

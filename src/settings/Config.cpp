@@ -100,6 +100,10 @@ const ConfigKey kConfigKeys[] = {
     B("StandardNotation", &cConfig::StandardNotation),
     B("FW3Buttons", &cConfig::FW3Buttons),
     B("XPStyle", &cConfig::XPStyle),
+    I("Zoom", &cConfig::Zoom),
+    B("CollerInsere", &cConfig::CollerInsere),
+    B("CouleursBureau", &cConfig::CouleursBureau),
+    S("FenetrePrincipale", &cConfig::FenetrePrincipale),
 };
 
 std::string Numbered(std::string_view prefix, std::size_t n) { return std::string(prefix) + std::to_string(n); }

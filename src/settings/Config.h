@@ -106,6 +106,10 @@ class cConfig {
   int32_t ForceNbBars_Prt = 0;
   bool FW3Buttons = false;
   bool XPStyle = true;
+  int32_t Zoom = 100;           // the score view's scale in percent
+  bool CollerInsere = false;    // pasted beats push the music on instead of replacing it
+  bool CouleursBureau = false;  // the score in the desktop's colours instead of on white paper
+  std::string FenetrePrincipale;  // the main window's size and place (Qt's saved geometry, base64)
 
   // Keys LimitBend1..4: bends on that port limited to one tone.
   std::array<bool, NB_PORTS> LimitBend{};

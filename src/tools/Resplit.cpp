@@ -25,9 +25,9 @@ class Pourer {
   // At most maxBeats beats go in a measure. With keepAtLimit, what follows
   // the score's last possible measure stays in it rather than being lost;
   // otherwise it is left out and counted.
-  Pourer(cPartition& score, int cordes, int maxBeats, bool keepAtLimit)
+  Pourer(const cPartition& score, int cordes, int maxBeats, bool keepAtLimit, int first = 1, int lengthsFrom = 0)
       : score_(score), cordes_(cordes), limite_(static_cast<size_t>(std::max(maxBeats, 1))),
-        garder_(keepAtLimit) {}
+        garder_(keepAtLimit), m_(first), lengthsFrom_(lengthsFrom) {}
 
   std::vector<std::vector<cAccord>> Pour(std::deque<cAccord> queue) {
     while (!queue.empty()) {
@@ -78,8 +78,10 @@ class Pourer {
  private:
   // Measures past the end will be appended with the last measure's time
   // signature.
+  // With lengthsFrom, measures after it are new ones that copy its header.
   double Length(int m) const {
     int n = std::min(m, score_.NbMesures());
+    if (lengthsFrom_ > 0) n = std::min(n, lengthsFrom_);
     return n >= 1 ? score_.Mesure(n)->DureeMesure : 0.0;
   }
 
@@ -125,11 +127,12 @@ class Pourer {
     ++m_;
   }
 
-  cPartition& score_;
+  const cPartition& score_;
   int cordes_;
   size_t limite_;
   bool garder_;
   int m_ = 1;
+  int lengthsFrom_ = 0;
   int laisses_ = 0;
   double sum_ = 0;
   std::vector<cAccord> cur_;
@@ -256,6 +259,18 @@ int Resplit(cPartition& score, int t, int maxBeats, bool keepAtLimit) {
 }  // namespace
 
 void ResplitTrack(cPartition& score, int t) { Resplit(score, t, MAX_ACCORDS, true); }
+
+std::vector<std::vector<cAccord>> PourBeats(const cPartition& score, int cordes, int first, int last,
+                                           std::vector<cAccord> beats) {
+  std::deque<cAccord> queue;
+  for (cAccord& a : beats)
+    if (a.Statut != ACCORD_VIDE) queue.push_back(std::move(a));
+  Pourer pourer(score, cordes, MAX_ACCORDS, true, first, last);
+  std::vector<std::vector<cAccord>> mesures = pourer.Pour(std::move(queue));
+  TieCutNotes(mesures);
+  WriteNoteDurations(mesures);
+  return mesures;
+}
 
 int ResplitTrack(cPartition& score, int t, int maxBeats) { return Resplit(score, t, maxBeats, false); }
 

@@ -2,6 +2,8 @@
 // signatures, cutting beats at the bar lines and tying the cut notes.
 #pragma once
 
+#include <vector>
+
 #include "model/Score.h"
 
 namespace fw {
@@ -19,5 +21,14 @@ void ResplitTrack(cPartition& score, int t);
 // beats that find no measure are left out. Returns how many of them held
 // notes (0 when nothing was lost).
 int ResplitTrack(cPartition& score, int t, int maxBeats);
+
+// Pours `beats` (of a track with `cordes` strings) into measures from
+// `first` on, as ResplitTrack does: cut at the bar lines, cut notes tied, the
+// beats written with the durations of their new lengths. Measures after
+// `last` count as new ones with the header of `last`. Returns the beats of
+// each measure from `first` on (the last may be short); empty beats are
+// left out.
+std::vector<std::vector<cAccord>> PourBeats(const cPartition& score, int cordes, int first, int last,
+                                           std::vector<cAccord> beats);
 
 }  // namespace fw

@@ -36,6 +36,8 @@ bool Met(Needs n, const EtatsActions& e, bool modifie) {
       return e.Retablir;
     case Needs::Modifie:
       return modifie;
+    case Needs::Selection:
+      return e.Selection;
   }
   return false;
 }

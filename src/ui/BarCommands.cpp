@@ -10,6 +10,7 @@
 #include "ui/BarDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MixChangeDialog.h"
+#include "ui/NumberField.h"
 #include "ui/Playback.h"
 
 namespace fw {
@@ -71,6 +72,11 @@ void BarCommands::Plage(int mode) {
                  : mode == kCopier ? TFMesureCopier::Mode::Copier
                                    : TFMesureCopier::Mode::Vider;
   TFMesureCopier d(m, p.NumMesureEC, p.NbMesures(), &fenetre_);
+  // The bars of the selection, when beats are selected.
+  if (const Selection& s = fenetre_.Doc().Choix(); !s.Vide()) {
+    d.MesFin()->DefinirValeur(s.DerniereMesure());
+    d.MesDeb()->DefinirValeur(s.PremiereMesure());
+  }
   if (Montrer(d) != QDialog::Accepted) return;
   bool fait = false;
   switch (mode) {

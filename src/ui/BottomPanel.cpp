@@ -153,10 +153,15 @@ void PanneauBas::Suivre(const Changements& c) {
   const bool curseur = c.ContientUn({Aspect::Curseur, Aspect::Remplacee, Aspect::Structure}) &&
                        (p.NumMesureEC != celluleCurseur_.first || p.NumPisteEC != celluleCurseur_.second);
   if (curseur || pistes) table_->SetSelectedPiste(p.NumPisteEC);
+  if (c.ContientUn({Aspect::Selection, Aspect::Remplacee})) {
+    const Selection& s = fenetre_.Doc().Choix();
+    if (s.Vide()) grille_->DefinirSelection(0, 0, 0, 0);
+    else grille_->DefinirSelection(s.PisteDebut(), s.PisteFin(), s.PremiereMesure(), s.DerniereMesure());
+  }
   if (curseur) {
     celluleCurseur_ = {p.NumMesureEC, p.NumPisteEC};
     grille_->SuivreCurseur();
-  } else if (pistes || c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers})) {
+  } else if (pistes || c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers, Aspect::Selection})) {
     grille_->Actualiser();
   }
 }

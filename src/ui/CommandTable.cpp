@@ -162,8 +162,8 @@ constexpr CommandDef kTable[] = {
     // ---- markers
     {"Marker_Ajouter", "Insert...", "Shift+Ins", 0, L::Marker, H::Mesures},
     {"Marker_Liste", "List...", "", 0, L::Marker, H::Mesures},
-    {"Marker_AllerPrec", "Previous", "Shift+Left", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kPrecedent},
-    {"Marker_AllerSuiv", "Next", "Shift+Right", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kSuivant},
+    {"Marker_AllerPrec", "Previous", "Alt+Left", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kPrecedent},
+    {"Marker_AllerSuiv", "Next", "Alt+Right", 0, L::Marker, H::DeplacerMarker, N::Nothing, 0, kSuivant},
     {"Marker_AllerMarker", "", "", 0, L::Marker, H::AllerMarker},
 
     // ---- effects (arg: the effect code)
@@ -268,6 +268,13 @@ constexpr CommandDef kTable[] = {
 
     // ---- added after the rows above: a row's place is its caption's line in the language files
     {"Fichier_Fermer", "&Close", "Ctrl+W", 0, L::Fichier, H::Fermer},
+    {"Edition_ToutSelectionner", "Select &All", "Ctrl+A", 0, L::Edition, H::Selection},
+    {"Edition_Supprimer", "&Delete", "Del", 0, L::Edition, H::Selection, N::Selection},
+    {"Edition_CollerInsertion", "Paste &Inserts Beats", "", 0, L::Edition, H::Selection, N::Nothing, C},
+    {"Affichage_ZoomAvant", "Zoom &In", "Ctrl++", 0, L::Affichage, H::Vue},
+    {"Affichage_ZoomArriere", "Zoom &Out", "Ctrl+-", 0, L::Affichage, H::Vue},
+    {"Affichage_ZoomNormal", "&Actual Size", "Ctrl+0", 0, L::Affichage, H::Vue},
+    {"Affichage_CouleursBureau", "Score in Desktop &Colours", "", 0, L::Affichage, H::Vue, N::Nothing, C},
 };
 
 }  // namespace

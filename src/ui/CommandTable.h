@@ -55,6 +55,8 @@ enum class Handler {
   OutilsMusicaux,
   // commands with a dialog of their own (DialogCommands dispatches on the name)
   Dialogues,
+  // the selection of beats: select all, delete, the paste mode (SelectionController)
+  Selection,
 };
 
 // The cursor state an enabled command needs (see cEditeur::Etats).
@@ -70,6 +72,7 @@ enum class Needs {
   PeutAnnuler,
   PeutRetablir,
   Modifie,          // the score has unsaved changes
+  Selection,        // beats are selected
 };
 
 inline constexpr unsigned kCheckable = 1;

@@ -27,6 +27,7 @@
 #include "ui/MusicTools.h"
 #include "ui/Playback.h"
 #include "ui/ScoreView.h"
+#include "ui/SelectionController.h"
 #include "ui/PropertyCommands.h"
 #include "ui/Printing.h"
 #include "ui/TrackGrid.h"
@@ -93,6 +94,9 @@ QString TMainForm::LibelleRetablir() const {
 }
 
 void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
+  // With beats selected, the clipboard, delete and note commands act on them.
+  if (scoreView_ && scoreView_->Selections().Executer(def, action, [this, &def, action] { ExecuterCommande(def, action); }))
+    return;
   cEditeur& ed = doc_->Editeur();
   // What the command changes is shown once, when it ends.
   DocumentEvents::Action lot(*evenements_);

@@ -132,7 +132,9 @@ void DialogCommands::Transposer() {
 
 void DialogCommands::PlacementAuto() {
   cPartition& p = fenetre_.Partition();
-  TFAssistantDoigte d(p.NbMesures(), 1, p.NbMesures(), &fenetre_);
+  const Selection& s = fenetre_.Doc().Choix();
+  TFAssistantDoigte d(p.NbMesures(), s.Vide() ? 1 : s.PremiereMesure(), s.Vide() ? p.NbMesures() : s.DerniereMesure(),
+                      &fenetre_);
   d.Erreur = [this](const std::string& t) { ShowError("Dlg-Erreur", t); };
   if (Montrer(d) != QDialog::Accepted) return;
   if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
@@ -159,6 +161,11 @@ void DialogCommands::Assistant(int genre) {
   TFAssistantCordes d(static_cast<TFAssistantCordes::Genre>(genre), p.NbMesures(), piste->NbCordes, p.NumMesureEC,
                       &fenetre_);
   d.Erreur = [this](const std::string& titre, const std::string& t) { ShowError(titre, t); };
+  // The bars of the selection, when beats are selected.
+  if (const Selection& s = fenetre_.Doc().Choix(); !s.Vide()) {
+    d.MesFin()->setValue(s.DerniereMesure());
+    d.MesDeb()->setValue(s.PremiereMesure());
+  }
   cEditeur& ed = fenetre_.Doc().Editeur();
   d.Appliquer = [&ed](const TFAssistantCordes& a) -> std::optional<ErreurAssistant> {
     const int deb = a.MesDeb()->value(), fin = a.MesFin()->value();

@@ -307,6 +307,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   WriteRunningFlag(false);
   Config().TaillePanneauV = splitterV_->sizes().value(0);
   Config().TaillePanneauH = bottomArea_->height();
+  Config().FenetrePrincipale = saveGeometry().toBase64().toStdString();
   Config().Repertoire = QDir::currentPath().toStdString();
   event->accept();
 }

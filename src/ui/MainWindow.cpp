@@ -33,6 +33,8 @@
 #include "ui/Dialogs.h"
 #include "ui/DocumentEvents.h"
 #include "ui/ScoreView.h"
+#include "ui/SelectionController.h"
+#include "ui/ThemedIcons.h"
 #include "ui/EffectCommands.h"
 #include "ui/MusicTools.h"
 #include "ui/DialogCommands.h"
@@ -65,8 +67,7 @@ QIcon IconFor(std::string_view name) {
   // The note-value commands share their pictures with the beat-value ones.
   if (n.rfind("Duree_Note_", 0) == 0 && n != "Duree_Note_XTuplet" && n != "Duree_Note_Liee")
     n = "Duree_Accord_" + n.substr(11);
-  const QString path = ":/icons/" + Q(n) + ".svg";
-  return QFile::exists(path) ? QIcon(path) : QIcon();
+  return IconeSelonPalette(":/icons/" + Q(n) + ".svg", QApplication::palette());
 }
 
 }  // namespace
@@ -108,6 +109,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerBarres();
   outils_ = new OutilsMusicaux(*this);
   CreerBarreEtat();
+  scoreView_->Selections().AfficherEtat();
   proprietes_ = new PropertyCommands(*this);
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);
   Action("Affichage_StandardNotation")->setChecked(c.StandardNotation);
@@ -115,6 +117,8 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   Action("Affichage_FW3Buttons")->setChecked(c.FW3Buttons);
   Action("Affichage_MontrerLetRing")->setChecked(c.ShowLetRingNotes);
   Action("Affichage_MontrerDynamique")->setChecked(c.ShowDynamic);
+  Action("Affichage_CouleursBureau")->setChecked(c.CouleursBureau);
+  Action("Edition_CollerInsertion")->setChecked(c.CollerInsere);
   Action("Lecture_Metronome")->setChecked(c.Metronome);
   Action("Lecture_CountDown")->setChecked(c.CountDown);
   Action("Affichage_Scrolling_Vertical")->setChecked(!doc_->Vue().Horizontal);
@@ -126,6 +130,8 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   RestaurerBarres();
   TraduireFenetre();
   resize(1100, 760);
+  // The size and place the window had when it was last closed.
+  if (!c.FenetrePrincipale.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(c.FenetrePrincipale)));
   connect(evenements_, &DocumentEvents::Modifie, this, &TMainForm::Suivre);
   Suivre({Aspect::Remplacee});
 }
@@ -251,7 +257,8 @@ void TMainForm::CreerMenus() {
              "Fichier_Parcourir", "-", "Fichier_Quitter"});
 
   QMenu* edit = menu(nullptr, mn::kEdit, "&Edit");
-  add(edit, {"Edition_Annuler", "Edition_Retablir", "-", "Edition_Couper", "Edition_Copier", "Edition_Coller", "-",
+  add(edit, {"Edition_Annuler", "Edition_Retablir", "-", "Edition_Couper", "Edition_Copier", "Edition_Coller",
+             "Edition_Supprimer", "Edition_CollerInsertion", "-", "Edition_ToutSelectionner", "-",
              "Edition_Inserer_MixTableChange"});
 
   QMenu* track = menu(nullptr, mn::kTrack, "&Track");
@@ -330,7 +337,9 @@ void TMainForm::CreerMenus() {
   QMenu* view = menu(nullptr, mn::kView, "&View");
   add(view, {"Affichage_Vue_Multipiste", "Affichage_Scrolling_Vertical", "Affichage_Scrolling_Horizontal", "-",
              "Affichage_StandardNotation", "Affichage_Esp_Regulier", "Affichage_Proportions_Strictes",
-             "Affichage_MontrerDynamique", "Affichage_MontrerLetRing", "-", "Affichage_PermuterVue", "-"});
+             "Affichage_MontrerDynamique", "Affichage_MontrerLetRing", "-", "Affichage_ZoomAvant",
+             "Affichage_ZoomArriere", "Affichage_ZoomNormal", "Affichage_CouleursBureau", "-",
+             "Affichage_PermuterVue", "-"});
   add(menu(view, mn::kToolbars, "Toolbars"),
       {"Affichage_ToolBar_TBStandard", "Affichage_ToolBar_TBPlay", "Affichage_ToolBar_TBBar",
        "Affichage_ToolBar_TBMarkers", "Affichage_ToolBar_TBDynamic", "Affichage_ToolBar_TBView",
@@ -635,7 +644,11 @@ void TMainForm::Suivre(const Changements& c) {
 
 void TMainForm::MajActions() {
   // Save stays enabled while the score is marked modified, a fresh new score included.
-  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee);
+  EtatsActions etats = doc_->Editeur().Etats();
+  etats.Selection = !doc_->Choix().Vide();
+  // The note and beat commands run on every selected beat, whatever the cursor is on.
+  if (etats.Selection) etats.NoteNormale = etats.AccordAvecNotes = etats.NotePresente = true;
+  actions_->Refresh(etats, Partition().Modifiee);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
   if (lecture_) lecture_->DesactiverEdition();

@@ -1,12 +1,17 @@
 #include "ui/ScoreView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 
 #include "model/Document.h"
@@ -14,6 +19,8 @@
 #include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
+#include "ui/SelectionController.h"
+#include "view/MusicGlyphs.h"
 #include "view/Painting.h"
 
 namespace fw {
@@ -31,6 +38,9 @@ constexpr const char* kValeursNote[] = {"Duree_Note_Ronde",   "Duree_Note_Blanch
                                         "Duree_Note_Croche",  "Duree_Note_DCroche", "Duree_Note_TCroche",
                                         "Duree_Note_QCroche"};
 
+// The zoom steps of Zoom In and Zoom Out, in percent.
+constexpr int kPasZoom[] = {25, 33, 50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+
 view::ParamEcran ParametresEcran() {
   const cConfig& c = Config();
   view::ParamEcran p(c.ParamEcran);
@@ -40,6 +50,21 @@ view::ParamEcran ParametresEcran() {
   p.NoteFollowingColor = c.NoteFollowingColor;
   p.ShowLetRingNotes = c.ShowLetRingNotes;
   p.ShowDynamic = c.ShowDynamic;
+  if (c.CouleursBureau) {
+    // The desktop's colours instead of white paper: the background and
+    // every black ink follow the palette, the grey lines sit between them.
+    const QPalette pal = QApplication::palette();
+    const auto windows = [](const QColor& q) { return q.red() | (q.green() << 8) | (q.blue() << 16); };
+    const QColor texte = pal.color(QPalette::Text), fond = pal.color(QPalette::Base);
+    const int32_t encre = windows(texte);
+    for (int32_t* col : {&p.ColDiag, &p.ColRythm, &p.ColEff, &p.FontNotes.Col, &p.FontAcc.Col, &p.FontTxt.Col,
+                         &p.FontSign.Col, &p.FontRenv.Col, &p.FontLyrics.Col})
+      if (*col == 0) *col = encre;
+    p.ColBackG = windows(fond);
+    p.ColLines = windows(QColor((texte.red() + fond.red()) / 2, (texte.green() + fond.green()) / 2,
+                                (texte.blue() + fond.blue()) / 2));
+    p.ColSelect = p.ColLines;
+  }
   return p;
 }
 
@@ -56,6 +81,60 @@ ScoreView::ScoreView(TMainForm& fenetre) : QAbstractScrollArea(&fenetre), fenetr
   // The view follows the playing bar.
   vue_.GarderVisible = true;
   connect(&fenetre.Evenements(), &DocumentEvents::Modifie, this, &ScoreView::Suivre);
+  setMouseTracking(false);
+  fenetre.Doc().Vue().Zoom = std::clamp(Config().Zoom, kZoomMin, kZoomMax);
+  selection_ = new SelectionController(fenetre, *this);
+  // The zoom box of the status bar: a step from the list or any percentage typed.
+  boiteZoom_ = new QComboBox(&fenetre);
+  boiteZoom_->setObjectName("Status_Zoom");
+  boiteZoom_->setEditable(true);
+  boiteZoom_->setInsertPolicy(QComboBox::NoInsert);
+  boiteZoom_->setFocusPolicy(Qt::ClickFocus);
+  for (int z : kPasZoom) boiteZoom_->addItem(QString("%1 %").arg(z), z);
+  fenetre.statusBar()->addPermanentWidget(boiteZoom_);
+  const auto choisi = [this] {
+    QString t = boiteZoom_->currentText();
+    t.remove('%');
+    bool ok = false;
+    const int z = t.trimmed().toInt(&ok);
+    if (ok) DefinirZoom(z);
+    MajBoiteZoom();
+    setFocus();
+  };
+  connect(boiteZoom_, &QComboBox::activated, this, choisi);
+  connect(boiteZoom_->lineEdit(), &QLineEdit::returnPressed, this, choisi);
+  MajBoiteZoom();
+}
+
+qreal ScoreView::RatioImage(qreal dpr, double zoom) { return std::max<qreal>(1.0, dpr * zoom); }
+
+QSize ScoreView::TailleImage(const QSize& viewport, qreal dpr, double zoom) {
+  // The layout is the viewport's size divided by the zoom, drawn at RatioImage.
+  const QSizeF s = QSizeF(viewport) / zoom * RatioImage(dpr, zoom);
+  return QSize(qCeil(s.width() - 1e-6), qCeil(s.height() - 1e-6)).expandedTo(QSize(1, 1));
+}
+
+double ScoreView::Echelle() const { return fenetre_.Doc().Vue().Zoom / 100.0; }
+
+int ScoreView::Zoom() const { return fenetre_.Doc().Vue().Zoom; }
+
+void ScoreView::MajBoiteZoom() {
+  const QSignalBlocker b(boiteZoom_);
+  const int z = Zoom();
+  const int i = boiteZoom_->findData(z);
+  boiteZoom_->setCurrentIndex(i);
+  boiteZoom_->setEditText(QString("%1 %").arg(z));
+}
+
+void ScoreView::DefinirZoom(int pourcent) {
+  pourcent = std::clamp(pourcent, kZoomMin, kZoomMax);
+  ViewState& v = fenetre_.Doc().Vue();
+  Config().Zoom = pourcent;
+  if (v.Zoom == pourcent) return;
+  v.Zoom = pourcent;
+  MajBoiteZoom();
+  DocumentEvents::Action action(fenetre_.Evenements());
+  fenetre_.Doc().Annoncer({Aspect::Vue});
 }
 
 ScoreView::~ScoreView() = default;
@@ -85,8 +164,8 @@ void ScoreView::ToutRecalculer() {
     return;
   }
   SynchroniserOptions();
-  vue_.LargeurZone = viewport()->width();
-  vue_.HauteurZone = viewport()->height();
+  vue_.LargeurZone = static_cast<int>(viewport()->width() / Echelle());
+  vue_.HauteurZone = static_cast<int>(viewport()->height() / Echelle());
   vue_.CompterPistesVisibles(s);
   vue_.HauteurLigne = vue_.GeometriePiste(s, s.NumPisteEC).HauteurLigne;
   vue_.ActualiserPiste(s, s.NumPisteEC);
@@ -187,7 +266,7 @@ void ScoreView::SynchroniserBarres() {
   v->setRange(0, std::max(0, vue_.BarreV.Max));
   // One step is one row; a page is what the window shows.
   v->setSingleStep(1);
-  v->setPageStep(std::max(1, viewport()->height() / std::max(1, vue_.HauteurLigne)));
+  v->setPageStep(std::max(1, static_cast<int>(viewport()->height() / Echelle()) / std::max(1, vue_.HauteurLigne)));
   v->setValue(vue_.BarreV.Position);
   QScrollBar* h = horizontalScrollBar();
   if (vue_.ScrollingVertical) {
@@ -209,12 +288,15 @@ void ScoreView::paintEvent(QPaintEvent*) {
   // What is still to be announced is laid out before it is painted.
   fenetre_.Evenements().Envoyer();
   Actualiser();
+  // The image has the viewport's device pixels; its pixel ratio carries the
+  // zoom too, so the painters draw at the zoomed scale at full resolution.
   const qreal dpr = devicePixelRatioF();
-  const QSize taille = viewport()->size() * dpr;
-  if (zone_.size() != taille || zone_.devicePixelRatio() != dpr) {
+  const qreal ratio = RatioImage(dpr, Echelle());
+  const QSize taille = TailleImage(viewport()->size(), dpr, Echelle());
+  if (zone_.size() != taille || zone_.devicePixelRatio() != ratio) {
     zone_ = QImage(taille.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    zone_.setDevicePixelRatio(dpr);
-    zone_.fill(Qt::white);
+    zone_.setDevicePixelRatio(ratio);
+    zone_.fill(view::CouleurWindows(vue_.Param.ColBackG));
     vue_.RedessinerTout = true;
   }
   const cPartition& s = fenetre_.Partition();
@@ -225,13 +307,17 @@ void ScoreView::paintEvent(QPaintEvent*) {
   lecture.Accord = s.NumAccordEC;
   view::Dessiner(s, vue_, zone_, lecture);
   QPainter p(viewport());
-  p.drawImage(QPoint(0, 0), zone_);
+  // Below a scale of one device pixel per layout pixel the image is drawn
+  // at full size and scaled down here.
+  if (ratio > dpr * Echelle() + 1e-9) p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(viewport()->rect()), zone_, QRectF(zone_.rect()));
+  selection_->Dessiner(p, Echelle());
 }
 
 void ScoreView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  vue_.LargeurZone = viewport()->width();
-  vue_.HauteurZone = viewport()->height();
+  vue_.LargeurZone = static_cast<int>(viewport()->width() / Echelle());
+  vue_.HauteurZone = static_cast<int>(viewport()->height() / Echelle());
   // Lines are broken to the window's width.
   if (vue_.ScrollingVertical) {
     toutRecalculer_ = true;
@@ -268,8 +354,41 @@ QPoint ScoreView::PointNote(int m, int t, int b, int corde, int pas) const {
     haut = vue_.Piste(t).AffYRangee - vue_.BarreV.Position * h;
   }
   const int y = haut + (corde > 0 ? g.YCordeHaut + (corde - 1) * g.EspLignes : view::YPas(g, pas));
-  if (x < 0 || y < 0 || x >= viewport()->width() || y >= viewport()->height()) return {};
-  return {x, y};
+  const double z = Echelle();
+  if (x < 0 || y < 0 || x * z >= viewport()->width() || y * z >= viewport()->height()) return {};
+  return {static_cast<int>(x * z), static_cast<int>(y * z)};
+}
+
+QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier, bool depuisBarre, bool jusquABarre) const {
+  const cPartition& s = fenetre_.Partition();
+  if (m < 1 || m > vue_.NbMesures() || !vue_.PisteAffichee(s, t)) return {};
+  const cMesurePiste* mp = s.MesurePiste(m, t);
+  const int n = mp ? mp->NbAccords() : 0;
+  if (n == 0 || premier < 1 || dernier > n || premier > dernier) return {};
+  const view::Geometrie g = vue_.GeometriePiste(s, t);
+  const int h = vue_.HauteurLigne;
+  int haut = 0, decalage = 0;
+  if (vue_.ScrollingVertical) {
+    haut = vue_.Mesure(m).AffY + vue_.Piste(t).AffYRangee - vue_.BarreV.Position * h;
+  } else {
+    haut = vue_.Piste(t).AffYRangee - vue_.BarreV.Position * h;
+    decalage = -vue_.BarreH.Position;
+  }
+  const auto x = [&](int b) { return vue_.XAccord(s, m, t, b, decalage); };
+  // Halfway to the neighbouring beats; at the ends of the measure, half a step out.
+  const int demiPas = n > 1 ? std::max(6, (x(n) - x(1)) / (2 * (n - 1))) : 12;
+  int gauche = premier > 1 ? (x(premier - 1) + x(premier)) / 2 : x(1) - demiPas;
+  int droite = dernier < n ? (x(dernier) + x(dernier + 1)) / 2 : x(n) + demiPas;
+  // A selection going on over a bar line covers it, on the same line.
+  // The band of one measure ends where the next one's begins, without overlap.
+  if (depuisBarre && premier == 1) gauche = static_cast<int>(vue_.Mesure(m).AffX) + decalage;
+  if (jusquABarre && dernier == n && m < vue_.NbMesures() && vue_.Mesure(m + 1).AffLigne == vue_.Mesure(m).AffLigne)
+    droite = static_cast<int>(vue_.Mesure(m + 1).AffX) + decalage - 1;
+  const cPiste* piste = s.Piste(t);
+  const bool portee = vue_.StandardNotation && piste && !piste->Batterie;
+  const int haute = std::min(g.YCordeHaut, portee ? g.YPorteeHaut : g.YCordeHaut) - g.EspLignes;
+  const int basse = std::max(g.YCordeBas, portee ? g.YPorteeBas : g.YCordeBas) + g.EspLignes;
+  return QRect(QPoint(gauche, haut + haute), QPoint(droite, haut + basse));
 }
 
 // ---- view commands
@@ -299,6 +418,26 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
   } else if (n == "Affichage_MontrerLetRing") {
     Config().ShowLetRingNotes = coche;
     vue_.Param = ParametresEcran();
+  } else if (n == "Affichage_ZoomAvant" || n == "Affichage_ZoomArriere" || n == "Affichage_ZoomNormal") {
+    int z = 100;
+    if (n == "Affichage_ZoomAvant") {
+      z = kZoomMax;
+      for (int p : kPasZoom)
+        if (p > Zoom()) {
+          z = p;
+          break;
+        }
+    } else if (n == "Affichage_ZoomArriere") {
+      z = kZoomMin;
+      for (int p : kPasZoom)
+        if (p < Zoom()) z = p;
+    }
+    DefinirZoom(z);
+    return;
+  } else if (n == "Affichage_CouleursBureau") {
+    Config().CouleursBureau = coche;
+    fenetre_.Evenements().Signaler({Aspect::Affichage});
+    return;
   } else if (n == "Affichage_Esp_Regulier") {
     vue_.EspRegulier = coche;
   } else if (n == "Affichage_Proportions_Strictes") {
@@ -337,6 +476,15 @@ void ScoreView::PasDuree(bool note, int pas) {
 }
 
 bool ScoreView::event(QEvent* event) {
+  // Ctrl with keypad + and - steps the note value: the zoom shortcuts are for
+  // the main keys only.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if ((k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+      event->accept();
+      return true;
+    }
+  }
   // Tab switches between string and staff entry instead of moving the focus.
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
@@ -367,6 +515,7 @@ void ScoreView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ScoreView::Touche(QKeyEvent* event) {
+  if (selection_->Touche(event)) return true;
   cEditeur& ed = fenetre_.Doc().Editeur();
   cPartition& s = fenetre_.Partition();
   const Qt::KeyboardModifiers mods =
@@ -471,6 +620,11 @@ bool ScoreView::Touche(QKeyEvent* event) {
   }
   if (ctrl) {
     switch (key) {
+      case Qt::Key_Equal:
+        // Ctrl+= as well as Ctrl++, for keyboards with + on a shifted key.
+        if (pave) return false;
+        DeclencherAction("Affichage_ZoomAvant");
+        return true;
       case Qt::Key_Home:
         ed.DeplacerCurseur(Groupe::Mesure, Sens::Premier);
         return true;
@@ -500,8 +654,9 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
   PlaybackController* lecture = fenetre_.Lecture();
   const bool joue = lecture && lecture->EnLecture();
   vue_.EnLecture = joue;
-  const QPoint pos = event->position().toPoint();
-  view::ResultatClic r = vue_.Cliquer(s, pos.x(), pos.y());
+  const QPointF pos = event->position() / Echelle();
+  const int tAvant = s.NumPisteEC, mAvant = s.NumMesureEC, bAvant = s.NumAccordEC;
+  view::ResultatClic r = vue_.Cliquer(s, static_cast<int>(pos.x()), static_cast<int>(pos.y()));
   dernierClic_ = {};
   if (joue) {
     // A press past the last bar lets the music go on; any other press
@@ -514,9 +669,21 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
   }
   view::AppliquerClic(fenetre_.Doc().Editeur(), r);
   dernierClic_ = r;
+  if (event->button() == Qt::LeftButton)
+    selection_->Appui(r, event->modifiers() & Qt::ShiftModifier, tAvant, mAvant, bAvant);
+}
+
+void ScoreView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  cPartition& s = fenetre_.Partition();
+  if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
+  if (fenetre_.Lecture() && fenetre_.Lecture()->EnLecture()) return;
+  const QPointF pos = event->position() / Echelle();
+  selection_->Glisser(vue_.Cliquer(s, static_cast<int>(pos.x()), static_cast<int>(pos.y())));
 }
 
 void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) selection_->Relacher();
   const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
   if (event->button() == Qt::RightButton && !joue && fenetre_.ScoreMenu())
     fenetre_.ScoreMenu()->popup(event->globalPosition().toPoint());
@@ -526,6 +693,20 @@ void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
 // layout it scrolls along the line (with Shift, or when all rows show).
 void ScoreView::wheelEvent(QWheelEvent* event) {
   const QPoint d = event->angleDelta();
+  // Ctrl with the wheel zooms, a step per notch.
+  if ((event->modifiers() & Qt::ControlModifier) && d.y() != 0) {
+    molette_ += d.y();
+    while (molette_ >= 120) {
+      DeclencherAction("Affichage_ZoomAvant");
+      molette_ -= 120;
+    }
+    while (molette_ <= -120) {
+      DeclencherAction("Affichage_ZoomArriere");
+      molette_ += 120;
+    }
+    event->accept();
+    return;
+  }
   if (d.x() != 0) {
     QAbstractScrollArea::wheelEvent(event);
     return;

@@ -16,10 +16,12 @@
 #include "view/Layout.h"
 
 class QAction;
+class QComboBox;
 
 namespace fw {
 
 struct Changements;
+class SelectionController;
 class TMainForm;
 
 class ScoreView : public QAbstractScrollArea {
@@ -44,6 +46,22 @@ class ScoreView : public QAbstractScrollArea {
   // Makes the cursor's bar visible (the view scrolls just enough).
   void MontrerCurseur();
 
+  // Where beats premier..dernier of track measure (m, t) are drawn, in
+  // layout pixels of the viewport (before the zoom); empty when not shown.
+  // With `depuisBarre` / `jusquABarre` it reaches the bar line before / after.
+  QRect RectangleAccords(int m, int t, int premier, int dernier, bool depuisBarre = false,
+                         bool jusquABarre = false) const;
+
+  // The scale of the score, in percent (25 to 400); the cursor stays in view.
+  int Zoom() const;
+  void DefinirZoom(int pourcent);
+  static constexpr int kZoomMin = 25, kZoomMax = 400;
+  // The score's image: its pixel ratio (painters do not draw below one
+  // device pixel per pixel) and size for a viewport at `dpr` and `zoom`.
+  static qreal RatioImage(qreal dpr, double zoom);
+  static QSize TailleImage(const QSize& viewport, qreal dpr, double zoom);
+  SelectionController& Selections() { return *selection_; }
+
   // What the document announced: the measures it names are laid out again
   // before the next paint (everything after a change of structure or view),
   // and the lines the cursor left and entered are painted again.
@@ -57,6 +75,7 @@ class ScoreView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -76,7 +95,13 @@ class ScoreView : public QAbstractScrollArea {
   // Runs the beat-value (or note-value) action one step from the checked one.
   void PasDuree(bool note, int pas);
 
+  // Layout pixels per viewport pixel.
+  double Echelle() const;
+  void MajBoiteZoom();
+
   TMainForm& fenetre_;
+  SelectionController* selection_ = nullptr;
+  QComboBox* boiteZoom_ = nullptr;
   view::cAffichage vue_;
   QImage zone_;
   bool toutRecalculer_ = true;

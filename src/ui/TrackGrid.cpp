@@ -113,9 +113,28 @@ void TrackGrid::Actualiser() {
     imageGrille_ = QImage(grille_->size() * ratio, QImage::Format_RGB32);
     imageGrille_.fill(c.Face);
     view::DessinerGrille(imageGrille_, score_, PremiereMesure(), PremierePiste(), c);
+    DessinerSelection();
   }
   entete_->update();
   grille_->update();
+}
+
+// The selected cells get the highlight colour laid over them, framed.
+void TrackGrid::DessinerSelection() {
+  const auto [t1, t2, m1, m2] = selection_;
+  if (t1 == 0) return;
+  QPainter p(&imageGrille_);
+  QColor fond = palette().color(QPalette::Highlight);
+  QColor bord = fond;
+  fond.setAlpha(110);
+  const int k = view::kCelluleGrille;
+  const int x1 = (m1 - 1 - PremiereMesure()) * k, x2 = (m2 - PremiereMesure()) * k - 2;
+  const int y1 = (t1 - 1 - PremierePiste()) * k + 2, y2 = (t2 - PremierePiste()) * k;
+  const QRect r = QRect(QPoint(x1, y1), QPoint(x2, y2)).intersected(imageGrille_.rect());
+  if (r.isEmpty()) return;
+  p.fillRect(r, fond);
+  p.setPen(bord);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void TrackGrid::Garder() {

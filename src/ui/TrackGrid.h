@@ -4,6 +4,8 @@
 // moves the cursor. MontrerMesure lets the score view keep it in step.
 #pragma once
 
+#include <array>
+
 #include <QImage>
 #include <QWidget>
 
@@ -38,6 +40,9 @@ class TrackGrid : public QWidget {
  public slots:
   // Redraws everything (the score changed).
   void Actualiser();
+  // The selected measures of the selected tracks, shown over their cells
+  // (t1 0: no selection); takes effect at the next Actualiser.
+  void DefinirSelection(int t1, int t2, int m1, int m2) { selection_ = {t1, t2, m1, m2}; }
   // After a cursor move: with the keep-visible button down, scrolls so that
   // the cursor's measure is shown; redraws.
   void SuivreCurseur();
@@ -62,11 +67,13 @@ class TrackGrid : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void DessinerSelection();
   void MajBarres();
   void Garder();
   view::CouleursGrille Couleurs() const;
 
   const cPartition& score_;
+  std::array<int, 4> selection_{};
   QWidget* entete_ = nullptr;
   QWidget* grille_ = nullptr;
   QScrollBar* barreH_ = nullptr;

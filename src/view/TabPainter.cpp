@@ -243,15 +243,17 @@ void DessinerBarres(ContexteDessin& c, const EtatMesure& e) {
   }
   if (e.h->FinAlternative > 0 && pa.MarquesSysteme) {
     const int yv = e.g.YCordeHaut - pa.HautVolta;
-    Colonne(p, xl, yv, yv + 17, Qt::black);
-    Rangee(p, xl, xl + 38, yv, Qt::black);
+    // Drawn in the repeat marks' colour, like the repeat count.
+    const QColor encre = CouleurWindows(pa.FontRenv.Col);
+    Colonne(p, xl, yv, yv + 17, encre);
+    Rangee(p, xl, xl + 38, yv, encre);
     int k = EtiquetteAlternative(c.Score, e.m);
     QString label = QString::number(k);
     if (k != e.h->FinAlternative) {
       label += " " + Q(Traduire("Repet-A")) + " " + QString::number(e.h->FinAlternative);
     }
     QFont f = PoliceEcran("Arial", 9);
-    Texte(p, f, Qt::black, xl + 4, yv + 17 - Hauteur(f), label);
+    Texte(p, f, encre, xl + 4, yv + 17 - Hauteur(f), label);
   }
 }
 

@@ -39,12 +39,14 @@ class FakeHooks : public EditHooks {
     fichierClipboard = std::make_unique<cPartition>();
     fichierClipboard->CopierDepuis(c);
     fichierClipboard->OrigineClipboard = c.OrigineClipboard;
+    fichierClipboard->ClipboardAccords = c.ClipboardAccords;
     return true;
   }
   bool LireClipboard(cPartition& c) override {
     if (!fichierClipboard) return false;
     c.CopierDepuis(*fichierClipboard);
     c.OrigineClipboard = fichierClipboard->OrigineClipboard;
+    c.ClipboardAccords = fichierClipboard->ClipboardAccords;
     return true;
   }
   void Sauvegarder(const cPartition&) override { ++sauvegardes; }

@@ -50,9 +50,14 @@ TEST(ConfigDefaults, MatchTheDocumentedTable) {
   EXPECT_EQ(c.AudioExportBits, 16);
   EXPECT_FALSE(c.AudioExportMetronome);
   EXPECT_EQ(c.AudioExportSoundFont, "");
+  EXPECT_EQ(c.Zoom, 100);
+  EXPECT_FALSE(c.CollerInsere);
+  EXPECT_FALSE(c.CouleursBureau);
+  EXPECT_EQ(c.FenetrePrincipale, "");
   // The 55 keys of the table, UndoLevels, GuitaristChordNames, SoundFont and
-  // AudioDriver, and the five of the audio export.
-  EXPECT_EQ(ConfigKeys().size(), 64u);
+  // AudioDriver, the five of the audio export, and the zoom, the paste mode,
+  // the score's colours and the window's place.
+  EXPECT_EQ(ConfigKeys().size(), 68u);
 }
 
 TEST_F(ConfigTest, AFirstStartWithNoFileUsesEveryDefault) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MixerTable.h"
 #include "ui/ScoreView.h"
+#include "ui/SelectionController.h"
 #include "ui/TrackGrid.h"
 #include "view/Painting.h"
 
@@ -156,14 +158,25 @@ class ChangeFlowTest : public ::testing::Test {
     fraiche.BarreH = gardee.BarreH;
     fraiche.RedessinerTout = true;
     const QImage vu = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage attendu(vu.size(), QImage::Format_RGB32);
-    attendu.setDevicePixelRatio(vu.devicePixelRatio());
-    attendu.fill(Qt::white);
+    // The score at the view's zoom, with the selection laid over it.
+    const double zoom = v.Zoom() / 100.0;
+    QImage partition(ScoreView::TailleImage(v.viewport()->size(), vu.devicePixelRatio(), zoom), QImage::Format_RGB32);
+    partition.setDevicePixelRatio(ScoreView::RatioImage(vu.devicePixelRatio(), zoom));
+    partition.fill(Qt::white);
     view::EtatLecture lecture;
     lecture.Mesure = s.NumMesureEC;
     lecture.Piste = s.NumPisteEC;
     lecture.Accord = s.NumAccordEC;
-    view::Dessiner(s, fraiche, attendu, lecture);
+    view::Dessiner(s, fraiche, partition, lecture);
+    QImage attendu(vu.size(), QImage::Format_RGB32);
+    attendu.setDevicePixelRatio(vu.devicePixelRatio());
+    {
+      QPainter p(&attendu);
+      if (partition.devicePixelRatio() > vu.devicePixelRatio() * zoom + 1e-9)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(v.viewport()->rect()), partition, QRectF(partition.rect()));
+      v.Selections().Dessiner(p, zoom);
+    }
     EXPECT_TRUE(vu == attendu) << "the score view shows an older state";
 
     // The mixer's rows and the grid's picture.

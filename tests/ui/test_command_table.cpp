@@ -99,6 +99,11 @@ const Row kRows[] = {
     {"Edition_Copier", "C&opy", "Ctrl+C", 0},
     {"Edition_Coller", "&Paste", "Ctrl+V", 0},
     {"Edition_Inserer_MixTableChange", "Mix Table Change Event...", "F10", 0},
+    {"Edition_ToutSelectionner", "Select &All", "Ctrl+A", 0},
+    {"Edition_Supprimer", "&Delete", "Del", 0},
+    {"Affichage_ZoomAvant", "Zoom &In", "Ctrl++", 0},
+    {"Affichage_ZoomArriere", "Zoom &Out", "Ctrl+-", 0},
+    {"Affichage_ZoomNormal", "&Actual Size", "Ctrl+0", 0},
     {"Track_Properties", "Properties...", "F6", 0},
     {"Track_Insert", "Add...", "Shift+Ctrl+Ins", 0},
     {"Bar_Insert", "Insert", "Ctrl+Ins", 0},
@@ -110,8 +115,8 @@ const Row kRows[] = {
     {"Track_GoTo1", "1", "", 1},
     {"Track_GoTo8", "8", "", 8},
     {"Marker_Ajouter", "Insert...", "Shift+Ins", 0},
-    {"Marker_AllerPrec", "Previous", "Shift+Left", 0},
-    {"Marker_AllerSuiv", "Next", "Shift+Right", 0},
+    {"Marker_AllerPrec", "Previous", "Alt+Left", 0},
+    {"Marker_AllerSuiv", "Next", "Alt+Right", 0},
     {"EffetNote_BendType", "Bend Type...", "B", 0},
     {"EffetNote_HOPO", "Hammer On / Pull Off", "H", 0},
     {"EffetNote_ShiftSlide", "Shift Slide", "S", 1},
@@ -171,8 +176,8 @@ TEST(CommandTable, MatchesTheCommandLists) {
   }
   // The ten lists, each whole, and no name twice.
   const std::map<ActionList, int> expected = {
-      {ActionList::Duree, 28}, {ActionList::Fichier, 30}, {ActionList::Lecture, 24}, {ActionList::Affichage, 29},
-      {ActionList::Edition, 25}, {ActionList::Marker, 5},  {ActionList::Effets, 61}, {ActionList::Tools, 12},
+      {ActionList::Duree, 28}, {ActionList::Fichier, 30}, {ActionList::Lecture, 24}, {ActionList::Affichage, 33},
+      {ActionList::Edition, 28}, {ActionList::Marker, 5},  {ActionList::Effets, 61}, {ActionList::Tools, 12},
       {ActionList::Mesure, 11}, {ActionList::Note, 8}};
   std::map<ActionList, int> counts;
   std::set<std::string_view> names;

@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cPartition p;
   p.NewScore(cInformations{});
   p.Piste(1)->NbCordes = cordes;
+  p.ChangerNbCordes(1, 6);  // the new score's beats have six note slots
   ResultatImportASCII r = ImporterASCII(p, 1, texte, options);
   Invariants(p);
   if (r.Erreur != ErreurImportASCII::Aucune) {
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cPartition q;
   q.NewScore(cInformations{});
   q.Piste(1)->NbCordes = cordes;
+  q.ChangerNbCordes(1, 6);
   ResultatImportASCII r2 = ImporterASCII(q, 1, sortie, options);
   Verifier(r2.Erreur == ErreurImportASCII::Aucune, "the exported text imports");
   Invariants(q);

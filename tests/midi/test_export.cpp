@@ -117,7 +117,9 @@ TEST(Export, TheFirstBarsAsMessages) {
   for (size_t i = 0; i < m.size(); ++i) {
     if ((m[i].Status & 0xF0) == 0x90 && m[i].Data2 > 0) ++notes;
     EXPECT_LE(m[i].Temps, 2u * 1920u);
-    if (i > 0) EXPECT_GE(m[i].Temps, m[i - 1].Temps);
+    if (i > 0) {
+      EXPECT_GE(m[i].Temps, m[i - 1].Temps);
+    }
   }
   EXPECT_EQ(notes, 2 * 2 * 4);  // two tracks, two bars of four quarter notes, no repeat
   EXPECT_EQ(p.NbMesures(), 6);  // the score itself is left whole

@@ -64,7 +64,12 @@ int MidiDe(pugi::xml_node step, pugi::xml_node alter, pugi::xml_node octave) {
   if (s.size() != 1) return -1;
   const int d = DemiTonsDeStep(s[0]);
   if (d < 0 || !octave) return -1;
-  return (Entier(octave) + 1) * 12 + d + static_cast<int>(std::lround(Reel(alter, 0)));
+  // Octaves and alterations outside any instrument's range give no pitch
+  // (and no arithmetic overflow on absurd values).
+  const int o = Entier(octave);
+  const double a = Reel(alter, 0);
+  if (o < -1 || o > 10 || !(a >= -12 && a <= 12)) return -1;
+  return (o + 1) * 12 + d + static_cast<int>(std::lround(a));
 }
 
 struct Syllabe {

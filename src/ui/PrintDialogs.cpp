@@ -192,18 +192,9 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
   scrollBox1_->addActions({avant, arriere, largeur, entiere, suivante, precedente});
   v->addWidget(scrollBox1_, 1);
 
-  // Where the window was last time ("left,top,width,height,maximised").
-  const QStringList p = QString::fromStdString(ReadWindowPosition("PrintPreview")).split(',');
-  if (p.size() >= 5) {
-    const QRect r(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt());
-    if (r.width() >= 200 && r.height() >= 150) setGeometry(r);
-    if (p[4].trimmed() == "1") setWindowState(windowState() | Qt::WindowMaximized);
-  } else {
-    resize(820, 760);
-  }
   couche_ = std::make_unique<view::CoucheImpression>(score_, options_);
-  // A stored place from a larger screen is brought back onto this one.
-  TenirDansLEcran(this);
+  // Where the window was last time; a place from a larger screen is brought back onto this one.
+  RestaurerPlace(this, "PrintPreview", QSize(200, 150), QSize(820, 760));
 }
 
 TFApercuAvImp::~TFApercuAvImp() = default;
@@ -224,14 +215,7 @@ void TFApercuAvImp::showEvent(QShowEvent* e) {
 }
 
 void TFApercuAvImp::done(int r) {
-  const QRect g = isMaximized() ? normalGeometry() : geometry();
-  WriteWindowPosition("PrintPreview", QString("%1,%2,%3,%4,%5")
-                                          .arg(g.left())
-                                          .arg(g.top())
-                                          .arg(g.width())
-                                          .arg(g.height())
-                                          .arg(isMaximized() ? 1 : 0)
-                                          .toStdString());
+  SauverPlace(this, "PrintPreview");
   QDialog::done(r);
 }
 

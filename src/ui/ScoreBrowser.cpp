@@ -192,16 +192,7 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
 
   const BrowserSettings reglages = ReadBrowserSettings();
   sauter_->setChecked(reglages.JumpAfter);
-  // Where the window was last time ("left,top,width,height,maximised").
-  const QStringList p = QString::fromStdString(ReadWindowPosition("Browser")).split(',');
-  if (p.size() >= 5) {
-    const QRect r(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt());
-    if (r.width() >= 300 && r.height() >= 200) setGeometry(r);
-    if (p[4].trimmed() == "1") setWindowState(windowState() | Qt::WindowMaximized);
-  } else {
-    resize(900, 620);
-  }
-  TenirDansLEcran(this);
+  RestaurerPlace(this, "Browser", QSize(300, 200), QSize(900, 620));
   QString depart = QString::fromStdString(reglages.Directory);
   if (depart.isEmpty() || !QDir(depart).exists()) depart = QString::fromStdString(Config().RepertoireTravail().string());
   Lister(depart);
@@ -391,14 +382,7 @@ void TFBrowser::done(int r) {
   joue_ = false;
   ArreterListage();
   WriteBrowserSettings({QDir::fromNativeSeparators(dossier_->text()).toStdString(), sauter_->isChecked()});
-  const QRect g = isMaximized() ? normalGeometry() : geometry();
-  WriteWindowPosition("Browser", QString("%1,%2,%3,%4,%5")
-                                     .arg(g.left())
-                                     .arg(g.top())
-                                     .arg(g.width())
-                                     .arg(g.height())
-                                     .arg(isMaximized() ? 1 : 0)
-                                     .toStdString());
+  SauverPlace(this, "Browser");
   QDialog::done(r);
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "settings/Config.h"
+
 namespace fw {
 
 PageDefilante::PageDefilante(QWidget* page, QWidget* parent) : QScrollArea(parent) {
@@ -94,6 +96,29 @@ void LaisserLaPlaceAuTitre(QWidget* fenetre) {
 void TenirDansLEcran(QWidget* fenetre) {
   if (!fenetre) return;
   fenetre->installEventFilter(new GardienEcran(fenetre));
+}
+
+void RestaurerPlace(QWidget* fenetre, const char* cle, QSize minimum, QSize defaut) {
+  const QStringList p = QString::fromStdString(ReadWindowPosition(cle)).split(',');
+  if (p.size() >= 5) {
+    const QRect r(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt());
+    if (r.width() >= minimum.width() && r.height() >= minimum.height()) fenetre->setGeometry(r);
+    if (p[4].trimmed() == "1") fenetre->setWindowState(fenetre->windowState() | Qt::WindowMaximized);
+  } else {
+    fenetre->resize(defaut);
+  }
+  TenirDansLEcran(fenetre);
+}
+
+void SauverPlace(const QWidget* fenetre, const char* cle) {
+  const QRect g = fenetre->isMaximized() ? fenetre->normalGeometry() : fenetre->geometry();
+  WriteWindowPosition(cle, QString("%1,%2,%3,%4,%5")
+                               .arg(g.left())
+                               .arg(g.top())
+                               .arg(g.width())
+                               .arg(g.height())
+                               .arg(fenetre->isMaximized() ? 1 : 0)
+                               .toStdString());
 }
 
 }  // namespace fw

@@ -25,4 +25,11 @@ void TenirDansLEcran(QWidget* fenetre);
 // (its buttons beside it), so that the title is read whole.
 void LaisserLaPlaceAuTitre(QWidget* fenetre);
 
+// Where a window was last time, kept in the settings ("Window Position",
+// `cle`: "left,top,width,height,maximised"). Restoring takes a stored place
+// of at least `minimum`, else gives the window `defaut`; it is then kept on
+// the screen.
+void RestaurerPlace(QWidget* fenetre, const char* cle, QSize minimum, QSize defaut);
+void SauverPlace(const QWidget* fenetre, const char* cle);
+
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "model/ScoreEdits.h"
 #include "model/Staff.h"
 #include "settings/Config.h"
 #include "settings/Patches.h"
@@ -116,20 +117,8 @@ bool BarCommands::MarkerALaMesure(int mesure) {
   const std::string nom = edition ? h->Marker->Nom : NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1);
   TFMesureMarker d(edition, mesure, false, p.NbMesures(), nom, edition ? h->Marker->Couleur : 255, &fenetre_);
   if (Montrer(d) != QDialog::Accepted) return false;
-  const std::string choisi = d.Nom().substr(0, cMarker::kLongueurMax);
-  const int32_t couleur = d.Couleur();
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Ajouter");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Ajouter", [&] {
-    cMesure* m = p.Mesure(mesure);
-    if (!m) return false;
-    if (m->Marker) {
-      m->Marker->Nom = choisi;
-      m->Marker->Couleur = couleur;
-    } else {
-      p.AjouterMarker(mesure, cMarker{nullptr, choisi, couleur});
-    }
-    return true;
-  });
+  return PoserMarker(fenetre_.Doc().Editeur(), mesure, d.Nom(), d.Couleur());
 }
 
 void BarCommands::ListeMarkers() {
@@ -169,16 +158,8 @@ bool BarCommands::ModifierMarkerListe(int ancienne) {
 // Puts the marker on bar `mesure` as one edit of the marker list; it leaves
 // bar `ancienne` (0: a new marker).
 bool BarCommands::PoserMarkerListe(int mesure, const std::string& texte, int32_t couleur, int ancienne) {
-  cPartition& p = fenetre_.Partition();
-  const std::string nom = texte.substr(0, cMarker::kLongueurMax);
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
-    if (!p.Mesure(mesure)) return false;
-    if (ancienne > 0) p.SupprimerMarker(ancienne);
-    p.SupprimerMarker(mesure);
-    p.AjouterMarker(mesure, cMarker{nullptr, nom, couleur});
-    return true;
-  });
+  return PoserMarker(fenetre_.Doc().Editeur(), mesure, texte, couleur, ancienne);
 }
 
 bool BarCommands::SupprimerMarkerListe(int mesure) {
@@ -187,10 +168,7 @@ bool BarCommands::SupprimerMarkerListe(int mesure) {
   if (!h || !h->Marker) return false;
   if (!fenetre_.Confirmer(QuestionSupprimerMarker(h->Marker->Nom))) return false;
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
-    p.SupprimerMarker(mesure);
-    return true;
-  });
+  return SupprimerMarker(fenetre_.Doc().Editeur(), mesure);
 }
 
 void BarCommands::AllerAuMarker(int numero) {
@@ -210,11 +188,7 @@ void BarCommands::Tempo() {
   TFTempo d(p.Tempo, &fenetre_);
   if (Montrer(d) != QDialog::Accepted) return;
   const int tempo = d.Tempo();
-  if (tempo == p.Tempo) return;
-  fenetre_.Doc().Editeur().Modifier("TFTempo", [&] {
-    p.Tempo = tempo;
-    return true;
-  });
+  if (!DefinirTempo(fenetre_.Doc().Editeur(), tempo)) return;
   if (PlaybackController* lecture = fenetre_.Lecture(); lecture && lecture->EnLecture())
     lecture->Lecteur().AppliquerTempo(tempo);
 }
@@ -235,18 +209,7 @@ void BarCommands::ChangementTableMix() {
                 a->MixEvent ? a->MixEvent.get() : nullptr, &fenetre_);
   d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
   if (d.exec() != QDialog::Accepted) return;
-  const std::optional<cTableMixEvent> r = d.Resultat();
-  fenetre_.Doc().Editeur().Modifier("Edition_Inserer_MixTableChange", [&] {
-    cAccord* b = p.AccordEC();
-    if (!b) return false;
-    if (r) {
-      b->MixEvent = Owned<cTableMixEvent>(*r);
-    } else {
-      b->MixEvent.Reset();
-    }
-    p.SaisieDizaine = false;
-    return true;
-  });
+  DefinirChangementMix(fenetre_.Doc().Editeur(), d.Resultat());
 }
 
 // ---- the editor's questions

@@ -282,10 +282,7 @@ void TFMIDIImport::done(int r) {
 
 void TFMIDIImport::ImporterSignatures() {
   if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
-  fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [this] {
-    import_.ImporterSignatures(fenetre_.Partition());
-    return true;
-  });
+  fw::ImporterSignatures(fenetre_.Doc().Editeur(), import_);
   fenetre_.PartitionImportee(false);
 }
 
@@ -297,11 +294,8 @@ void TFMIDIImport::ImporterPistes() {
   for (int i : cochees) import_.Entrees[static_cast<size_t>(i)].Cochee = true;
   Progression progression(this);
   import_.Rapports.clear();
-  fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [&] {
-    cPartition& p = fenetre_.Partition();
-    import_.ImporterPistes(p, p.NumPisteEC, cochees, Options(), kPlacement, &progression);
-    return true;
-  });
+  fw::ImporterPistes(fenetre_.Doc().Editeur(), import_, fenetre_.Partition().NumPisteEC, cochees, Options(), kPlacement,
+                     &progression);
   Cocher(false);
   fenetre_.PartitionImportee(false);
   MontrerRapport();

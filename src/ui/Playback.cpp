@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "midi/AudioExport.h"
+#include "model/ScoreEdits.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
@@ -285,8 +286,7 @@ void PlaybackController::ChoisirInstrument(int t) {
   const cPiste* piste = p.Piste(t);
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   const size_t port = static_cast<size_t>(piste->Port - 1);
-  auto canal = [&](int c) -> MidiChannel& { return p.MidiChannels[port][static_cast<size_t>(std::clamp(c, 1, 16) - 1)]; };
-  const int avant = canal(piste->Channel).Instrument;
+  const int avant = CanalMidi(p, piste->Port, piste->Channel).Instrument;
   const std::string patch = Config().Ports[port].PatchInstr;
   TFInstruments dialogue(ChargerPatch(patch), patch == "General MIDI", piste->Batterie, avant, &fenetre_);
   auto envoyer = [this, piste](int n) {
@@ -301,12 +301,7 @@ void PlaybackController::ChoisirInstrument(int t) {
     envoyer(avant);
     return;
   }
-  const int n = dialogue.Instrument();
-  fenetre_.Doc().Editeur().Modifier("TFInstruments", [&] {
-    canal(piste->Channel).Instrument = n;
-    canal(piste->ChannelE).Instrument = n;
-    return true;
-  });
+  DefinirInstrument(fenetre_.Doc().Editeur(), t, dialogue.Instrument());
 }
 
 // A short sample on one output: the clock restarts at `us` a quarter and the

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "model/Lyrics.h"
+#include "model/ScoreEdits.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
@@ -196,11 +197,7 @@ void PropertyCommands::InformationsPartition() {
   if (ok) {
     Config().InfosDefaut = d.Defauts();
     CommandeEnCours commande(ed, "Fichier_Proprietes");
-    const cInformations infos = d.Informations();
-    ed.Modifier("Fichier_Proprietes", [&] {
-      p.Informations = infos;
-      return true;
-    });
+    DefinirInformations(ed, d.Informations());
   } else {
     PlacerParoles(p);
     fenetre_.Doc().Annoncer({Aspect::Structure});

@@ -35,8 +35,9 @@ class ActionSet : public QObject {
   static std::string CaptionOf(const CommandDef& def);
   static std::string HintOf(const CommandDef& def);
 
-  // Enabled and checked states for the cursor (see cEditeur::Etats).
-  void Refresh(const EtatsActions& etats, bool modifie);
+  // Enabled and checked states for the cursor (see cEditeur::Etats); while
+  // the score plays, the commands that edit it are off.
+  void Refresh(const EtatsActions& etats, bool modifie, bool enLecture);
 
  signals:
   void Triggered(const CommandDef& def, QAction* action);

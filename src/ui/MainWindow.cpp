@@ -622,10 +622,10 @@ void TMainForm::Suivre(const Changements& c) {
 
 void TMainForm::MajActions() {
   // Save stays enabled while the score is marked modified, a fresh new score included.
-  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee);
+  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee, lecture_ && lecture_->EnLecture());
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
-  if (lecture_) lecture_->DesactiverEdition();
+  if (lecture_) lecture_->MajBatterie();
   Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
   MajBarreEtat();
 }

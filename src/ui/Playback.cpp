@@ -26,27 +26,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Commands that change the score: off while it plays.
-bool Edite(const CommandDef& d) {
-  switch (d.list) {
-    case ActionList::Duree:
-    case ActionList::Effets:
-    case ActionList::Mesure:
-    case ActionList::Note:
-    case ActionList::Edition:
-      return d.name.rfind("Track_", 0) != 0 && d.name.rfind("Bar_", 0) != 0;
-    case ActionList::Marker:
-      return d.name == "Marker_Ajouter";
-    case ActionList::Tools:
-      return true;
-    case ActionList::Fichier:
-    case ActionList::Lecture:
-    case ActionList::Affichage:
-      return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 PlaybackController::PlaybackController(TMainForm& fenetre)
@@ -247,18 +226,10 @@ void PlaybackController::JouerAccord(const ScoreSnapshot& etat, int piste, int m
   lecteur_.JouerAccord(etat, piste, mesure, accord);
 }
 
-void PlaybackController::DesactiverEdition() {
-  MajBatterie();
-  if (!lecteur_.EnLecture()) return;
-  for (QAction* a : fenetre_.Actions().All()) {
-    if (Edite(fenetre_.Actions().Def(a))) a->setEnabled(false);
-  }
-}
-
 void PlaybackController::MajBatterie() {
   QAction* action = fenetre_.Action("Tools_PercussionAssistant");
   const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
-  const bool offert = piste && piste->Batterie && !joue_;
+  const bool offert = piste && piste->Batterie && !joue_ && !lecteur_.EnLecture();
   action->setEnabled(offert);
   if (action->isChecked() && offert) {
     if (!batterie_) {

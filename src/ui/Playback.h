@@ -44,8 +44,6 @@ class PlaybackController : public QObject {
   // Sounds beat `accord` of `etat` whatever the play-while-entering setting
   // (the effect and chord dialogs); nothing while the score plays.
   void JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int accord);
-  // The editing commands are off while the score plays.
-  void DesactiverEdition();
   // Renders the score to an audio file chosen by the user.
   void ExporterAudio();
   // The MIDI setup dialog; the speed trainer dialog, then playing its loop.

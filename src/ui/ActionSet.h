@@ -15,6 +15,10 @@
 class QAction;
 
 namespace fw {
+class CommandRegistry;
+}
+
+namespace fw {
 
 class ActionSet : public QObject {
   Q_OBJECT
@@ -37,7 +41,8 @@ class ActionSet : public QObject {
 
   // Enabled and checked states for the cursor (see cEditeur::Etats); while
   // the score plays, the commands that edit it are off.
-  void Refresh(const EtatsActions& etats, bool modifie, bool enLecture);
+  // A command nobody registered stays off, as does one whose owner's check says no.
+  void Refresh(const EtatsActions& etats, bool modifie, bool enLecture, const CommandRegistry& commandes);
 
  signals:
   void Triggered(const CommandDef& def, QAction* action);

@@ -9,6 +9,7 @@
 #include "model/Texts.h"
 #include "settings/Language.h"
 #include "ui/BarDialogs.h"
+#include "ui/CommandRegistry.h"
 #include "ui/MainWindow.h"
 #include "ui/MixChangeDialog.h"
 #include "ui/Playback.h"
@@ -26,38 +27,29 @@ int BarCommands::Montrer(QDialog& d) {
   return d.exec();
 }
 
-void BarCommands::Executer(const CommandDef& def, QAction*) {
+void BarCommands::Enregistrer(CommandRegistry& r) {
   cEditeur& ed = fenetre_.Doc().Editeur();
-  const std::string_view n = def.name;
-  if (n == "Tempo_Tempo") {
-    Tempo();
-    return;
-  }
-  // The undo history names the step after the command.
-  CommandeEnCours commande(ed, std::string(def.name));
-  if (n == "Edition_Couper") {
-    Plage(kCouper);
-  } else if (n == "Edition_Copier") {
-    Plage(kCopier);
-  } else if (n == "Bar_Clear") {
-    Plage(kVider);
-  } else if (n == "Edition_Coller") {
-    if (ed.CollerMesures()) CurseurEnDebutDeMesure();
-  } else if (n == "Mesure_Signature") {
-    Signature();
-  } else if (n == "Mesure_KeySignature") {
-    Tonalite();
-  } else if (n == "Mesure_RenvFin") {
-    ed.FinRepetition();
-  } else if (n == "Mesure_Repet") {
-    ed.Alternative();
-  } else if (n == "Marker_Ajouter") {
-    MarkerALaMesure(fenetre_.Partition().NumMesureEC);
-  } else if (n == "Marker_Liste") {
-    ListeMarkers();
-  } else if (n == "Edition_Inserer_MixTableChange") {
-    ChangementTableMix();
-  }
+  // The undo history names each step after its command.
+  const auto commande = [&ed](auto faire) {
+    return [&ed, faire](const CommandDef& def, QAction*) {
+      CommandeEnCours c(ed, std::string(def.name));
+      faire();
+    };
+  };
+  r.Register("Tempo_Tempo", [this](const CommandDef&, QAction*) { Tempo(); });
+  r.Register("Edition_Couper", commande([this] { Plage(kCouper); }));
+  r.Register("Edition_Copier", commande([this] { Plage(kCopier); }));
+  r.Register("Bar_Clear", commande([this] { Plage(kVider); }));
+  r.Register("Edition_Coller", commande([this, &ed] {
+               if (ed.CollerMesures()) CurseurEnDebutDeMesure();
+             }));
+  r.Register("Mesure_Signature", commande([this] { Signature(); }));
+  r.Register("Mesure_KeySignature", commande([this] { Tonalite(); }));
+  r.Register("Mesure_RenvFin", commande([&ed] { ed.FinRepetition(); }));
+  r.Register("Mesure_Repet", commande([&ed] { ed.Alternative(); }));
+  r.Register("Marker_Ajouter", commande([this] { MarkerALaMesure(fenetre_.Partition().NumMesureEC); }));
+  r.Register("Marker_Liste", commande([this] { ListeMarkers(); }));
+  r.Register("Edition_Inserer_MixTableChange", commande([this] { ChangementTableMix(); }));
 }
 
 void BarCommands::CurseurEnDebutDeMesure() {

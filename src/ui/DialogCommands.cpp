@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/DialogCommands.h"
 
 #include <QApplication>
@@ -57,20 +58,25 @@ DialogCommands::DialogCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_
 
 DialogCommands::~DialogCommands() = default;
 
-void DialogCommands::Executer(const CommandDef& def) {
-  const std::string_view n = def.name;
-  if (n == "Tools_Transposer") return Transposer();
-  if (n == "Tools_PlacementAuto") return PlacementAuto();
-  if (n == "Tools_Redecouper") return Redecouper();
-  if (n == "Tools_AssistantLetRing") return Assistant(static_cast<int>(TFAssistantCordes::Genre::LetRing));
-  if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
-  if (n == "Fichier_Import_ASCII") return ImporterAscii();
-  if (n == "Fichier_Import_MIDI") return ImporterMidi();
-  if (n == "Options_Preferences") return Preferences();
-  if (n == "Fichier_Export_ASCII") return ExporterAscii();
-  if (n == "Fichier_Import_MusicXML") return ImporterMusicXml();
-  if (n == "Fichier_Export_MusicXML") return ExporterMusicXml();
-  if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
+void DialogCommands::Enregistrer(CommandRegistry& r) {
+  const auto faire = [this](void (DialogCommands::*m)()) {
+    return [this, m](const CommandDef&, QAction*) { (this->*m)(); };
+  };
+  const auto assistant = [this](TFAssistantCordes::Genre g) {
+    return [this, g](const CommandDef&, QAction*) { Assistant(static_cast<int>(g)); };
+  };
+  r.Register("Tools_Transposer", faire(&DialogCommands::Transposer));
+  r.Register("Tools_PlacementAuto", faire(&DialogCommands::PlacementAuto));
+  r.Register("Tools_Redecouper", faire(&DialogCommands::Redecouper));
+  r.Register("Tools_AssistantLetRing", assistant(TFAssistantCordes::Genre::LetRing));
+  r.Register("Tools_AssistantPalmMute", assistant(TFAssistantCordes::Genre::PalmMute));
+  r.Register("Tools_AssistantDynamic", assistant(TFAssistantCordes::Genre::Dynamic));
+  r.Register("Fichier_Import_ASCII", [this](const CommandDef&, QAction*) { ImporterAscii(); });
+  r.Register("Fichier_Import_MIDI", [this](const CommandDef&, QAction*) { ImporterMidi(); });
+  r.Register("Options_Preferences", [this](const CommandDef&, QAction*) { Preferences(); });
+  r.Register("Fichier_Export_ASCII", faire(&DialogCommands::ExporterAscii));
+  r.Register("Fichier_Import_MusicXML", [this](const CommandDef&, QAction*) { ImporterMusicXml(); });
+  r.Register("Fichier_Export_MusicXML", faire(&DialogCommands::ExporterMusicXml));
 }
 
 void DialogCommands::ShowError(const std::string& titre, const std::string& texte) {

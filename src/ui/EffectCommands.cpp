@@ -10,6 +10,7 @@
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "settings/MessageBox.h"
+#include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 #include "ui/EffectDialogs.h"
 #include "ui/DocumentEvents.h"
@@ -96,29 +97,41 @@ void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer)
   Jouer(*ScoreSnapshot::Prendre(copie, base.get()));
 }
 
-void EffectController::Executer(const CommandDef& def, QAction* action) {
-  const std::string_view n = def.name;
-  // The undo history names the step after the command.
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), std::string(def.name));
-  const bool enLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
-  if (def.list == ActionList::Effets && def.handler == Handler::EffetsDialogues && n.rfind("Effet", 0) == 0) {
-    Effet(def);
-    // The button shows whether the note or beat now has the effect, whatever the dialog answered.
-    if (action) action->setChecked(APresent(def.arg));
-  } else if (n == "Accord_Diagramme") {
-    Diagramme();
-  } else if (n == "Accord_Texte") {
-    if (!enLecture) Texte();
-  } else if (n == "Dynamic_Accord") {
-    (void)action;  // the action's own checked state is the setting
-  } else if (n == "Dynamic_SetDefault") {
-    if (const cNote* note = fenetre_.Partition().NoteEC())
-      fenetre_.Doc().Editeur().Options().NuanceDefaut = note->Nuance;
-  } else if (n.rfind("Dynamic_", 0) == 0) {
-    if (!enLecture) Nuance(def.tag);
-  } else if (n.rfind("DoigteMG", 0) == 0 || n.rfind("DoigteMD", 0) == 0) {
-    Doigte(n[7] == 'G', def.tag);
-  }
+void EffectController::Enregistrer(CommandRegistry& r) {
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  const auto enLecture = [this] { return fenetre_.Lecture() && fenetre_.Lecture()->EnLecture(); };
+  // The undo history names each step after its command.
+  const auto commande = [&ed](auto faire) {
+    return [&ed, faire](const CommandDef& def, QAction* action) {
+      CommandeEnCours c(ed, std::string(def.name));
+      faire(def, action);
+    };
+  };
+  for (const char* n : {"EffetNote_BendType", "EffetNote_Appogiature", "EffetAccord_BrushUp", "EffetAccord_BrushDown",
+                        "EffetAccord_TremoloBar", "EffetNote_Trill"})
+    r.Register(n, commande([this](const CommandDef& def, QAction* action) {
+                 Effet(def);
+                 // The button shows whether the note or beat now has the effect, whatever the dialog answered.
+                 if (action) action->setChecked(APresent(def.arg));
+               }));
+  r.Register("Accord_Diagramme", commande([this](const CommandDef&, QAction*) { Diagramme(); }));
+  r.Register("Accord_Texte", commande([this, enLecture](const CommandDef&, QAction*) {
+               if (!enLecture()) Texte();
+             }));
+  // The action's own checked state is the setting.
+  r.Register("Dynamic_Accord", [](const CommandDef&, QAction*) {});
+  r.Register("Dynamic_SetDefault", [this, &ed](const CommandDef&, QAction*) {
+    if (const cNote* note = fenetre_.Partition().NoteEC()) ed.Options().NuanceDefaut = note->Nuance;
+  });
+  for (const char* n : {"Dynamic_ppp", "Dynamic_pp", "Dynamic_p", "Dynamic_mp", "Dynamic_mf", "Dynamic_f", "Dynamic_ff",
+                        "Dynamic_fff"})
+    r.Register(n, commande([this, enLecture](const CommandDef& def, QAction*) {
+                 if (!enLecture()) Nuance(def.tag);
+               }));
+  for (int doigt = 0; doigt <= 4; ++doigt)
+    for (const bool gauche : {true, false})
+      r.Register((gauche ? "DoigteMG" : "DoigteMD") + std::to_string(doigt),
+                 commande([this, gauche](const CommandDef& def, QAction*) { Doigte(gauche, def.tag); }));
 }
 
 // ---- effects with a dialog

@@ -108,6 +108,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   outils_ = new OutilsMusicaux(*this);
   CreerBarreEtat();
   proprietes_ = new PropertyCommands(*this);
+  EnregistrerCommandes();
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);
   Action("Affichage_StandardNotation")->setChecked(c.StandardNotation);
   Action("Affichage_XPStyle")->setChecked(c.XPStyle);
@@ -541,7 +542,7 @@ void TMainForm::MajTitre() {
   setWindowModified(doc_->Modifie());
 }
 
-void TMainForm::MajBarreEtat() {
+void TMainForm::MajBarreEtat(bool pistes) {
   cPartition& p = Partition();
   char buf[64];
   std::snprintf(buf, sizeof buf, "%03d : %03d", p.NumMesureEC, p.NbMesures());
@@ -591,7 +592,7 @@ void TMainForm::MajBarreEtat() {
   const cPiste* t = p.Piste(p.NumPisteEC);
   statusTrack_->setText(t ? Q(t->Nom) : QString());
   statusTitle_->setText(Q(p.Informations.Titre));
-  MajSelecteurPistes();
+  if (pistes) MajSelecteurPistes();
 }
 
 void TMainForm::MajSelecteurPistes() {
@@ -605,8 +606,7 @@ void TMainForm::MajSelecteurPistes() {
     }
     a->setChecked(n == p.NumPisteEC);
   }
-  Action("Track_GoToP")->setEnabled(p.NumPisteEC > 1);
-  Action("Track_GoToN")->setEnabled(p.NumPisteEC < p.NbPistes());
+  pisteSelecteur_ = p.NumPisteEC;
 }
 
 void TMainForm::Suivre(const Changements& c) {
@@ -616,18 +616,29 @@ void TMainForm::Suivre(const Changements& c) {
   setWindowModified(doc_->Modifie());
   // The backup follows the score in hand from its first moment.
   if (c.Contient(Aspect::Remplacee)) SauvegarderMaintenant();
-  // The command states follow the cursor and the content under it.
-  MajActions();
+  // The command states follow the cursor and the content under it; the
+  // captions what they name.
+  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee, lecture_ && lecture_->EnLecture(), commandes_);
+  const bool tout = c.ContientUn({Aspect::Remplacee, Aspect::Affichage});
+  if (tout || c.Contient(Aspect::Historique)) {
+    Action("Edition_Annuler")->setText(LibelleAnnuler());
+    Action("Edition_Retablir")->setText(LibelleRetablir());
+  }
+  if (lecture_) lecture_->MajBatterie();
+  if (tout || c.ContientUn({Aspect::Informations, Aspect::Lecture}))
+    Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
+  MajBarreEtat(tout || c.ContientUn({Aspect::Structure, Aspect::Pistes, Aspect::Visibilite}) ||
+               Partition().NumPisteEC != pisteSelecteur_);
 }
 
 void TMainForm::MajActions() {
   // Save stays enabled while the score is marked modified, a fresh new score included.
-  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee, lecture_ && lecture_->EnLecture());
+  actions_->Refresh(doc_->Editeur().Etats(), Partition().Modifiee, lecture_ && lecture_->EnLecture(), commandes_);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
   if (lecture_) lecture_->MajBatterie();
   Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
-  MajBarreEtat();
+  MajBarreEtat(true);
 }
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 #include "model/Document.h"
 #include "model/EditHooks.h"
 #include "settings/MessageBox.h"
+#include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 
 class QLabel;
@@ -55,6 +56,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   cPartition& Partition() { return doc_->Partition(); }
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
+  const CommandRegistry& RegistreCommandes() const { return commandes_; }
   PlaybackController* Lecture() const { return lecture_; }
   // The track and score property dialogs (the mixer opens a track's).
   PropertyCommands* Proprietes() const { return proprietes_; }
@@ -110,7 +112,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
 
   // Command states, status bar and caption for the cursor and the score.
   void MajActions();
-  void MajBarreEtat();
+  // The status bar; with `pistes`, the track selector buttons too.
+  void MajBarreEtat(bool pistes = true);
   void MajTitre();
   // The caption of Undo / Redo for the step they would undo or redo.
   QString LibelleAnnuler() const;
@@ -159,7 +162,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void PositionsParDefaut();
   void RestaurerBarres();
   void ExecuterCommande(const CommandDef& def, QAction* action);
-  void ExecuterEdition(const CommandDef& def);
+  // What running each command does: the window's own commands, then each
+  // controller's.
+  void EnregistrerCommandes();
   void Permuter();
   // Gives the track area its height for the score's tracks.
   void AjusterZonePistes(bool toutes);
@@ -190,6 +195,8 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   DocumentEvents* evenements_ = nullptr;
   ActionSet* actions_ = nullptr;
+  CommandRegistry commandes_;
+  int pisteSelecteur_ = 0;  // the cursor track the track selector buttons show
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
   ScoreView* scoreView_ = nullptr;
   PropertyCommands* proprietes_ = nullptr;

@@ -22,6 +22,7 @@ class QLabel;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 class PassiveNotice;
 
@@ -33,8 +34,8 @@ class PlaybackController : public QObject {
   ~PlaybackController() override;
 
   bool EnLecture() const { return lecteur_.EnLecture(); }
-  // Runs a command of the playback list.
-  void Executer(const CommandDef& def, QAction* action);
+  // Registers the playback commands, the MIDI setup, the speed trainer and the percussion assistant.
+  void Enregistrer(CommandRegistry& r);
   void Arreter();
   // Plays from the cursor's bar (a marker's) and, with loop on, back to it at
   // the next marker.

@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/PropertyCommands.h"
 
 #include <QAction>
@@ -49,14 +50,10 @@ PropertyCommands::PropertyCommands(TMainForm& fenetre) : QObject(&fenetre), fene
     if (auto* l = fenetre_.findChild<QLabel*>(pane)) l->installEventFilter(this);
 }
 
-void PropertyCommands::Executer(const CommandDef& def) {
-  if (def.name == "Track_Properties") {
-    EditerPiste(fenetre_.Partition().NumPisteEC);
-  } else if (def.name == "Track_Insert") {
-    AjouterPiste();
-  } else if (def.name == "Fichier_Proprietes") {
-    InformationsPartition();
-  }
+void PropertyCommands::Enregistrer(CommandRegistry& r) {
+  r.Register("Track_Properties", [this](const CommandDef&, QAction*) { EditerPiste(fenetre_.Partition().NumPisteEC); });
+  r.Register("Track_Insert", [this](const CommandDef&, QAction*) { AjouterPiste(); });
+  r.Register("Fichier_Proprietes", [this](const CommandDef&, QAction*) { InformationsPartition(); });
 }
 
 bool PropertyCommands::eventFilter(QObject* o, QEvent* e) {

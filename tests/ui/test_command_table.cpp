@@ -240,9 +240,15 @@ TEST_F(WindowTest, CommandsWithoutAnOperationStayDisabled) {
   }
   w.MajActions();
   for (const CommandDef& d : CommandTable()) {
+    // Every command with an operation has its owner's registration, and only those.
+    EXPECT_EQ(w.RegistreCommandes().Registered(d), d.handler != Handler::None) << d.name;
     if (d.handler != Handler::None) continue;
     EXPECT_FALSE(w.Action(d.name)->isEnabled()) << d.name;
   }
+  // The owners' own checks: the track arrows at the ends of the track list.
+  EXPECT_FALSE(w.Action("Track_GoToP")->isEnabled());
+  EXPECT_FALSE(w.Action("Track_GoToN")->isEnabled());
+  EXPECT_FALSE(w.Action("Tools_PercussionAssistant")->isEnabled());
   // And every command on a toolbar with pictures has one.
   for (QToolBar* tb : w.findChildren<QToolBar*>()) {
     if (tb->toolButtonStyle() == Qt::ToolButtonTextOnly) continue;

@@ -147,8 +147,14 @@ void PanneauBas::Suivre(const Changements& c) {
   if (curseur) {
     celluleCurseur_ = {p.NumMesureEC, p.NumPisteEC};
     grille_->SuivreCurseur();
-  } else if (pistes || c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers})) {
+  } else if (pistes || c.ContientUn({Aspect::Entetes, Aspect::Markers})) {
     grille_->Actualiser();
+  } else if (c.Contient(Aspect::Mesures)) {
+    // Only the rows of the tracks whose measures changed.
+    std::vector<int> lignes;
+    for (const auto& [m, t] : c.MesuresModifiees)
+      if (t > 0 && std::find(lignes.begin(), lignes.end(), t) == lignes.end()) lignes.push_back(t);
+    grille_->ActualiserPistes(lignes);
   }
 }
 

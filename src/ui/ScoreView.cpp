@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -201,11 +202,31 @@ void ScoreView::SynchroniserBarres() {
   synchronisation_ = false;
 }
 
-void ScoreView::Repeindre() { viewport()->update(); }
+void ScoreView::Repeindre() {
+  // The layout is brought up to date now, so that the lines it changed are
+  // known: only they are painted again.
+  Actualiser();
+  const cPartition& s = fenetre_.Partition();
+  if (vue_.RedessinerTout || !vue_.ScrollingVertical || s.Bulk || vue_.NbMesures() != s.NbMesures()) {
+    viewport()->update();
+    return;
+  }
+  const int h = vue_.HauteurLigne, v = vue_.BarreV.Position, r = vue_.RangeesParLigne();
+  QRegion changee;
+  for (int m = 1; m <= vue_.NbMesures(); ++m) {
+    if (!vue_.Mesure(m).AffModifiee) continue;
+    // Every row of the measure's line.
+    changee += QRect(0, vue_.Mesure(m).AffY - v * h, viewport()->width(), r * h + 1);
+  }
+  // Below the last line the background is filled again.
+  const int bas = vue_.NbMesures() > 0 ? vue_.Mesure(vue_.NbMesures()).AffY + r * h - v * h : 0;
+  if (bas < viewport()->height()) changee += QRect(0, bas, viewport()->width(), viewport()->height() - bas);
+  if (!changee.isEmpty()) viewport()->update(changee);
+}
 
 // ---- painting and scrolling
 
-void ScoreView::paintEvent(QPaintEvent*) {
+void ScoreView::paintEvent(QPaintEvent* event) {
   // What is still to be announced is laid out before it is painted.
   fenetre_.Evenements().Envoyer();
   Actualiser();
@@ -224,8 +245,12 @@ void ScoreView::paintEvent(QPaintEvent*) {
   lecture.Piste = s.NumPisteEC;
   lecture.Accord = s.NumAccordEC;
   view::Dessiner(s, vue_, zone_, lecture);
+  // Only what was asked for is copied to the screen.
   QPainter p(viewport());
-  p.drawImage(QPoint(0, 0), zone_);
+  for (const QRect& r : event->region()) {
+    const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
+    p.drawImage(QRectF(r), zone_, source);
+  }
 }
 
 void ScoreView::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,8 @@
 // moves the cursor. MontrerMesure lets the score view keep it in step.
 #pragma once
 
+#include <vector>
+
 #include <QImage>
 #include <QWidget>
 
@@ -38,6 +40,8 @@ class TrackGrid : public QWidget {
  public slots:
   // Redraws everything (the score changed).
   void Actualiser();
+  // Redraws the rows of tracks `pistes` alone (the content of their measures changed).
+  void ActualiserPistes(const std::vector<int>& pistes);
   // After a cursor move: with the keep-visible button down, scrolls so that
   // the cursor's measure is shown; redraws.
   void SuivreCurseur();

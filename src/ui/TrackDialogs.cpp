@@ -25,6 +25,7 @@
 #include "model/Texts.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "tools/Scales.h"
 
@@ -44,15 +45,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString C(std::string_view section, int offset, std::string_view builtIn) { return Q(Caption(section, offset, builtIn)); }
 
 // OK, Cancel when asked, and Help; the help key is the dialog's object name.
-QDialogButtonBox* Boutons(QDialog* d, bool annuler) {
-  auto* b = new QDialogButtonBox(d);
-  b->addButton(C("DLG_000", 1, "OK"), QDialogButtonBox::AcceptRole)->setObjectName("BT_OK");
-  if (annuler) b->addButton(C("DLG_000", 2, "Cancel"), QDialogButtonBox::RejectRole)->setObjectName("BT_Cancel");
-  QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-  AjouterBoutonAide(b, d->objectName().toStdString());
-  return b;
-}
+QDialogButtonBox* Boutons(QDialog* d, bool annuler) { return RangeeBoutons(d, annuler); }
 
 QColor VersQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int32_t DepuisQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }

@@ -286,9 +286,7 @@ TEST_F(BottomPanelTest, TheMixerNamesThePatchesInstrumentsFromTheFirstStartOn) {
     EXPECT_EQ(patch->currentText().toStdString(), "General MIDI");
     patch->setFocus();
     QTest::keyClick(patch, Qt::Key_Home);  // "-None-"
-    auto* boutons = d.findChild<QDialogButtonBox*>();
-    ASSERT_NE(boutons, nullptr);
-    Click(boutons->button(QDialogButtonBox::Ok));
+    test::ClickOk(d);
   });
   Run("Options_MIDISetup");
   EXPECT_TRUE(driver.Done());

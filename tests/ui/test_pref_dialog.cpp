@@ -267,6 +267,8 @@ TEST(WindowsOnASmallScreen, EveryWindowFitsWithItsButtonsInReach) {
     QWidget* b = nullptr;
     if (c.bouton) {
       b = d->findChild<QPushButton*>(c.bouton);
+    } else if (auto* ok = d->findChild<QPushButton*>("BT_OK")) {
+      b = ok;
     } else if (auto* boutons = d->findChild<QDialogButtonBox*>()) {
       b = boutons->button(QDialogButtonBox::Ok);
     } else {

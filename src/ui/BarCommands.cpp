@@ -164,7 +164,7 @@ bool BarCommands::SupprimerMarkerListe(int mesure) {
 }
 
 void BarCommands::AllerAuMarker(int numero) {
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   const bool jouait = lecture && lecture->EnLecture();
   if (jouait) lecture->Arreter();
   QAction* go = fenetre_.Action("Marker_AllerMarker");
@@ -181,14 +181,14 @@ void BarCommands::Tempo() {
   if (Montrer(d) != QDialog::Accepted) return;
   const int tempo = d.Tempo();
   if (!DefinirTempo(fenetre_.Doc().Editeur(), tempo)) return;
-  if (PlaybackController* lecture = fenetre_.Lecture(); lecture && lecture->EnLecture())
+  if (PlaybackController* lecture = fenetre_.ControleurLecture(); lecture && lecture->EnLecture())
     lecture->Lecteur().AppliquerTempo(tempo);
 }
 
 // ---- mix table change
 
 void BarCommands::ChangementTableMix() {
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture && lecture->EnLecture()) return;
   cPartition& p = fenetre_.Partition();
   const cAccord* a = p.AccordEC();

@@ -159,7 +159,7 @@ void PanneauBas::Suivre(const Changements& c) {
 }
 
 void PanneauBas::MajLecture() {
-  PlaybackController* l = fenetre_.Lecture();
+  PlaybackController* l = fenetre_.ControleurLecture();
   table_->SetCanChangePort(!(l && l->EnLecture()));
 }
 
@@ -178,7 +178,7 @@ void PanneauBas::MajColonnes(int position) {
 
 void PanneauBas::CliquerGrille(int t, int mesure) {
   DocumentEvents::Action action(fenetre_.Evenements());
-  PlaybackController* l = fenetre_.Lecture();
+  PlaybackController* l = fenetre_.ControleurLecture();
   const bool jouait = l && l->EnLecture();
   if (jouait) l->Arreter();
   cPartition& p = fenetre_.Partition();
@@ -203,7 +203,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
   cPartition& p = fenetre_.Partition();
   cPiste* piste = p.Piste(t);
   if (!piste) return;
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   cLecteur* lecteur = lecture ? &lecture->Lecteur() : nullptr;
   switch (qui) {
     case TMixList::mNumPiste:

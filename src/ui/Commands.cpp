@@ -115,7 +115,7 @@ void TMainForm::EnregistrerCommandes() {
   // ---- the controllers' own commands
   lecture_->Enregistrer(r);
   effets_->Enregistrer(r);
-  dialogues_->Enregistrer(r);
+  commandesDialogues_->Enregistrer(r);
   commandesMesure_->Enregistrer(r);
   outils_->Enregistrer(r);
   proprietes_->Enregistrer(r);

@@ -86,13 +86,13 @@ void DialogCommands::ShowError(const std::string& titre, const std::string& text
   r.kind = MessageKind::Erreur;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Dialogues().Message(&fenetre_, r);
+  fenetre_.Questions().Message(&fenetre_, r);
 }
 
 void DialogCommands::Transposer() {
   TFTransposition d(&fenetre_);
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   std::vector<NotesHorsTessiture> perdues;
   {
     Attente attente(&fenetre_);
@@ -115,7 +115,7 @@ void DialogCommands::PlacementAuto() {
   TFAssistantDoigte d(p.NbMesures(), 1, p.NbMesures(), &fenetre_);
   d.Erreur = [this](const std::string& t) { ShowError("Dlg-Erreur", t); };
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   Attente attente(&fenetre_);
   fw::PlacementAuto(fenetre_.Doc().Editeur(), d.MesDeb()->value(), d.MesFin()->value(), attente.Progression());
 }
@@ -127,8 +127,8 @@ void DialogCommands::Redecouper() {
   r.kind = MessageKind::Confirmation;
   r.boutons = kBoutonOui | kBoutonNon;
   r.defaut = DefaultButton::Non;
-  if (fenetre_.Dialogues().Message(&fenetre_, r) != MessageResult::Oui) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.Questions().Message(&fenetre_, r) != MessageResult::Oui) return;
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   fw::Redecouper(fenetre_.Doc().Editeur());
 }
 
@@ -171,7 +171,7 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
     d.Charger(chemin, DecodeTextFile(*texte));
   };
   d.DemanderFichier = [this, &d, charger] {
-    const QString chemin = fenetre_.Dialogues().OpenFileName(
+    const QString chemin = fenetre_.Questions().OpenFileName(
         &d, QString::fromStdString(Config().RepertoireTravail().string()),
         Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
     if (!chemin.isEmpty()) charger(chemin);
@@ -183,7 +183,7 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
   }
   if (!fichier.isEmpty()) charger(fichier);
   d.Importation = [this, &d] {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
     const OptionsImportASCII options = d.Options();
     const std::string texteTab = d.Texte();
     // What the tab will replace is said first: the user may keep the track as it is.
@@ -231,7 +231,7 @@ void DialogCommands::Preferences(int page) {
   TFPref d(&fenetre_);
   d.Pages()->setCurrentIndex(page);
   d.ChoisirFichier = [this, &d](const QString& filtre) {
-    return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
+    return fenetre_.Questions().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };
   d.AffichageApplique = [this] { fenetre_.Evenements().Signaler({Aspect::Affichage}); };
   d.Apercu = [this] { fenetre_.Action("Fichier_Imp_Apercu")->trigger(); };
@@ -245,9 +245,9 @@ void DialogCommands::Preferences(int page) {
   doc.Editeur().Options().AutoBackup = c.AutoBackup;
   doc.Editeur().Options().AutoBackupEvery = c.AutoBackupEvery;
   doc.Annoncer({Aspect::Historique});
-  if (fenetre_.Lecture() &&
+  if (fenetre_.ControleurLecture() &&
       (c.SoundFont != avant.SoundFont || c.AudioDriver != avant.AudioDriver || c.LimitBend != avant.LimitBend))
-    fenetre_.Lecture()->SortiesChangees();
+    fenetre_.ControleurLecture()->SortiesChangees();
 }
 
 DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
@@ -272,7 +272,7 @@ void DialogCommands::Importer(const QString& chemin) {
 }
 
 QString DialogCommands::DemanderMidi(QWidget* parent) {
-  return fenetre_.Dialogues().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
+  return fenetre_.Questions().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
                                            Q(Traduire("Fichier-MIDI")) + " (*.mid *.midi *.kar)");
 }
 
@@ -297,10 +297,10 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
     if (!autre.isEmpty()) d->Charger(autre);
   };
   d->Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->JouerMessages(messages, us);
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->JouerMessages(messages, us);
   };
   d->Arreter = [this] {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   };
   importMidi_ = d;
   d->show();
@@ -320,11 +320,11 @@ std::string Rapport(const std::string& entete, const files::RapportMusicXml& r) 
 void DialogCommands::ImporterMusicXml(const QString& fichier) {
   const QString chemin =
       fichier.isEmpty()
-          ? fenetre_.Dialogues().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
+          ? fenetre_.Questions().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
                                               FiltreMusicXml() + ";;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)")
           : fichier;
   if (chemin.isEmpty()) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   if (!fenetre_.DemanderEnregistrer()) return;
   // Read whole into a score of its own: a refused file changes nothing.
   cPartition lu;

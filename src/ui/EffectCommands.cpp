@@ -26,7 +26,7 @@ EffectController::EffectController(TMainForm& fenetre) : QObject(&fenetre), fene
   });
   Jouer = [this](const ScoreSnapshot& etat) {
     const cPartition& p = fenetre_.Partition();
-    if (PlaybackController* l = fenetre_.Lecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
+    if (PlaybackController* l = fenetre_.ControleurLecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
   };
 }
 
@@ -72,7 +72,7 @@ bool EffectController::PorteLimitee() const {
   return port >= 1 && port <= NB_PORTS && Config().LimitBend[static_cast<size_t>(port - 1)];
 }
 
-void EffectController::SaisieIncorrecte() { fenetre_.Dialogues().Message(&fenetre_, InvalidInputRequest()); }
+void EffectController::SaisieIncorrecte() { fenetre_.Questions().Message(&fenetre_, InvalidInputRequest()); }
 
 void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer) {
   if (!Jouer) return;
@@ -99,7 +99,7 @@ void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer)
 
 void EffectController::Enregistrer(CommandRegistry& r) {
   cEditeur& ed = fenetre_.Doc().Editeur();
-  const auto enLecture = [this] { return fenetre_.Lecture() && fenetre_.Lecture()->EnLecture(); };
+  const auto enLecture = [this] { return fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture(); };
   // The undo history names each step after its command.
   const auto commande = [&ed](auto faire) {
     return [&ed, faire](const CommandDef& def, QAction* action) {

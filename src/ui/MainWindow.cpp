@@ -96,7 +96,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerActions();
   lecture_ = new PlaybackController(*this);
   effets_ = new EffectController(*this);
-  dialogues_ = new DialogCommands(*this);
+  commandesDialogues_ = new DialogCommands(*this);
   commandesMesure_ = new BarCommands(*this);
   CreerZones();
   scoreView_ = new ScoreView(*this);

@@ -57,15 +57,16 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
   const CommandRegistry& RegistreCommandes() const { return commandes_; }
-  PlaybackController* Lecture() const { return lecture_; }
+  // The playback controller: play, stop, the player and its outputs.
+  PlaybackController* ControleurLecture() const { return lecture_; }
   // The track and score property dialogs (the mixer opens a track's).
   PropertyCommands* Proprietes() const { return proprietes_; }
   EffectController* Effets() const { return effets_; }
   // The message and file dialogs the window asks its questions with.
-  UiDialogs& Dialogues() { return *dialogs_; }
+  UiDialogs& Questions() { return *dialogs_; }
   OutilsMusicaux* Outils() const { return outils_; }
   // The tool, import and export dialogs and the preferences.
-  DialogCommands* Commandes() const { return dialogues_; }
+  DialogCommands* CommandesDialogues() const { return commandesDialogues_; }
   // The bar commands and their dialogs; the mixer and the track grid.
   BarCommands* CommandesMesure() const { return commandesMesure_; }
   PanneauBas* Bas() const { return bas_; }
@@ -203,7 +204,7 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   friend class PropertyCommands;  // its questions go through the window's message box
   EffectController* effets_ = nullptr;     // a child object
   OutilsMusicaux* outils_ = nullptr;       // scales, fretboard and keyboard views, tuner
-  DialogCommands* dialogues_ = nullptr;
+  DialogCommands* commandesDialogues_ = nullptr;
   BarCommands* commandesMesure_ = nullptr;
   PanneauBas* bas_ = nullptr;
 

@@ -236,7 +236,7 @@ void TFMIDIImport::Erreur(const std::string& texte) {
   r.kind = MessageKind::Erreur;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Dialogues().Message(this, r);
+  fenetre_.Questions().Message(this, r);
 }
 
 bool TFMIDIImport::AucuneCochee() {
@@ -281,14 +281,14 @@ void TFMIDIImport::done(int r) {
 }
 
 void TFMIDIImport::ImporterSignatures() {
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   fw::ImporterSignatures(fenetre_.Doc().Editeur(), import_);
   fenetre_.PartitionImportee(false);
 }
 
 void TFMIDIImport::ImporterPistes() {
   if (AucuneCochee()) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   const std::vector<int> cochees = Cochees();
   for (size_t i = 0; i < import_.Entrees.size(); ++i) import_.Entrees[i].Cochee = false;
   for (int i : cochees) import_.Entrees[static_cast<size_t>(i)].Cochee = true;
@@ -311,12 +311,12 @@ void TFMIDIImport::MontrerRapport() {
   r.kind = MessageKind::Information;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Dialogues().Message(this, r);
+  fenetre_.Questions().Message(this, r);
 }
 
 void TFMIDIImport::ImportRapide() {
   if (AucuneCochee()) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   if (!fenetre_.DemanderEnregistrer()) return;
   const std::vector<int> cochees = Cochees();
   for (size_t i = 0; i < import_.Entrees.size(); ++i)

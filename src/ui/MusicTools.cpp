@@ -141,7 +141,7 @@ void OutilsMusicaux::OuvrirGammes() {
       return;
     }
     gammes_ = new TFScales(*gammes, fenetre_.Partition(), &fenetre_);
-    PlaybackController* lecture = fenetre_.Lecture();
+    PlaybackController* lecture = fenetre_.ControleurLecture();
     gammes_->Jouer = [lecture](const std::vector<int>& cles) { lecture->JouerSuite(cles, 240); };
     // Releasing Listen silences the sample, never the score playing.
     gammes_->Arreter = [lecture] {

@@ -141,7 +141,7 @@ void PrintController::Apercu() {
   };
   d.Preferences = [this, &d] {
     // Opened on its printing page, the one that lays the pages out.
-    fenetre_.Commandes()->Preferences(TFPref::Impression);
+    fenetre_.CommandesDialogues()->Preferences(TFPref::Impression);
     d.Actualiser(Options());
   };
   d.exec();
@@ -154,7 +154,7 @@ void PrintController::ConfigurerImpression() {
 
 void PrintController::ExporterBMP() {
   // The export draws from the first bar: not while the score plays.
-  if (fenetre_.Lecture() && fenetre_.Lecture()->EnLecture()) return;
+  if (fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture()) return;
   if (fenetre_.Doc().Vue().Horizontal) {
     fenetre_.Information(Traduire("Gene-ExportBMPVertical"));
     return;

@@ -65,7 +65,7 @@ bool PropertyCommands::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool PropertyCommands::GarderHauteur() {
-  if (PlaybackController* l = fenetre_.Lecture()) l->Arreter();
+  if (PlaybackController* l = fenetre_.ControleurLecture()) l->Arreter();
   return fenetre_.Message("Dlg-Confirmation",
                           Caption("DLG300_TRACK_INFO_000", 12,
                                   "Keep the sounding pitch of the notes (frets are recalculated)?"),
@@ -81,7 +81,7 @@ void PropertyCommands::Brancher(TFPisteProprietes& d) {
     if (Montrer(n) != QDialog::Accepted) return std::nullopt;
     return n.Nom()->text().toStdString();
   };
-  if (PlaybackController* lecture = fenetre_.Lecture()) {
+  if (PlaybackController* lecture = fenetre_.ControleurLecture()) {
     d.Ecouter = [lecture](const std::vector<int>& cles) { lecture->EcouterCles(cles); };
     d.ArreterEcoute = [lecture] { lecture->StopperApercu(); };
   }
@@ -96,7 +96,7 @@ void PropertyCommands::EditerPiste(int t) {
   if (!p.Piste(t)) return;
   if (t != p.NumPisteEC) ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
   if (p.NumPisteEC != t) return;
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture) lecture->Arreter();
   cPiste& piste = *p.Piste(t);
   const int32_t couleurAvant = piste.Couleur;
@@ -140,7 +140,7 @@ void PropertyCommands::AjouterPiste() {
     fenetre_.Erreur(Traduire("Gene-MaxPistes") + " " + std::to_string(MAX_PISTES));
     return;
   }
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture) lecture->Arreter();
   TFPisteInserer type(&fenetre_);
   if (Montrer(type) != QDialog::Accepted) {

@@ -68,7 +68,7 @@ void ScoreView::SynchroniserOptions() {
   vue_.ScrollingVertical = !v.Horizontal;
   vue_.VueMultipiste = v.Multipiste;
   vue_.StandardNotation = v.NotationVisible;
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   vue_.EnLecture = joue;
   EditOptions& o = fenetre_.Doc().Editeur().Options();
   o.Multipiste = v.Multipiste;
@@ -170,7 +170,7 @@ void ScoreView::CurseurDeplace() {
 void ScoreView::MontrerCurseur() {
   cPartition& s = fenetre_.Partition();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   vue_.EnLecture = joue;
   if (joue && !vue_.GarderVisible) return;
   const int v = vue_.BarreV.Position, h = vue_.BarreH.Position;
@@ -240,7 +240,7 @@ void ScoreView::paintEvent(QPaintEvent* event) {
   }
   const cPartition& s = fenetre_.Partition();
   view::EtatLecture lecture;
-  lecture.EnLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  lecture.EnLecture = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   lecture.Mesure = s.NumMesureEC;
   lecture.Piste = s.NumPisteEC;
   lecture.Accord = s.NumAccordEC;
@@ -362,7 +362,7 @@ bool ScoreView::event(QEvent* event) {
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
       cPartition& s = fenetre_.Partition();
       const cPiste* piste = s.Piste(s.NumPisteEC);
-      const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+      const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
       if (!joue && fenetre_.Doc().Vue().NotationVisible && piste && !piste->Batterie) {
         DocumentEvents::Action action(fenetre_.Evenements());
         fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Mode, Sens::Premier);
@@ -395,7 +395,7 @@ bool ScoreView::Touche(QKeyEvent* event) {
   const bool ctrl = mods == Qt::ControlModifier;
   const bool maj = mods == Qt::ShiftModifier;
   const bool portee = s.CordeEC <= 0;
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   const int key = event->key();
 
   if (key >= Qt::Key_0 && key <= Qt::Key_9) {
@@ -516,7 +516,7 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
   cPartition& s = fenetre_.Partition();
   Actualiser();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   const bool joue = lecture && lecture->EnLecture();
   vue_.EnLecture = joue;
   const QPoint pos = event->position().toPoint();
@@ -536,7 +536,7 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   if (event->button() == Qt::RightButton && !joue && fenetre_.ScoreMenu())
     fenetre_.ScoreMenu()->popup(event->globalPosition().toPoint());
 }

@@ -230,7 +230,7 @@ TEST_F(BottomPanelTest, WhilePlayingTheGaugeReachesThePlayer) {
   cPartition& p = Score(1, 8);
   p.Tempo = 60;
   Run("Lecture_JouerPosEC");
-  PlaybackController& lecture = *fenetre->Lecture();
+  PlaybackController& lecture = *fenetre->ControleurLecture();
   ASSERT_TRUE(lecture.EnLecture());
   EXPECT_FALSE(Mixer().CanChangePort());
   QTest::mouseClick(Mixer().Row(1)->Jauge(0), Qt::LeftButton, {}, QPoint(9 + 30, 9));

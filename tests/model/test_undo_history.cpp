@@ -71,7 +71,7 @@ class Editions {
       case 9: ed_.DefinirSignature(1 + rng_.Below(7), 4, rng_.Chance(50)); break;
       case 10: {
         CommandeEnCours c(ed_, "EffetNote_Vibrato");
-        ed_.BasculerEffet(12, commandesDialogues_, memoire_);
+        ed_.BasculerEffet(12, dialogues_, memoire_);
         break;
       }
       case 11: ed_.CopierMesures(1, std::min(2, p.NbMesures()), rng_.Chance(50)); ed_.CollerMesures(); break;
@@ -95,7 +95,7 @@ class Editions {
  private:
   cEditeur& ed_;
   bench::Rng rng_;
-  NoDialogs commandesDialogues_;
+  NoDialogs dialogues_;
   EffectMemory memoire_;
 };
 

@@ -6,9 +6,12 @@
 // cursor in the middle of the score. Each run times 1000 keys, alternating a
 // fret digit (an edit) and Right (a cursor move), and prints the median, the
 // 99th percentile and the worst, for edits and moves apart, in wall time and
-// in the thread's CPU time.
+// in the thread's CPU time. A key is done when the window has painted what
+// it asked to paint again (the pending paint events run); with
+// --full-repaint the whole score view is painted after each key instead, as
+// earlier versions of this benchmark did.
 //
-//   bench_keystroke [keys]
+//   bench_keystroke [keys] [--full-repaint]
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSplitter>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "ScoreGenerator.h"
@@ -57,7 +61,7 @@ Figures Summary(std::vector<double> ms) {
   return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
 }
 
-void Run(const char* name, fw::bench::ScoreSize size, int keys) {
+void Run(const char* name, fw::bench::ScoreSize size, int keys, bool toutRepeindre) {
   Silence dialogs;
   fw::TMainForm w(&dialogs);
   w.resize(1280, 900);
@@ -80,7 +84,11 @@ void Run(const char* name, fw::bench::ScoreSize size, int keys) {
     QApplication::sendEvent(view, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(view, &release);
-    view->viewport()->repaint();
+    if (toutRepeindre) {
+      view->viewport()->repaint();
+    } else {
+      QCoreApplication::processEvents();
+    }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     (digit ? edits : moves).push_back(ms);
     (digit ? editsCpu : movesCpu).push_back(ThreadCpuMs() - c0);
@@ -105,9 +113,14 @@ int main(int argc, char** argv) {
   fw::Config().JouerPendantSaisie = false;
   fw::Config().AutoBackup = false;
   fw::CurrentLanguage().Load(fw::LanguageFile("English"));
-  const int keys = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
-  Run("typical", fw::bench::kTypical, keys);
-  Run("large", fw::bench::kLarge, keys);
+  int keys = 1000;
+  bool toutRepeindre = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--full-repaint") toutRepeindre = true;
+    else keys = std::max(2, std::atoi(argv[i]));
+  }
+  Run("typical", fw::bench::kTypical, keys, toutRepeindre);
+  Run("large", fw::bench::kLarge, keys, toutRepeindre);
   std::error_code ec;
   std::filesystem::remove_all(home, ec);
   return 0;

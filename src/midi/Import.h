@@ -136,4 +136,12 @@ class cImportMidi {
   bool Lister();
 };
 
+class cEditeur;
+
+// The same imports into the editor's score as one undoable step each.
+void ImporterSignatures(cEditeur& ed, cImportMidi& import);
+int ImporterPistes(cEditeur& ed, cImportMidi& import, int k, const std::vector<int>& entrees,
+                   const OptionsImport& options, const PlacementImport& placement = {},
+                   ProgressionImport* progression = nullptr);
+
 }  // namespace fw

@@ -6,6 +6,7 @@
 #include "midi/Generator.h"
 #include "midi/Import.h"
 #include "midi/ImportGrid.h"
+#include "model/Editor.h"
 #include "model/Durations.h"
 #include "model/Frets.h"
 #include "model/Rounding.h"
@@ -757,6 +758,23 @@ int cImportMidi::ImporterPistes(cPartition& score, int k, const std::vector<int>
 
   CursorOnTrack(score, k);
   return lu.compte;
+}
+
+void ImporterSignatures(cEditeur& ed, cImportMidi& import) {
+  ed.Modifier("Fichier_Import_MIDI", [&] {
+    import.ImporterSignatures(ed.Partition());
+    return true;
+  });
+}
+
+int ImporterPistes(cEditeur& ed, cImportMidi& import, int k, const std::vector<int>& entrees,
+                   const OptionsImport& options, const PlacementImport& placement, ProgressionImport* progression) {
+  int notes = 0;
+  ed.Modifier("Fichier_Import_MIDI", [&] {
+    notes = import.ImporterPistes(ed.Partition(), k, entrees, options, placement, progression);
+    return true;
+  });
+  return notes;
 }
 
 }  // namespace fw

@@ -135,4 +135,45 @@ bool NomDansLaBibliotheque(const std::vector<AccordageNomme>& liste, const std::
   return std::any_of(liste.begin(), liste.end(), [&](const AccordageNomme& a) { return Minuscules(a.Nom) == cherche; });
 }
 
+// ---- the library on disk
+
+std::vector<AccordageNomme> LireBibliotheque(const FichiersBibliotheque& f, int nbCordes) {
+  if (f.Lu.empty()) return {};
+  const std::optional<std::string> contenu = ReadWholeFile(f.Lu);
+  return contenu ? AccordagesDeLaBibliotheque(*contenu, nbCordes) : std::vector<AccordageNomme>{};
+}
+
+namespace {
+
+// Writes the user's copy with `change` applied to the text read now (from
+// the user's copy, else the shipped file, else nothing).
+template <typename F>
+bool Reecrire(const FichiersBibliotheque& f, F change, std::string* why) {
+  std::string contenu;
+  if (!f.Lu.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(f.Lu, ec)) {
+      const std::optional<std::string> texte = ReadWholeFile(f.Lu);
+      if (!texte) {
+        if (why) *why = f.Lu.string();
+        return false;
+      }
+      contenu = *texte;
+    }
+  }
+  std::error_code ec;
+  if (f.Ecrit.has_parent_path()) std::filesystem::create_directories(f.Ecrit.parent_path(), ec);
+  return WriteFileAtomically(f.Ecrit, change(contenu), why);
+}
+
+}  // namespace
+
+bool AjouterALaBibliotheque(const FichiersBibliotheque& f, const AccordageNomme& a, std::string* why) {
+  return Reecrire(f, [&](const std::string& c) { return AjouterAccordage(c, a); }, why);
+}
+
+bool RetirerDeLaBibliotheque(const FichiersBibliotheque& f, int nbCordes, const std::string& nom, std::string* why) {
+  return Reecrire(f, [&](const std::string& c) { return RetirerAccordage(c, nbCordes, nom); }, why);
+}
+
 }  // namespace fw

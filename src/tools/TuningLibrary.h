@@ -4,6 +4,7 @@
 // the track dialog adds and removes the user's own tunings.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,24 @@ std::string RetirerAccordage(const std::string& contenu, int nbCordes, const std
 // Whether a tuning named `nom` (compared without regard to ASCII case) is in
 // `liste`.
 bool NomDansLaBibliotheque(const std::vector<AccordageNomme>& liste, const std::string& nom);
+
+// ---- the library on disk
+
+// Where the library is read from (the user's copy when there is one, else
+// the shipped file; empty: no library) and where it is written (the user's
+// copy, its folder made when missing).
+struct FichiersBibliotheque {
+  std::filesystem::path Lu;
+  std::filesystem::path Ecrit;
+};
+
+// The tunings of `nbCordes` strings in the library; none when it cannot be read.
+std::vector<AccordageNomme> LireBibliotheque(const FichiersBibliotheque& f, int nbCordes);
+// Adds or removes a tuning: the text read now is changed and written to the
+// user's copy at once (never half-written). False when the library could not
+// be read or written; `why` then names the file and the reason.
+bool AjouterALaBibliotheque(const FichiersBibliotheque& f, const AccordageNomme& a, std::string* why = nullptr);
+bool RetirerDeLaBibliotheque(const FichiersBibliotheque& f, int nbCordes, const std::string& nom,
+                             std::string* why = nullptr);
 
 }  // namespace fw

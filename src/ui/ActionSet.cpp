@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "settings/Language.h"
+#include "ui/CommandRegistry.h"
 
 namespace fw {
 namespace {
@@ -150,13 +151,15 @@ void ActionSet::Translate() {
   }
 }
 
-void ActionSet::Refresh(const EtatsActions& etats, bool modifie) {
+void ActionSet::Refresh(const EtatsActions& etats, bool modifie, bool enLecture, const CommandRegistry& commandes) {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     const CommandDef& d = CommandTable()[i];
     QAction* a = actions_[i];
     if (a->isCheckable())
       if (std::optional<bool> c = CheckedFor(d, etats)) a->setChecked(*c);
-    if (d.handler != Handler::None) a->setEnabled(Met(d.needs, etats, modifie));
+    if (d.handler == Handler::None) continue;
+    a->setEnabled(commandes.Registered(d) && Met(d.needs, etats, modifie) && !(enLecture && (d.flags & kEditsScore)) &&
+                  commandes.Enabled(d));
   }
 }
 

@@ -15,6 +15,10 @@
 class QAction;
 
 namespace fw {
+class CommandRegistry;
+}
+
+namespace fw {
 
 class ActionSet : public QObject {
   Q_OBJECT
@@ -35,8 +39,10 @@ class ActionSet : public QObject {
   static std::string CaptionOf(const CommandDef& def);
   static std::string HintOf(const CommandDef& def);
 
-  // Enabled and checked states for the cursor (see cEditeur::Etats).
-  void Refresh(const EtatsActions& etats, bool modifie);
+  // Enabled and checked states for the cursor (see cEditeur::Etats); while
+  // the score plays, the commands that edit it are off.
+  // A command nobody registered stays off, as does one whose owner's check says no.
+  void Refresh(const EtatsActions& etats, bool modifie, bool enLecture, const CommandRegistry& commandes);
 
  signals:
   void Triggered(const CommandDef& def, QAction* action);

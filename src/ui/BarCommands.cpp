@@ -2,12 +2,14 @@
 
 #include <QAction>
 
+#include "model/ScoreEdits.h"
 #include "model/Staff.h"
 #include "settings/Config.h"
 #include "settings/Patches.h"
 #include "model/Texts.h"
 #include "settings/Language.h"
 #include "ui/BarDialogs.h"
+#include "ui/CommandRegistry.h"
 #include "ui/MainWindow.h"
 #include "ui/MixChangeDialog.h"
 #include "ui/NumberField.h"
@@ -26,38 +28,29 @@ int BarCommands::Montrer(QDialog& d) {
   return d.exec();
 }
 
-void BarCommands::Executer(const CommandDef& def, QAction*) {
+void BarCommands::Enregistrer(CommandRegistry& r) {
   cEditeur& ed = fenetre_.Doc().Editeur();
-  const std::string_view n = def.name;
-  if (n == "Tempo_Tempo") {
-    Tempo();
-    return;
-  }
-  // The undo history names the step after the command.
-  CommandeEnCours commande(ed, std::string(def.name));
-  if (n == "Edition_Couper") {
-    Plage(kCouper);
-  } else if (n == "Edition_Copier") {
-    Plage(kCopier);
-  } else if (n == "Bar_Clear") {
-    Plage(kVider);
-  } else if (n == "Edition_Coller") {
-    if (ed.CollerMesures()) CurseurEnDebutDeMesure();
-  } else if (n == "Mesure_Signature") {
-    Signature();
-  } else if (n == "Mesure_KeySignature") {
-    Tonalite();
-  } else if (n == "Mesure_RenvFin") {
-    ed.FinRepetition();
-  } else if (n == "Mesure_Repet") {
-    ed.Alternative();
-  } else if (n == "Marker_Ajouter") {
-    MarkerALaMesure(fenetre_.Partition().NumMesureEC);
-  } else if (n == "Marker_Liste") {
-    ListeMarkers();
-  } else if (n == "Edition_Inserer_MixTableChange") {
-    ChangementTableMix();
-  }
+  // The undo history names each step after its command.
+  const auto commande = [&ed](auto faire) {
+    return [&ed, faire](const CommandDef& def, QAction*) {
+      CommandeEnCours c(ed, std::string(def.name));
+      faire();
+    };
+  };
+  r.Register("Tempo_Tempo", [this](const CommandDef&, QAction*) { Tempo(); });
+  r.Register("Edition_Couper", commande([this] { Plage(kCouper); }));
+  r.Register("Edition_Copier", commande([this] { Plage(kCopier); }));
+  r.Register("Bar_Clear", commande([this] { Plage(kVider); }));
+  r.Register("Edition_Coller", commande([this, &ed] {
+               if (ed.CollerMesures()) CurseurEnDebutDeMesure();
+             }));
+  r.Register("Mesure_Signature", commande([this] { Signature(); }));
+  r.Register("Mesure_KeySignature", commande([this] { Tonalite(); }));
+  r.Register("Mesure_RenvFin", commande([&ed] { ed.FinRepetition(); }));
+  r.Register("Mesure_Repet", commande([&ed] { ed.Alternative(); }));
+  r.Register("Marker_Ajouter", commande([this] { MarkerALaMesure(fenetre_.Partition().NumMesureEC); }));
+  r.Register("Marker_Liste", commande([this] { ListeMarkers(); }));
+  r.Register("Edition_Inserer_MixTableChange", commande([this] { ChangementTableMix(); }));
 }
 
 void BarCommands::CurseurEnDebutDeMesure() {
@@ -122,20 +115,8 @@ bool BarCommands::MarkerALaMesure(int mesure) {
   const std::string nom = edition ? h->Marker->Nom : NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1);
   TFMesureMarker d(edition, mesure, false, p.NbMesures(), nom, edition ? h->Marker->Couleur : 255, &fenetre_);
   if (Montrer(d) != QDialog::Accepted) return false;
-  const std::string choisi = d.Nom().substr(0, cMarker::kLongueurMax);
-  const int32_t couleur = d.Couleur();
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Ajouter");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Ajouter", [&] {
-    cMesure* m = p.Mesure(mesure);
-    if (!m) return false;
-    if (m->Marker) {
-      m->Marker->Nom = choisi;
-      m->Marker->Couleur = couleur;
-    } else {
-      p.AjouterMarker(mesure, cMarker{nullptr, choisi, couleur});
-    }
-    return true;
-  });
+  return PoserMarker(fenetre_.Doc().Editeur(), mesure, d.Nom(), d.Couleur());
 }
 
 void BarCommands::ListeMarkers() {
@@ -175,16 +156,8 @@ bool BarCommands::ModifierMarkerListe(int ancienne) {
 // Puts the marker on bar `mesure` as one edit of the marker list; it leaves
 // bar `ancienne` (0: a new marker).
 bool BarCommands::PoserMarkerListe(int mesure, const std::string& texte, int32_t couleur, int ancienne) {
-  cPartition& p = fenetre_.Partition();
-  const std::string nom = texte.substr(0, cMarker::kLongueurMax);
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
-    if (!p.Mesure(mesure)) return false;
-    if (ancienne > 0) p.SupprimerMarker(ancienne);
-    p.SupprimerMarker(mesure);
-    p.AjouterMarker(mesure, cMarker{nullptr, nom, couleur});
-    return true;
-  });
+  return PoserMarker(fenetre_.Doc().Editeur(), mesure, texte, couleur, ancienne);
 }
 
 bool BarCommands::SupprimerMarkerListe(int mesure) {
@@ -193,14 +166,11 @@ bool BarCommands::SupprimerMarkerListe(int mesure) {
   if (!h || !h->Marker) return false;
   if (!fenetre_.Confirmer(QuestionSupprimerMarker(h->Marker->Nom))) return false;
   CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return fenetre_.Doc().Editeur().Modifier("Marker_Liste", [&] {
-    p.SupprimerMarker(mesure);
-    return true;
-  });
+  return SupprimerMarker(fenetre_.Doc().Editeur(), mesure);
 }
 
 void BarCommands::AllerAuMarker(int numero) {
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   const bool jouait = lecture && lecture->EnLecture();
   if (jouait) lecture->Arreter();
   QAction* go = fenetre_.Action("Marker_AllerMarker");
@@ -216,19 +186,15 @@ void BarCommands::Tempo() {
   TFTempo d(p.Tempo, &fenetre_);
   if (Montrer(d) != QDialog::Accepted) return;
   const int tempo = d.Tempo();
-  if (tempo == p.Tempo) return;
-  fenetre_.Doc().Editeur().Modifier("TFTempo", [&] {
-    p.Tempo = tempo;
-    return true;
-  });
-  if (PlaybackController* lecture = fenetre_.Lecture(); lecture && lecture->EnLecture())
+  if (!DefinirTempo(fenetre_.Doc().Editeur(), tempo)) return;
+  if (PlaybackController* lecture = fenetre_.ControleurLecture(); lecture && lecture->EnLecture())
     lecture->Lecteur().AppliquerTempo(tempo);
 }
 
 // ---- mix table change
 
 void BarCommands::ChangementTableMix() {
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture && lecture->EnLecture()) return;
   cPartition& p = fenetre_.Partition();
   const cAccord* a = p.AccordEC();
@@ -241,18 +207,7 @@ void BarCommands::ChangementTableMix() {
                 a->MixEvent ? a->MixEvent.get() : nullptr, &fenetre_);
   d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
   if (d.exec() != QDialog::Accepted) return;
-  const std::optional<cTableMixEvent> r = d.Resultat();
-  fenetre_.Doc().Editeur().Modifier("Edition_Inserer_MixTableChange", [&] {
-    cAccord* b = p.AccordEC();
-    if (!b) return false;
-    if (r) {
-      b->MixEvent = Owned<cTableMixEvent>(*r);
-    } else {
-      b->MixEvent.Reset();
-    }
-    p.SaisieDizaine = false;
-    return true;
-  });
+  DefinirChangementMix(fenetre_.Doc().Editeur(), d.Resultat());
 }
 
 // ---- the editor's questions

@@ -17,6 +17,7 @@ class QDialog;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 
 class BarCommands : public QObject {
@@ -25,8 +26,8 @@ class BarCommands : public QObject {
  public:
   explicit BarCommands(TMainForm& fenetre);
 
-  // Runs a command whose handler is Handler::Mesures.
-  void Executer(const CommandDef& def, QAction* action);
+  // Registers the bar, marker, tempo and mix table change commands.
+  void Enregistrer(CommandRegistry& r);
 
   // The marker dialog for bar `mesure` (not editable there): edits its marker
   // or adds one. The marker commands, the track grid's header.

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "model/Rounding.h"
+#include "model/ScoreEdits.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
@@ -28,17 +29,6 @@ namespace {
 constexpr std::string_view kMixer = "MIXT300_000";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-MidiChannel& Canal(cPartition& p, int port, int canal) {
-  return p.MidiChannels[static_cast<size_t>(std::clamp(port, 1, 4) - 1)][static_cast<size_t>(std::clamp(canal, 1, 16) - 1)];
-}
-
-uint8_t& Niveau(MidiChannel& mc, int genre) {
-  uint8_t* champs[6] = {&mc.Volume, &mc.Pan, &mc.Chorus, &mc.Reverb, &mc.Phaser, &mc.Tremolo};
-  return *champs[std::clamp(genre, 0, 5)];
-}
-
-enum class EtatCanal { Libre, Lie, Reserve };
 
 }  // namespace
 
@@ -63,7 +53,8 @@ PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QOb
     // A gauge dragged or held: one edit when the button comes up.
     if (!gesteEnCours_) return;
     gesteEnCours_ = false;
-    Modifier([] { return true; });
+    CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
+    PrendreReglages(fenetre_.Doc().Editeur());
   });
   connect(grille_, &TrackGrid::CelluleCliquee, this, &PanneauBas::CliquerGrille);
   connect(grille_, &TrackGrid::CliqueHorsCellules, this, [] {});
@@ -122,9 +113,9 @@ TFW_MixTable_Values_UnePiste PanneauBas::Record(int t) const {
   v.Port = piste->Port;
   v.Channel = piste->Channel;
   v.ChannelE = piste->ChannelE;
-  MidiChannel& mc = Canal(p, piste->Port, piste->Channel);
+  MidiChannel& mc = CanalMidi(p, piste->Port, piste->Channel);
   v.Instrument = mc.Instrument;
-  for (int g = 0; g < 6; ++g) v.Jauges[static_cast<size_t>(g)] = 3 * Niveau(mc, g);
+  for (int g = 0; g < 6; ++g) v.Jauges[static_cast<size_t>(g)] = 3 * NiveauMixage(mc, g);
   return v;
 }
 
@@ -161,13 +152,19 @@ void PanneauBas::Suivre(const Changements& c) {
   if (curseur) {
     celluleCurseur_ = {p.NumMesureEC, p.NumPisteEC};
     grille_->SuivreCurseur();
-  } else if (pistes || c.ContientUn({Aspect::Mesures, Aspect::Entetes, Aspect::Markers, Aspect::Selection})) {
+  } else if (pistes || c.ContientUn({Aspect::Entetes, Aspect::Markers, Aspect::Selection})) {
     grille_->Actualiser();
+  } else if (c.Contient(Aspect::Mesures)) {
+    // Only the rows of the tracks whose measures changed.
+    std::vector<int> lignes;
+    for (const auto& [m, t] : c.MesuresModifiees)
+      if (t > 0 && std::find(lignes.begin(), lignes.end(), t) == lignes.end()) lignes.push_back(t);
+    grille_->ActualiserPistes(lignes);
   }
 }
 
 void PanneauBas::MajLecture() {
-  PlaybackController* l = fenetre_.Lecture();
+  PlaybackController* l = fenetre_.ControleurLecture();
   table_->SetCanChangePort(!(l && l->EnLecture()));
 }
 
@@ -182,17 +179,11 @@ void PanneauBas::MajColonnes(int position) {
   table_->SetVisibleMix(m);
 }
 
-bool PanneauBas::Modifier(const std::function<bool()>& change) {
-  cEditeur& ed = fenetre_.Doc().Editeur();
-  CommandeEnCours commande(ed, "TFW_MixTable");
-  return ed.Modifier("TFW_MixTable", change);
-}
-
 // ---- the grid
 
 void PanneauBas::CliquerGrille(int t, int mesure) {
   DocumentEvents::Action action(fenetre_.Evenements());
-  PlaybackController* l = fenetre_.Lecture();
+  PlaybackController* l = fenetre_.ControleurLecture();
   const bool jouait = l && l->EnLecture();
   if (jouait) l->Arreter();
   cPartition& p = fenetre_.Partition();
@@ -217,7 +208,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
   cPartition& p = fenetre_.Partition();
   cPiste* piste = p.Piste(t);
   if (!piste) return;
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   cLecteur* lecteur = lecture ? &lecture->Lecteur() : nullptr;
   switch (qui) {
     case TMixList::mNumPiste:
@@ -234,23 +225,21 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
         MajLigne(t);  // the cursor track stays in view
         return;
       }
-      Modifier([&] {
-        piste->Visible = valeur != 0;
-        return true;
-      });
+      {
+        CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
+        DefinirVisibilite(fenetre_.Doc().Editeur(), t, valeur != 0);
+      }
       return;
     case TMixList::mSolo:
     case TMixList::mMute:
-      Modifier([&] {
+      {
+        CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
         if (qui == TMixList::mSolo) {
-          piste->Solo = valeur != 0;
-          if (piste->Solo) piste->Muet = false;
+          DefinirSolo(fenetre_.Doc().Editeur(), t, valeur != 0);
         } else {
-          piste->Muet = valeur != 0;
-          if (piste->Muet) piste->Solo = false;
+          DefinirMuet(fenetre_.Doc().Editeur(), t, valeur != 0);
         }
-        return true;
-      });
+      }
       if (lecteur) lecteur->ChangerSoloMuet(t, piste->Solo, piste->Muet);
       MajLigne(t);
       return;
@@ -290,8 +279,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
         if (lecture) lecture->ChoisirInstrument(t);
       } else if (quoi == TMixActionQuoi::maNouvelleValeur) {
         const int n = std::clamp(valeur, 0, 127);
-        Canal(p, piste->Port, piste->Channel).Instrument = n;
-        Canal(p, piste->Port, piste->ChannelE).Instrument = n;
+        ReglerInstrumentDirect(p, t, n);
         fenetre_.Doc().Editeur().MarquerModifiee();
         if (lecteur) lecteur->ChangerInstrument(t, n);
         gesteEnCours_ = true;
@@ -306,11 +294,9 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
       if (quoi != TMixActionQuoi::maNouvelleValeur) return;
       const int genre = static_cast<int>(qui) - static_cast<int>(TMixList::mVolume);
       const int v = static_cast<int>(std::clamp<int64_t>(RoundHalfEven(valeur / 3.0), 0, 16));
-      if (v == Niveau(Canal(p, piste->Port, piste->Channel), genre)) return;
       // The score and the player follow the gauge at once; the edit is
       // taken when the button comes up (GesteTermine).
-      Niveau(Canal(p, piste->Port, piste->Channel), genre) = static_cast<uint8_t>(v);
-      Niveau(Canal(p, piste->Port, piste->ChannelE), genre) = static_cast<uint8_t>(v);
+      if (!ReglerNiveauDirect(p, t, genre, v)) return;
       fenetre_.Doc().Editeur().MarquerModifiee();
       if (lecteur) lecteur->ChangerMix(t, genre, v);
       gesteEnCours_ = true;
@@ -325,23 +311,7 @@ void PanneauBas::ConstruireMenusCanaux(int t, QMenu& principal, QMenu& effet) {
   cPartition& p = fenetre_.Partition();
   const cPiste* piste = p.Piste(t);
   if (!piste) return;
-  std::array<EtatCanal, 17> etat{}, etatE{};
-  std::array<std::string, 17> proprio{}, proprioE{};
-  for (int u = 1; u <= p.NbPistes(); ++u) {
-    const cPiste* o = p.Piste(u);
-    if (u == t || o->Batterie || o->Port != piste->Port) continue;
-    const int c = std::clamp(o->Channel, 1, 16), e = std::clamp(o->ChannelE, 1, 16);
-    etat[static_cast<size_t>(c)] = EtatCanal::Lie;
-    proprio[static_cast<size_t>(c)] = o->Nom;
-    etatE[static_cast<size_t>(c)] = etatE[static_cast<size_t>(e)] = EtatCanal::Reserve;
-    proprioE[static_cast<size_t>(c)] = proprioE[static_cast<size_t>(e)] = o->Nom;
-    if (e != c) {
-      etat[static_cast<size_t>(e)] = EtatCanal::Reserve;
-      proprio[static_cast<size_t>(e)] = o->Nom;
-    }
-  }
-  etatE[static_cast<size_t>(std::clamp(piste->Channel, 1, 16))] = EtatCanal::Libre;
-  etatE[static_cast<size_t>(std::clamp(piste->ChannelE, 1, 16))] = EtatCanal::Libre;
+  const ChoixCanaux choix = CanauxPossibles(p, t);
   const auto texte = [](int c, EtatCanal e, const std::string& nom) {
     char n[8];
     std::snprintf(n, sizeof n, "%02d - ", c);
@@ -355,86 +325,31 @@ void PanneauBas::ConstruireMenusCanaux(int t, QMenu& principal, QMenu& effet) {
   };
   for (int c = 1; c <= 16; ++c) {
     const auto i = static_cast<size_t>(c);
-    QAction* a = principal.addAction(texte(c, etat[i], proprio[i]));
-    QAction* b = effet.addAction(texte(c, etatE[i], proprioE[i]));
-    for (QAction* x : {a, b}) {
-      x->setData(c);
-      x->setCheckable(true);
-    }
-    a->setChecked(c == piste->Channel);
-    b->setChecked(c == piste->ChannelE);
-    // A drum track plays on channel 10 only, any other track never on it.
-    const bool permis = piste->Batterie ? c == 10 : c != 10;
-    a->setEnabled(permis && etat[i] != EtatCanal::Reserve);
-    b->setEnabled(permis && etatE[i] != EtatCanal::Reserve);
+    const auto ajouter = [&](QMenu& menu, const ChoixCanal& x) {
+      QAction* a = menu.addAction(texte(c, x.Etat, x.Proprietaire));
+      a->setData(c);
+      a->setCheckable(true);
+      a->setChecked(x.Coche);
+      a->setEnabled(x.Permis);
+    };
+    ajouter(principal, choix.Principal[i]);
+    ajouter(effet, choix.Effet[i]);
   }
 }
 
 void PanneauBas::ChoisirPort(int t, int port) {
-  cPartition& p = fenetre_.Partition();
-  cPiste* piste = p.Piste(t);
-  if (!piste || port < 1 || port > 4 || port == piste->Port) return;
-  Modifier([&] {
-    const int ancien = piste->Port;
-    // The main channel is free on the new port unless another track uses it there.
-    const cPiste* lie = nullptr;
-    bool libre = true;
-    for (int u = 1; u <= p.NbPistes(); ++u) {
-      const cPiste* o = p.Piste(u);
-      if (u == t || o->Port != port) continue;
-      if (o->Channel == piste->Channel && !lie) lie = o;
-      if (o->Channel == piste->Channel || o->ChannelE == piste->Channel) libre = false;
-    }
-    piste->Port = port;
-    if (libre) {
-      const MidiChannel mc = Canal(p, ancien, piste->Channel);
-      Canal(p, port, piste->Channel) = mc;
-      Canal(p, port, piste->ChannelE) = mc;
-    } else if (lie) {
-      piste->ChannelE = lie->ChannelE;
-    }
-    return true;
-  });
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
+  fw::ChoisirPort(fenetre_.Doc().Editeur(), t, port);
 }
 
 void PanneauBas::ChoisirCanal(int t, int c) {
-  cPartition& p = fenetre_.Partition();
-  cPiste* piste = p.Piste(t);
-  if (!piste || c < 1 || c > 16 || c == piste->Channel) return;
-  Modifier([&] {
-    const int o = piste->Channel;
-    const cPiste* lie = nullptr;
-    bool libre = true;
-    for (int u = 1; u <= p.NbPistes(); ++u) {
-      const cPiste* x = p.Piste(u);
-      if (u == t || x->Port != piste->Port) continue;
-      if (x->Channel == c && !lie) lie = x;
-      if (x->Channel == c || x->ChannelE == c) libre = false;
-    }
-    piste->Channel = piste->ChannelE = c;
-    if (libre) {
-      Canal(p, piste->Port, c) = Canal(p, piste->Port, o);
-    } else if (lie) {
-      piste->ChannelE = lie->ChannelE;
-    }
-    return true;
-  });
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
+  fw::ChoisirCanal(fenetre_.Doc().Editeur(), t, c);
 }
 
 void PanneauBas::ChoisirCanalE(int t, int c) {
-  cPartition& p = fenetre_.Partition();
-  cPiste* piste = p.Piste(t);
-  if (!piste || c < 1 || c > 16 || c == piste->ChannelE) return;
-  Modifier([&] {
-    const int port = piste->Port, canal = piste->Channel;
-    Canal(p, port, c) = Canal(p, port, canal);
-    // Tracks on the same port and main channel share their effect channel.
-    for (int u = 1; u <= p.NbPistes(); ++u) {
-      cPiste* x = p.Piste(u);
-      if (x->Port == port && x->Channel == canal) x->ChannelE = c;
-    }
-    return true;
-  });
+  CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
+  fw::ChoisirCanalE(fenetre_.Doc().Editeur(), t, c);
 }
 
 }  // namespace fw

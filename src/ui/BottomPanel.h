@@ -62,8 +62,6 @@ class PanneauBas : public QObject {
   TFW_MixTable_Values_UnePiste Record(int t) const;
   void MajLigne(int t);
   void MajColonnes(int position);
-  // Runs `change` as one edit of the mixer.
-  bool Modifier(const std::function<bool()>& change);
 
   TMainForm& fenetre_;
   TFW_MixTable* table_ = nullptr;

@@ -76,6 +76,9 @@ enum class Needs {
 };
 
 inline constexpr unsigned kCheckable = 1;
+// The command changes the score, or needs it to stand still: it is off
+// while the score plays.
+inline constexpr unsigned kEditsScore = 2;
 
 struct CommandDef {
   std::string_view name;

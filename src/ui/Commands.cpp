@@ -1,5 +1,5 @@
-// What the commands of the table do in the main window: the dispatch from a
-// command's handler kind to the editor or the window, the editor's hooks,
+// What the commands of the table do in the main window: the commands the
+// window owns and those of its controllers registered by each, the editor's hooks,
 // the Undo / Redo captions, the language and marker menus.
 #include <QAction>
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include "ui/DialogCommands.h"
 #include "ui/BarCommands.h"
 #include "ui/BottomPanel.h"
+#include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentEvents.h"
 #include "ui/EffectCommands.h"
@@ -94,246 +95,177 @@ QString TMainForm::LibelleRetablir() const {
 }
 
 void TMainForm::ExecuterCommande(const CommandDef& def, QAction* action) {
+  // What the command changes is shown once, when it ends.
+  DocumentEvents::Action lot(*evenements_);
   // With beats selected, the clipboard, delete and note commands act on them.
   if (scoreView_ && scoreView_->Selections().Executer(def, action, [this, &def, action] { ExecuterCommande(def, action); }))
     return;
-  cEditeur& ed = doc_->Editeur();
-  // What the command changes is shown once, when it ends.
-  DocumentEvents::Action lot(*evenements_);
-  switch (def.handler) {
-    case Handler::None:
-      return;
-    case Handler::Lecture:
-      lecture_->Executer(def, action);
-      return;
-    case Handler::Vue:
-      if (scoreView_) scoreView_->Executer(def, action);
-      return;
-    case Handler::OutilsMusicaux:
-      outils_->Executer(def, action);
-      return;
-    case Handler::ExportAudio:
-      lecture_->ExporterAudio();
-      return;
-    case Handler::Proprietes:
-      proprietes_->Executer(def);
-      return;
-    case Handler::EffetsDialogues:
-      effets_->Executer(def, action);
-      return;
-    case Handler::Nouveau:
-      Nouveau();
-      // A new score starts with its information; what the dialog sets is
-      // part of the new score, not a step to undo.
-      if (Partition().Fraiche) {
-        proprietes_->InformationsPartition();
-        doc_->Editeur().NouvelEtat();
-      }
-      return;
-    case Handler::Fermer:
-      // The score closes into an empty untitled one, after the save-changes question.
-      Nouveau();
-      return;
-    case Handler::Ouvrir:
-      Ouvrir();
-      return;
-    case Handler::Enregistrer:
-      Enregistrer();
-      return;
-    case Handler::EnregistrerSous:
-      EnregistrerSous();
-      return;
-    case Handler::ExportMidi:
-      ExporterMidi();
-      return;
-    case Handler::ExportFw3:
-      ExporterFw3();
-      return;
-    case Handler::ExportAscii:
-      ExporterAscii();
-      return;
-    case Handler::ExportImage:
-      ExporterImage();
-      return;
-    case Handler::Impression: {
-      auto* impression = findChild<PrintController*>();
-      if (!impression) impression = new PrintController(*this);
-      impression->Executer(def);
-      return;
-    }
-    case Handler::Quitter:
-      close();
-      return;
-    case Handler::AideLangue:
-      for (const char* n : {"Options_LangueAide_US", "Options_LangueAide_FR", "Options_LangueAide_DE"})
-        Action(n)->setChecked(Action(n) == action);
-      Config().HelpFile = def.tag;
-      return;
-    case Handler::Aide:
-      OuvrirAide(this, "Index", dialogs_);
-      return;
-    case Handler::APropos: {
-      TFAPropos boite(this);
-      boite.exec();
-      return;
-    }
-    case Handler::ControleVolume: {
-      const QString programme = VolumeControl();
-      if (programme.isEmpty() || !QProcess::startDetached(programme, {}))
-        Message("Dlg-Information", Caption(kWindowSection, kNoVolumeControl, "No volume control was found."),
-                MessageKind::Information, kBoutonOK, DefaultButton::OK);
-      return;
-    }
-    case Handler::JouerPendantSaisie:
-      Config().JouerPendantSaisie = action->isChecked();
-      return;
-    case Handler::PermuterVue:
-      Permuter();
-      return;
-    case Handler::BarreOutils:
-      for (const Barre& b : barres_)
-        if (b.tag == def.tag) b.bar->setVisible(action->isChecked());
-      SynchroniserBascules();
-      return;
-    case Handler::BarresOutilsToutes:
-    case Handler::BarresOutilsAucune:
-      for (const Barre& b : barres_) b.bar->setVisible(def.handler == Handler::BarresOutilsToutes);
-      SynchroniserBascules();
-      return;
-    case Handler::BarresOutilsDefaut:
-      PositionsParDefaut();
-      return;
-    case Handler::ReinitialiserBarres:
-      reinitialiserBarres_ = true;
-      Message("Dlg-Information", Traduire("Gene-ResetToolBars"), MessageKind::Information, kBoutonOK,
-              DefaultButton::OK);
-      return;
-    case Handler::Annuler:
-      ed.Annuler();
-      break;
-    case Handler::Retablir:
-      ed.Retablir();
-      break;
-    case Handler::DeplacerPiste:
-      ed.DeplacerCurseur(Groupe::Piste, static_cast<Sens>(def.arg));
-      break;
-    case Handler::DeplacerMesure:
-      ed.DeplacerCurseur(Groupe::Mesure, static_cast<Sens>(def.arg));
-      break;
-    case Handler::DeplacerAccord:
-      ed.DeplacerCurseur(Groupe::Accord, static_cast<Sens>(def.arg));
-      break;
-    case Handler::DeplacerMarker:
-      ed.DeplacerCurseur(Groupe::Marker, static_cast<Sens>(def.arg));
-      break;
-    case Handler::AllerPiste:
-      ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, def.tag);
-      break;
-    case Handler::AllerMarker: {
-      // The n-th marker of the score, in bar order.
-      int n = action->data().toInt();
-      for (int m = 1; m <= Partition().NbMesures(); ++m)
-        if (Partition().Mesure(m)->Marker && --n == 0) {
-          ed.PlacerMesure(m);
-          break;
-        }
-      break;
-    }
-    case Handler::Dialogues:
-      dialogues_->Executer(def);
-      break;
-    case Handler::VerifierDurees:
-      VerifierDureeMesures(ed);
-      break;
-    case Handler::Mesures:
-      commandesMesure_->Executer(def, action);
-      break;
-    default:
-      ExecuterEdition(def);
-      break;
-  }
+  commandes_.Execute(def, action);
 }
 
-void TMainForm::ExecuterEdition(const CommandDef& def) {
+void TMainForm::EnregistrerCommandes() {
+  CommandRegistry& r = commandes_;
   cEditeur& ed = doc_->Editeur();
-  // The undo history names the step after the command.
-  CommandeEnCours commande(ed, std::string(def.name));
-  switch (def.handler) {
-    case Handler::InsererMesure:
-      ed.InsererMesure();
-      break;
-    case Handler::SupprimerPiste:
-      ed.SupprimerPiste();
-      break;
-    case Handler::InsererAccord:
-      ed.InsererAccord();
-      break;
-    case Handler::SupprimerAccord:
-      ed.SupprimerAccord();
-      break;
-    case Handler::CopierAccordALaFin:
-      ed.CopierAccordALaFin();
-      break;
-    case Handler::LierAccord:
-      ed.LierAccord();
-      break;
-    case Handler::DeplacerNoteHaut:
-      ed.DeplacerNote(true);
-      break;
-    case Handler::DeplacerNoteBas:
-      ed.DeplacerNote(false);
-      break;
-    case Handler::DemiTonHaut:
-      ed.DecalerDemiTon(true);
-      break;
-    case Handler::DemiTonBas:
-      ed.DecalerDemiTon(false);
-      break;
-    case Handler::NoteLiee:
-      ed.NoteLiee();
-      break;
-    case Handler::Silence:
-      ed.Silence();
-      break;
-    case Handler::NoteMorte:
-      ed.NoteMorte();
-      break;
-    case Handler::DureeAccord:
-    case Handler::DureeNote: {
-      const CibleDuree cible = def.handler == Handler::DureeAccord ? CibleDuree::Accord : CibleDuree::Note;
-      const auto type = static_cast<TypeDuree>(def.arg);
-      int valeur = def.tag;
-      // Choosing the tuplet the beat already has takes it away.
-      if (type == TypeDuree::Tolet && cible == CibleDuree::Accord)
-        if (const cAccord* a = Partition().AccordEC(); a && a->NTolet == def.tag) valeur = 1;
-      ed.Duree(cible, type, valeur);
-      break;
-    }
-    case Handler::Effet: {
-      // Only the effects without a dialog have a handler: the dialogs answer "cancel".
-      struct SansDialogue : EffectDialogs {
-        std::optional<CurveDialogResult> EditBend(const cEffet_Bend*, double) override { return std::nullopt; }
-        std::optional<CurveDialogResult> EditTremoloBar(const cEffet_Bend*, double) override { return std::nullopt; }
-        GraceNoteAnswer EditGraceNote(cEffet_Appogiature&, int, bool) override { return GraceNoteAnswer::Cancel; }
-        std::optional<TrillAnswer> EditTrill(int, int) override { return std::nullopt; }
-        std::optional<BrushAnswer> EditBrush(int, bool) override { return std::nullopt; }
-      } dialogues;
-      static EffectMemory memoire;
-      ed.BasculerEffet(def.arg, dialogues, memoire);
-      break;
-    }
-    case Handler::RepetDebut:
-      ed.BasculerRepetDebut();
-      break;
-    case Handler::DoubleBarre:
-      ed.BasculerDoubleBarre();
-      break;
-    case Handler::CompleterReduire:
-      fw::CompleterReduire(ed);
-      break;
-    default:
-      break;
-  }
+  using R = CommandRegistry::Run;
+  const auto simple = [](auto faire) -> R { return [faire](const CommandDef&, QAction*) { faire(); }; };
+  // An edit of the editor, named in the undo history after its command.
+  const auto edition = [&ed](auto faire) -> R {
+    return [&ed, faire](const CommandDef& def, QAction*) {
+      CommandeEnCours commande(ed, std::string(def.name));
+      faire(def);
+    };
+  };
+
+  // ---- the controllers' own commands
+  lecture_->Enregistrer(r);
+  effets_->Enregistrer(r);
+  commandesDialogues_->Enregistrer(r);
+  commandesMesure_->Enregistrer(r);
+  outils_->Enregistrer(r);
+  proprietes_->Enregistrer(r);
+  PrintController::Enregistrer(r, [this]() -> PrintController& {
+    auto* impression = findChild<PrintController*>();
+    return impression ? *impression : *new PrintController(*this);
+  });
+  r.Register(Handler::Vue, [this](const CommandDef& def, QAction* action) { scoreView_->Executer(def, action); });
+  // Select all, delete and the paste mode; the clipboard and note commands
+  // reach the selection first, in ExecuterCommande.
+  r.Register(Handler::Selection,
+             [this](const CommandDef& def, QAction* action) { scoreView_->Selections().Executer(def, action, [] {}); });
+  r.Register(Handler::ExportAudio, simple([this] { lecture_->ExporterAudio(); }));
+
+  // ---- files and the application
+  r.Register(Handler::Nouveau, simple([this] {
+               Nouveau();
+               // A new score starts with its information; what the dialog sets is
+               // part of the new score, not a step to undo.
+               if (Partition().Fraiche) {
+                 proprietes_->InformationsPartition();
+                 doc_->Editeur().NouvelEtat();
+               }
+             }));
+  // The score closes into an empty untitled one, after the save-changes question.
+  r.Register(Handler::Fermer, simple([this] { Nouveau(); }));
+  r.Register(Handler::Ouvrir, simple([this] { Ouvrir(); }));
+  r.Register(Handler::Enregistrer, simple([this] { Enregistrer(); }));
+  r.Register(Handler::EnregistrerSous, simple([this] { EnregistrerSous(); }));
+  r.Register(Handler::ExportMidi, simple([this] { ExporterMidi(); }));
+  r.Register(Handler::ExportFw3, simple([this] { ExporterFw3(); }));
+  r.Register(Handler::ExportAscii, simple([this] { ExporterAscii(); }));
+  r.Register(Handler::ExportImage, simple([this] { ExporterImage(); }));
+  r.Register(Handler::Quitter, simple([this] { close(); }));
+  r.Register(Handler::AideLangue, [this](const CommandDef& def, QAction* action) {
+    for (const char* n : {"Options_LangueAide_US", "Options_LangueAide_FR", "Options_LangueAide_DE"})
+      Action(n)->setChecked(Action(n) == action);
+    Config().HelpFile = def.tag;
+  });
+  r.Register(Handler::Aide, simple([this] { OuvrirAide(this, "Index", dialogs_); }));
+  r.Register(Handler::APropos, simple([this] {
+               TFAPropos boite(this);
+               boite.exec();
+             }));
+  r.Register(Handler::ControleVolume, simple([this] {
+               const QString programme = VolumeControl();
+               if (programme.isEmpty() || !QProcess::startDetached(programme, {}))
+                 Message("Dlg-Information",
+                         Caption(kWindowSection, kNoVolumeControl, "No volume control was found."),
+                         MessageKind::Information, kBoutonOK, DefaultButton::OK);
+             }));
+
+  // ---- the window's settings and toolbars
+  r.Register(Handler::JouerPendantSaisie,
+             [](const CommandDef&, QAction* action) { Config().JouerPendantSaisie = action->isChecked(); });
+  r.Register(Handler::PermuterVue, simple([this] { Permuter(); }));
+  r.Register(Handler::BarreOutils, [this](const CommandDef& def, QAction* action) {
+    for (const Barre& b : barres_)
+      if (b.tag == def.tag) b.bar->setVisible(action->isChecked());
+    SynchroniserBascules();
+  });
+  for (const Handler h : {Handler::BarresOutilsToutes, Handler::BarresOutilsAucune})
+    r.Register(h, [this](const CommandDef& def, QAction*) {
+      for (const Barre& b : barres_) b.bar->setVisible(def.handler == Handler::BarresOutilsToutes);
+      SynchroniserBascules();
+    });
+  r.Register(Handler::BarresOutilsDefaut, simple([this] { PositionsParDefaut(); }));
+  r.Register(Handler::ReinitialiserBarres, simple([this] {
+               reinitialiserBarres_ = true;
+               Message("Dlg-Information", Traduire("Gene-ResetToolBars"), MessageKind::Information, kBoutonOK,
+                       DefaultButton::OK);
+             }));
+
+  // ---- undo and the cursor
+  r.Register(Handler::Annuler, simple([&ed] { ed.Annuler(); }));
+  r.Register(Handler::Retablir, simple([&ed] { ed.Retablir(); }));
+  const std::pair<Handler, Groupe> deplacements[] = {{Handler::DeplacerPiste, Groupe::Piste},
+                                                     {Handler::DeplacerMesure, Groupe::Mesure},
+                                                     {Handler::DeplacerAccord, Groupe::Accord},
+                                                     {Handler::DeplacerMarker, Groupe::Marker}};
+  for (const auto& [h, groupe] : deplacements)
+    r.Register(h, [&ed, groupe](const CommandDef& def, QAction*) {
+      ed.DeplacerCurseur(groupe, static_cast<Sens>(def.arg));
+    });
+  r.Register(Handler::AllerPiste, [&ed](const CommandDef& def, QAction*) {
+    ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, def.tag);
+  });
+  // The previous and next track buttons beside the track numbers.
+  r.Register("Track_GoToP", [&ed](const CommandDef& def, QAction*) { ed.DeplacerCurseur(Groupe::Piste, static_cast<Sens>(def.arg)); },
+             [this] { return Partition().NumPisteEC > 1; });
+  r.Register("Track_GoToN", [&ed](const CommandDef& def, QAction*) { ed.DeplacerCurseur(Groupe::Piste, static_cast<Sens>(def.arg)); },
+             [this] { return Partition().NumPisteEC < Partition().NbPistes(); });
+  r.Register(Handler::AllerMarker, [this, &ed](const CommandDef&, QAction* action) {
+    // The n-th marker of the score, in bar order.
+    int n = action->data().toInt();
+    for (int m = 1; m <= Partition().NbMesures(); ++m)
+      if (Partition().Mesure(m)->Marker && --n == 0) {
+        ed.PlacerMesure(m);
+        break;
+      }
+  });
+  r.Register(Handler::VerifierDurees, simple([&ed] { VerifierDureeMesures(ed); }));
+
+  // ---- edits of the editor
+  r.Register(Handler::InsererMesure, edition([&ed](const CommandDef&) { ed.InsererMesure(); }));
+  r.Register(Handler::SupprimerPiste, edition([&ed](const CommandDef&) { ed.SupprimerPiste(); }));
+  r.Register(Handler::InsererAccord, edition([&ed](const CommandDef&) { ed.InsererAccord(); }));
+  r.Register(Handler::SupprimerAccord, edition([&ed](const CommandDef&) { ed.SupprimerAccord(); }));
+  r.Register(Handler::CopierAccordALaFin, edition([&ed](const CommandDef&) { ed.CopierAccordALaFin(); }));
+  r.Register(Handler::LierAccord, edition([&ed](const CommandDef&) { ed.LierAccord(); }));
+  r.Register(Handler::DeplacerNoteHaut, edition([&ed](const CommandDef&) { ed.DeplacerNote(true); }));
+  r.Register(Handler::DeplacerNoteBas, edition([&ed](const CommandDef&) { ed.DeplacerNote(false); }));
+  r.Register(Handler::DemiTonHaut, edition([&ed](const CommandDef&) { ed.DecalerDemiTon(true); }));
+  r.Register(Handler::DemiTonBas, edition([&ed](const CommandDef&) { ed.DecalerDemiTon(false); }));
+  r.Register(Handler::NoteLiee, edition([&ed](const CommandDef&) { ed.NoteLiee(); }));
+  r.Register(Handler::Silence, edition([&ed](const CommandDef&) { ed.Silence(); }));
+  r.Register(Handler::NoteMorte, edition([&ed](const CommandDef&) { ed.NoteMorte(); }));
+  for (const Handler h : {Handler::DureeAccord, Handler::DureeNote})
+    r.Register(h, edition([this, &ed](const CommandDef& def) {
+                 const CibleDuree cible = def.handler == Handler::DureeAccord ? CibleDuree::Accord : CibleDuree::Note;
+                 const auto type = static_cast<TypeDuree>(def.arg);
+                 int valeur = def.tag;
+                 // Choosing the tuplet the beat already has takes it away.
+                 if (type == TypeDuree::Tolet && cible == CibleDuree::Accord)
+                   if (const cAccord* a = Partition().AccordEC(); a && a->NTolet == def.tag) valeur = 1;
+                 ed.Duree(cible, type, valeur);
+               }));
+  r.Register(Handler::Effet, edition([&ed](const CommandDef& def) {
+               // Only the effects without a dialog have a handler: the dialogs answer "cancel".
+               struct SansDialogue : EffectDialogs {
+                 std::optional<CurveDialogResult> EditBend(const cEffet_Bend*, double) override { return std::nullopt; }
+                 std::optional<CurveDialogResult> EditTremoloBar(const cEffet_Bend*, double) override {
+                   return std::nullopt;
+                 }
+                 GraceNoteAnswer EditGraceNote(cEffet_Appogiature&, int, bool) override {
+                   return GraceNoteAnswer::Cancel;
+                 }
+                 std::optional<TrillAnswer> EditTrill(int, int) override { return std::nullopt; }
+                 std::optional<BrushAnswer> EditBrush(int, bool) override { return std::nullopt; }
+               } dialogues;
+               static EffectMemory memoire;
+               ed.BasculerEffet(def.arg, dialogues, memoire);
+             }));
+  r.Register(Handler::RepetDebut, edition([&ed](const CommandDef&) { ed.BasculerRepetDebut(); }));
+  r.Register(Handler::DoubleBarre, edition([&ed](const CommandDef&) { ed.BasculerDoubleBarre(); }));
+  r.Register(Handler::CompleterReduire, edition([&ed](const CommandDef&) { fw::CompleterReduire(ed); }));
 }
 
 void TMainForm::Permuter() {

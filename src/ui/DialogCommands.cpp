@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/DialogCommands.h"
 
 #include <QApplication>
@@ -58,25 +59,8 @@ DialogCommands::DialogCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_
 
 DialogCommands::~DialogCommands() = default;
 
-void DialogCommands::Executer(const CommandDef& def) {
-  const std::string_view n = def.name;
-  if (n == "Tools_Transposer") return Transposer();
-  if (n == "Tools_PlacementAuto") return PlacementAuto();
-  if (n == "Tools_Redecouper") return Redecouper();
-  if (n == "Tools_AssistantLetRing") return Assistant(static_cast<int>(TFAssistantCordes::Genre::LetRing));
-  if (n == "Tools_AssistantPalmMute") return Assistant(static_cast<int>(TFAssistantCordes::Genre::PalmMute));
-  if (n == "Fichier_Import_ASCII") return ImporterAscii();
-  if (n == "Fichier_Import_MIDI") return ImporterMidi();
-  if (n == "Options_Preferences") return Preferences();
-  if (n == "Fichier_Export_ASCII") return ExporterAscii();
-  if (n == "Fichier_Import_MusicXML") return ImporterMusicXml();
-  if (n == "Fichier_Export_MusicXML") return ExporterMusicXml();
-  if (n == "Tools_AssistantDynamic") return Assistant(static_cast<int>(TFAssistantCordes::Genre::Dynamic));
-  if (n == "Fichier_Parcourir") return Parcourir();
-}
-
 void DialogCommands::Parcourir() {
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   TFBrowser d(&fenetre_);
   // A score opens from the browser; an import closes it first, its own
   // window taking over.
@@ -90,13 +74,35 @@ void DialogCommands::Parcourir() {
     return fenetre_.OuvrirFichier(chemin);
   };
   d.Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->JouerMessages(messages, us);
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->JouerMessages(messages, us);
   };
   d.Arreter = [this] {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   };
   Montrer(d);
   if (!aImporter.isEmpty()) Importer(aImporter);
+}
+
+void DialogCommands::Enregistrer(CommandRegistry& r) {
+  const auto faire = [this](void (DialogCommands::*m)()) {
+    return [this, m](const CommandDef&, QAction*) { (this->*m)(); };
+  };
+  const auto assistant = [this](TFAssistantCordes::Genre g) {
+    return [this, g](const CommandDef&, QAction*) { Assistant(static_cast<int>(g)); };
+  };
+  r.Register("Tools_Transposer", faire(&DialogCommands::Transposer));
+  r.Register("Tools_PlacementAuto", faire(&DialogCommands::PlacementAuto));
+  r.Register("Tools_Redecouper", faire(&DialogCommands::Redecouper));
+  r.Register("Tools_AssistantLetRing", assistant(TFAssistantCordes::Genre::LetRing));
+  r.Register("Tools_AssistantPalmMute", assistant(TFAssistantCordes::Genre::PalmMute));
+  r.Register("Tools_AssistantDynamic", assistant(TFAssistantCordes::Genre::Dynamic));
+  r.Register("Fichier_Import_ASCII", [this](const CommandDef&, QAction*) { ImporterAscii(); });
+  r.Register("Fichier_Import_MIDI", [this](const CommandDef&, QAction*) { ImporterMidi(); });
+  r.Register("Options_Preferences", [this](const CommandDef&, QAction*) { Preferences(); });
+  r.Register("Fichier_Export_ASCII", faire(&DialogCommands::ExporterAscii));
+  r.Register("Fichier_Import_MusicXML", [this](const CommandDef&, QAction*) { ImporterMusicXml(); });
+  r.Register("Fichier_Export_MusicXML", faire(&DialogCommands::ExporterMusicXml));
+  r.Register("Fichier_Parcourir", faire(&DialogCommands::Parcourir));
 }
 
 void DialogCommands::ShowError(const std::string& titre, const std::string& texte) {
@@ -106,13 +112,13 @@ void DialogCommands::ShowError(const std::string& titre, const std::string& text
   r.kind = MessageKind::Erreur;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Dialogues().Message(&fenetre_, r);
+  fenetre_.Questions().Message(&fenetre_, r);
 }
 
 void DialogCommands::Transposer() {
   TFTransposition d(&fenetre_);
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   std::vector<NotesHorsTessiture> perdues;
   {
     Attente attente(&fenetre_);
@@ -137,7 +143,7 @@ void DialogCommands::PlacementAuto() {
                       &fenetre_);
   d.Erreur = [this](const std::string& t) { ShowError("Dlg-Erreur", t); };
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   Attente attente(&fenetre_);
   fw::PlacementAuto(fenetre_.Doc().Editeur(), d.MesDeb()->value(), d.MesFin()->value(), attente.Progression());
 }
@@ -149,8 +155,8 @@ void DialogCommands::Redecouper() {
   r.kind = MessageKind::Confirmation;
   r.boutons = kBoutonOui | kBoutonNon;
   r.defaut = DefaultButton::Non;
-  if (fenetre_.Dialogues().Message(&fenetre_, r) != MessageResult::Oui) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.Questions().Message(&fenetre_, r) != MessageResult::Oui) return;
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   fw::Redecouper(fenetre_.Doc().Editeur());
 }
 
@@ -198,7 +204,7 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
     d.Charger(chemin, DecodeTextFile(*texte));
   };
   d.DemanderFichier = [this, &d, charger] {
-    const QString chemin = fenetre_.Dialogues().OpenFileName(
+    const QString chemin = fenetre_.Questions().OpenFileName(
         &d, QString::fromStdString(Config().RepertoireTravail().string()),
         Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
     if (!chemin.isEmpty()) charger(chemin);
@@ -210,7 +216,7 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
   }
   if (!fichier.isEmpty()) charger(fichier);
   d.Importation = [this, &d] {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
     const OptionsImportASCII options = d.Options();
     const std::string texteTab = d.Texte();
     // What the tab will replace is said first: the user may keep the track as it is.
@@ -258,7 +264,7 @@ void DialogCommands::Preferences(int page) {
   TFPref d(&fenetre_);
   d.Pages()->setCurrentIndex(page);
   d.ChoisirFichier = [this, &d](const QString& filtre) {
-    return fenetre_.Dialogues().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
+    return fenetre_.Questions().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };
   d.AffichageApplique = [this] { fenetre_.Evenements().Signaler({Aspect::Affichage}); };
   d.Apercu = [this] { fenetre_.Action("Fichier_Imp_Apercu")->trigger(); };
@@ -272,9 +278,9 @@ void DialogCommands::Preferences(int page) {
   doc.Editeur().Options().AutoBackup = c.AutoBackup;
   doc.Editeur().Options().AutoBackupEvery = c.AutoBackupEvery;
   doc.Annoncer({Aspect::Historique});
-  if (fenetre_.Lecture() &&
+  if (fenetre_.ControleurLecture() &&
       (c.SoundFont != avant.SoundFont || c.AudioDriver != avant.AudioDriver || c.LimitBend != avant.LimitBend))
-    fenetre_.Lecture()->SortiesChangees();
+    fenetre_.ControleurLecture()->SortiesChangees();
 }
 
 DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
@@ -299,7 +305,7 @@ void DialogCommands::Importer(const QString& chemin) {
 }
 
 QString DialogCommands::DemanderMidi(QWidget* parent) {
-  return fenetre_.Dialogues().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
+  return fenetre_.Questions().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
                                            Q(Traduire("Fichier-MIDI")) + " (*.mid *.midi *.kar)");
 }
 
@@ -324,10 +330,10 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
     if (!autre.isEmpty()) d->Charger(autre);
   };
   d->Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->JouerMessages(messages, us);
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->JouerMessages(messages, us);
   };
   d->Arreter = [this] {
-    if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   };
   importMidi_ = d;
   d->show();
@@ -347,11 +353,11 @@ std::string Rapport(const std::string& entete, const files::RapportMusicXml& r) 
 void DialogCommands::ImporterMusicXml(const QString& fichier) {
   const QString chemin =
       fichier.isEmpty()
-          ? fenetre_.Dialogues().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
+          ? fenetre_.Questions().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
                                               FiltreMusicXml() + ";;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)")
           : fichier;
   if (chemin.isEmpty()) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   if (!fenetre_.DemanderEnregistrer()) return;
   // Read whole into a score of its own: a refused file changes nothing.
   cPartition lu;

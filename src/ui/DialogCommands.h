@@ -18,6 +18,7 @@ class QDialog;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 
 class DialogCommands : public QObject {
@@ -27,8 +28,8 @@ class DialogCommands : public QObject {
   explicit DialogCommands(TMainForm& fenetre);
   ~DialogCommands() override;
 
-  // Runs the command of the row `def` (dispatched on its name).
-  void Executer(const CommandDef& def);
+  // Registers the import and export dialogs, the preferences and the score tools with a dialog.
+  void Enregistrer(CommandRegistry& r);
 
   // The ASCII tablature dialogs; the import starts with `chemin` loaded when one is given.
   void ExporterAscii();

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QDialog>
 
+#include "model/ScoreEdits.h"
 #include "model/Snapshot.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "settings/MessageBox.h"
+#include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 #include "ui/EffectDialogs.h"
 #include "ui/DocumentEvents.h"
@@ -24,7 +26,7 @@ EffectController::EffectController(TMainForm& fenetre) : QObject(&fenetre), fene
   });
   Jouer = [this](const ScoreSnapshot& etat) {
     const cPartition& p = fenetre_.Partition();
-    if (PlaybackController* l = fenetre_.Lecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
+    if (PlaybackController* l = fenetre_.ControleurLecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
   };
 }
 
@@ -70,7 +72,7 @@ bool EffectController::PorteLimitee() const {
   return port >= 1 && port <= NB_PORTS && Config().LimitBend[static_cast<size_t>(port - 1)];
 }
 
-void EffectController::SaisieIncorrecte() { fenetre_.Dialogues().Message(&fenetre_, InvalidInputRequest()); }
+void EffectController::SaisieIncorrecte() { fenetre_.Questions().Message(&fenetre_, InvalidInputRequest()); }
 
 void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer) {
   if (!Jouer) return;
@@ -95,29 +97,41 @@ void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer)
   Jouer(*ScoreSnapshot::Prendre(copie, base.get()));
 }
 
-void EffectController::Executer(const CommandDef& def, QAction* action) {
-  const std::string_view n = def.name;
-  // The undo history names the step after the command.
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), std::string(def.name));
-  const bool enLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
-  if (def.list == ActionList::Effets && def.handler == Handler::EffetsDialogues && n.rfind("Effet", 0) == 0) {
-    Effet(def);
-    // The button shows whether the note or beat now has the effect, whatever the dialog answered.
-    if (action) action->setChecked(APresent(def.arg));
-  } else if (n == "Accord_Diagramme") {
-    Diagramme();
-  } else if (n == "Accord_Texte") {
-    if (!enLecture) Texte();
-  } else if (n == "Dynamic_Accord") {
-    (void)action;  // the action's own checked state is the setting
-  } else if (n == "Dynamic_SetDefault") {
-    if (const cNote* note = fenetre_.Partition().NoteEC())
-      fenetre_.Doc().Editeur().Options().NuanceDefaut = note->Nuance;
-  } else if (n.rfind("Dynamic_", 0) == 0) {
-    if (!enLecture) Nuance(def.tag);
-  } else if (n.rfind("DoigteMG", 0) == 0 || n.rfind("DoigteMD", 0) == 0) {
-    Doigte(n[7] == 'G', def.tag);
-  }
+void EffectController::Enregistrer(CommandRegistry& r) {
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  const auto enLecture = [this] { return fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture(); };
+  // The undo history names each step after its command.
+  const auto commande = [&ed](auto faire) {
+    return [&ed, faire](const CommandDef& def, QAction* action) {
+      CommandeEnCours c(ed, std::string(def.name));
+      faire(def, action);
+    };
+  };
+  for (const char* n : {"EffetNote_BendType", "EffetNote_Appogiature", "EffetAccord_BrushUp", "EffetAccord_BrushDown",
+                        "EffetAccord_TremoloBar", "EffetNote_Trill"})
+    r.Register(n, commande([this](const CommandDef& def, QAction* action) {
+                 Effet(def);
+                 // The button shows whether the note or beat now has the effect, whatever the dialog answered.
+                 if (action) action->setChecked(APresent(def.arg));
+               }));
+  r.Register("Accord_Diagramme", commande([this](const CommandDef&, QAction*) { Diagramme(); }));
+  r.Register("Accord_Texte", commande([this, enLecture](const CommandDef&, QAction*) {
+               if (!enLecture()) Texte();
+             }));
+  // The action's own checked state is the setting.
+  r.Register("Dynamic_Accord", [](const CommandDef&, QAction*) {});
+  r.Register("Dynamic_SetDefault", [this, &ed](const CommandDef&, QAction*) {
+    if (const cNote* note = fenetre_.Partition().NoteEC()) ed.Options().NuanceDefaut = note->Nuance;
+  });
+  for (const char* n : {"Dynamic_ppp", "Dynamic_pp", "Dynamic_p", "Dynamic_mp", "Dynamic_mf", "Dynamic_f", "Dynamic_ff",
+                        "Dynamic_fff"})
+    r.Register(n, commande([this, enLecture](const CommandDef& def, QAction*) {
+                 if (!enLecture()) Nuance(def.tag);
+               }));
+  for (int doigt = 0; doigt <= 4; ++doigt)
+    for (const bool gauche : {true, false})
+      r.Register((gauche ? "DoigteMG" : "DoigteMD") + std::to_string(doigt),
+                 commande([this, gauche](const CommandDef& def, QAction*) { Doigte(gauche, def.tag); }));
 }
 
 // ---- effects with a dialog
@@ -215,82 +229,20 @@ void EffectController::Texte() {
   if (!a || a->Statut == ACCORD_VIDE) return;
   TFText d(a->Texte ? a->Texte->Texte : std::string(), &fenetre_);
   if (Afficher(d) != QDialog::Accepted) return;
-  const std::string texte = d.Texte();
-  fenetre_.Doc().Editeur().Modifier("Accord_Texte", [&] {
-    cAccord* b = fenetre_.Partition().AccordEC();
-    if (!b) return false;
-    if (texte.empty()) {
-      b->Texte.Reset();
-    } else {
-      b->Texte.Ensure();
-      b->Texte->Texte = texte;
-    }
-    return true;
-  });
+  DefinirTexteAccord(fenetre_.Doc().Editeur(), d.Texte());
 }
 
 void EffectController::Nuance(int nuance) {
   const bool toutAccord = fenetre_.Action("Dynamic_Accord")->isChecked();
-  const bool fait = fenetre_.Doc().Editeur().Modifier("Dynamic", [&] {
-    cPartition& p = fenetre_.Partition();
-    cAccord* a = p.AccordEC();
-    cNote* n = p.NoteEC();
-    if (!a || !n) return false;
-    if (toutAccord) {
-      for (int s = 1; s <= a->NbNotes(); ++s) a->Note(s)->Nuance = static_cast<uint8_t>(nuance);
-    } else {
-      n->Nuance = static_cast<uint8_t>(nuance);
-    }
-    p.SaisieDizaine = false;
-    return true;
-  });
+  const bool fait = DefinirNuance(fenetre_.Doc().Editeur(), nuance, toutAccord);
   if (fait) JouerAccord();
 }
 
 void EffectController::Doigte(bool gauche, int doigt) {
-  fenetre_.Doc().Editeur().Modifier(gauche ? "DoigteMG" : "DoigteMD", [&] {
-    cPartition& p = fenetre_.Partition();
-    cNote* n = p.NoteEC();
-    if (!n || !n->APresent()) return false;
-    int8_t& champ = gauche ? n->DoigteMG : n->DoigteMD;
-    champ = static_cast<int8_t>(champ == doigt ? -1 : doigt);
-    p.SaisieDizaine = false;
-    return true;
-  });
+  BasculerDoigte(fenetre_.Doc().Editeur(), gauche, doigt);
 }
 
 // ---- chord diagram
-
-namespace {
-
-// The used list holds a chord once: a user chord by its name, spelling, root
-// and diagram, any other by its description and tones too.
-bool MemeAccordUtilise(const ChordRecord& a, const ChordRecord& b) {
-  if (a.Nom != b.Nom || a.Diese != b.Diese || a.Tonique != b.Tonique || a.Frette != b.Frette || a.Cases != b.Cases)
-    return false;
-  if (a.Tonique == 12) return true;
-  return a.TypeAccord == b.TypeAccord && a.Extension == b.Extension && a.Basse == b.Basse &&
-         a.AlterationExtension == b.AlterationExtension && a.Add == b.Add && a.AlterationQuinte == b.AlterationQuinte &&
-         a.AlterationNeuvieme == b.AlterationNeuvieme && a.AlterationOnzieme == b.AlterationOnzieme &&
-         a.TonsAbsents == b.TonsAbsents;
-}
-
-// The strings the diagram plays become normal notes of the beat.
-void PoserNotes(cAccord& a, const ChordRecord& r, int nbCordes, int nuanceDefaut) {
-  bool une = false;
-  for (int k = 1; k <= nbCordes; ++k) {
-    const int fret = r.Cases[static_cast<size_t>(k - 1)];
-    cNote* n = a.Note(k);
-    if (!n || fret < 0) continue;
-    if (n->TypeNote == NOTE_VIDE) n->Nuance = static_cast<uint8_t>(nuanceDefaut);
-    n->TypeNote = NOTE_NORMALE;
-    n->Case = static_cast<uint8_t>(fret);
-    une = true;
-  }
-  if (une) a.Statut = ACCORD_NORMAL;
-}
-
-}  // namespace
 
 void EffectController::Diagramme() {
   cPartition& p = fenetre_.Partition();
@@ -304,13 +256,12 @@ void EffectController::Diagramme() {
   ListesAccords listes{utilises_, Config().ChordsLib, p.ChordList};
   const OptionsAccords options{Config().AlwaysAddBass, Config().GuitaristChordNames};
   const int nbCordes = piste->NbCordes;
-  const int nuance = fenetre_.Doc().Editeur().Options().NuanceDefaut;
   TFDiagramme d(p, *piste, *a, mesure->Tonalite, mesure->TonaliteMode, options, listes, *doigtes_, Echelle(),
                 &fenetre_);
   d.Ecouter = [this, nbCordes](const ChordRecord& r) {
     JouerAccord([&](cAccord& b) {
       for (int k = 1; k <= b.NbNotes(); ++k) b.Note(k)->TypeNote = NOTE_VIDE;
-      PoserNotes(b, r, nbCordes, NUANCE_DEFAUT);
+      PoserNotesDiagramme(b, r, nbCordes, NUANCE_DEFAUT);
     });
   };
   d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
@@ -319,26 +270,11 @@ void EffectController::Diagramme() {
   const std::optional<ChordRecord> accord = ok ? d.Resultat() : std::nullopt;
   utilises_ = listes.Utilises;
   Config().ChordsLib = listes.Librairie;
-  if (accord && utilises_.size() < kCapacitesListes[0] &&
-      std::none_of(utilises_.begin(), utilises_.end(),
-                   [&](const ChordRecord& u) { return MemeAccordUtilise(u, *accord); }))
-    utilises_.push_back(*accord);
+  if (accord) RetenirAccordUtilise(utilises_, *accord, kCapacitesListes[0]);
   // The score's chord list is part of the score: Cancel leaves it as it
   // was, OK changes it in the same edit as the beat.
   if (!ok) return;
-  const bool fait = fenetre_.Doc().Editeur().Modifier("Accord_Diagramme", [&] {
-    p.ChordList = listes.SurPartition;
-    cAccord* b = p.AccordEC();
-    if (!b) return false;
-    if (!accord) {
-      b->Diagramme.Reset();
-      return true;
-    }
-    b->Diagramme.Ensure();
-    b->Diagramme->Accord = *accord;
-    if (b->Statut == ACCORD_VIDE || b->Statut == ACCORD_SILENCE) PoserNotes(*b, *accord, nbCordes, nuance);
-    return true;
-  });
+  const bool fait = DefinirDiagramme(fenetre_.Doc().Editeur(), accord, listes.SurPartition);
   if (ok && fait && !d.EcouterEnfonce()) JouerAccord();
 }
 

@@ -20,6 +20,7 @@ class QDialog;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 class cAccord;
 class ScoreSnapshot;
@@ -30,8 +31,8 @@ class EffectController : public QObject, public EffectDialogs {
  public:
   explicit EffectController(TMainForm& fenetre);
 
-  // Runs a command of the group, by its name.
-  void Executer(const CommandDef& def, QAction* action);
+  // Registers the effect dialogs, chord diagram, text, dynamics and fingerings.
+  void Enregistrer(CommandRegistry& r);
 
   // ---- EffectDialogs
   std::optional<CurveDialogResult> EditBend(const cEffet_Bend* courant, double dureeQuarters) override;

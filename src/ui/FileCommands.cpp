@@ -268,7 +268,7 @@ void TMainForm::ExporterFw3() {
   Partition().Fraiche = fraiche;
 }
 
-void TMainForm::ExporterAscii() { dialogues_->ExporterAscii(); }
+void TMainForm::ExporterAscii() { commandesDialogues_->ExporterAscii(); }
 
 bool TMainForm::EnregistrerAscii(const std::vector<std::string>& lignes) {
   const QString depart = Q(NomFichierASCIIPropose(Partition()));
@@ -328,7 +328,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
   // Opened once the drop has finished, so the questions are not asked inside it.
   QTimer::singleShot(0, this, [this, chemin] {
     if (!EstPartition(chemin) && DialogCommands::TypeImport(chemin) != DialogCommands::Import::Aucun)
-      dialogues_->Importer(chemin);
+      commandesDialogues_->Importer(chemin);
     else
       OuvrirFichier(chemin);
   });

@@ -51,7 +51,7 @@ bool Bemols(const cPartition& p) {
 bool SaisiePossible(TMainForm& f) {
   const cPartition& p = f.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
-  return piste && !piste->Batterie && !(f.Lecture() && f.Lecture()->EnLecture());
+  return piste && !piste->Batterie && !(f.ControleurLecture() && f.ControleurLecture()->EnLecture());
 }
 
 // A small button of the control rows.

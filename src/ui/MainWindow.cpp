@@ -98,7 +98,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerActions();
   lecture_ = new PlaybackController(*this);
   effets_ = new EffectController(*this);
-  dialogues_ = new DialogCommands(*this);
+  commandesDialogues_ = new DialogCommands(*this);
   commandesMesure_ = new BarCommands(*this);
   CreerZones();
   scoreView_ = new ScoreView(*this);
@@ -111,6 +111,7 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   CreerBarreEtat();
   scoreView_->Selections().AfficherEtat();
   proprietes_ = new PropertyCommands(*this);
+  EnregistrerCommandes();
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);
   Action("Affichage_StandardNotation")->setChecked(c.StandardNotation);
   Action("Affichage_XPStyle")->setChecked(c.XPStyle);
@@ -563,7 +564,7 @@ void TMainForm::MajTitre() {
   setWindowModified(doc_->Modifie());
 }
 
-void TMainForm::MajBarreEtat() {
+void TMainForm::MajBarreEtat(bool pistes) {
   cPartition& p = Partition();
   char buf[64];
   std::snprintf(buf, sizeof buf, "%03d : %03d", p.NumMesureEC, p.NbMesures());
@@ -613,7 +614,7 @@ void TMainForm::MajBarreEtat() {
   const cPiste* t = p.Piste(p.NumPisteEC);
   statusTrack_->setText(t ? Q(t->Nom) : QString());
   statusTitle_->setText(Q(p.Informations.Titre));
-  MajSelecteurPistes();
+  if (pistes) MajSelecteurPistes();
 }
 
 void TMainForm::MajSelecteurPistes() {
@@ -627,8 +628,7 @@ void TMainForm::MajSelecteurPistes() {
     }
     a->setChecked(n == p.NumPisteEC);
   }
-  Action("Track_GoToP")->setEnabled(p.NumPisteEC > 1);
-  Action("Track_GoToN")->setEnabled(p.NumPisteEC < p.NbPistes());
+  pisteSelecteur_ = p.NumPisteEC;
 }
 
 void TMainForm::Suivre(const Changements& c) {
@@ -638,22 +638,37 @@ void TMainForm::Suivre(const Changements& c) {
   setWindowModified(doc_->Modifie());
   // The backup follows the score in hand from its first moment.
   if (c.Contient(Aspect::Remplacee)) SauvegarderMaintenant();
-  // The command states follow the cursor and the content under it.
-  MajActions();
+  // The command states follow the cursor and the content under it; the
+  // captions what they name.
+  actions_->Refresh(EtatsCommandes(), Partition().Modifiee, lecture_ && lecture_->EnLecture(), commandes_);
+  const bool tout = c.ContientUn({Aspect::Remplacee, Aspect::Affichage});
+  if (tout || c.Contient(Aspect::Historique)) {
+    Action("Edition_Annuler")->setText(LibelleAnnuler());
+    Action("Edition_Retablir")->setText(LibelleRetablir());
+  }
+  if (lecture_) lecture_->MajBatterie();
+  if (tout || c.ContientUn({Aspect::Informations, Aspect::Lecture}))
+    Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
+  MajBarreEtat(tout || c.ContientUn({Aspect::Structure, Aspect::Pistes, Aspect::Visibilite}) ||
+               Partition().NumPisteEC != pisteSelecteur_);
 }
 
-void TMainForm::MajActions() {
-  // Save stays enabled while the score is marked modified, a fresh new score included.
+EtatsActions TMainForm::EtatsCommandes() const {
   EtatsActions etats = doc_->Editeur().Etats();
   etats.Selection = !doc_->Choix().Vide();
   // The note and beat commands run on every selected beat, whatever the cursor is on.
   if (etats.Selection) etats.NoteNormale = etats.AccordAvecNotes = etats.NotePresente = true;
-  actions_->Refresh(etats, Partition().Modifiee);
+  return etats;
+}
+
+void TMainForm::MajActions() {
+  // Save stays enabled while the score is marked modified, a fresh new score included.
+  actions_->Refresh(EtatsCommandes(), Partition().Modifiee, lecture_ && lecture_->EnLecture(), commandes_);
   Action("Edition_Annuler")->setText(LibelleAnnuler());
   Action("Edition_Retablir")->setText(LibelleRetablir());
-  if (lecture_) lecture_->DesactiverEdition();
+  if (lecture_) lecture_->MajBatterie();
   Action("Tempo_Tempo")->setText(QString::number(Partition().Tempo));
-  MajBarreEtat();
+  MajBarreEtat(true);
 }
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 #include "model/Document.h"
 #include "model/EditHooks.h"
 #include "settings/MessageBox.h"
+#include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 
 class QLabel;
@@ -55,15 +56,17 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   cPartition& Partition() { return doc_->Partition(); }
   QAction* Action(std::string_view name) const;
   ActionSet& Actions() { return *actions_; }
-  PlaybackController* Lecture() const { return lecture_; }
+  const CommandRegistry& RegistreCommandes() const { return commandes_; }
+  // The playback controller: play, stop, the player and its outputs.
+  PlaybackController* ControleurLecture() const { return lecture_; }
   // The track and score property dialogs (the mixer opens a track's).
   PropertyCommands* Proprietes() const { return proprietes_; }
   EffectController* Effets() const { return effets_; }
   // The message and file dialogs the window asks its questions with.
-  UiDialogs& Dialogues() { return *dialogs_; }
+  UiDialogs& Questions() { return *dialogs_; }
   OutilsMusicaux* Outils() const { return outils_; }
   // The tool, import and export dialogs and the preferences.
-  DialogCommands* Commandes() const { return dialogues_; }
+  DialogCommands* CommandesDialogues() const { return commandesDialogues_; }
   // The bar commands and their dialogs; the mixer and the track grid.
   BarCommands* CommandesMesure() const { return commandesMesure_; }
   PanneauBas* Bas() const { return bas_; }
@@ -110,7 +113,10 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
 
   // Command states, status bar and caption for the cursor and the score.
   void MajActions();
-  void MajBarreEtat();
+  // The states the commands are enabled from: the cursor's, widened by a selection of beats.
+  EtatsActions EtatsCommandes() const;
+  // The status bar; with `pistes`, the track selector buttons too.
+  void MajBarreEtat(bool pistes = true);
   void MajTitre();
   // The caption of Undo / Redo for the step they would undo or redo.
   QString LibelleAnnuler() const;
@@ -159,7 +165,9 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void PositionsParDefaut();
   void RestaurerBarres();
   void ExecuterCommande(const CommandDef& def, QAction* action);
-  void ExecuterEdition(const CommandDef& def);
+  // What running each command does: the window's own commands, then each
+  // controller's.
+  void EnregistrerCommandes();
   void Permuter();
   // Gives the track area its height for the score's tracks.
   void AjusterZonePistes(bool toutes);
@@ -190,13 +198,15 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   DocumentEvents* evenements_ = nullptr;
   ActionSet* actions_ = nullptr;
+  CommandRegistry commandes_;
+  int pisteSelecteur_ = 0;  // the cursor track the track selector buttons show
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
   ScoreView* scoreView_ = nullptr;
   PropertyCommands* proprietes_ = nullptr;
   friend class PropertyCommands;  // its questions go through the window's message box
   EffectController* effets_ = nullptr;     // a child object
   OutilsMusicaux* outils_ = nullptr;       // scales, fretboard and keyboard views, tuner
-  DialogCommands* dialogues_ = nullptr;
+  DialogCommands* commandesDialogues_ = nullptr;
   BarCommands* commandesMesure_ = nullptr;
   PanneauBas* bas_ = nullptr;
 

@@ -236,7 +236,7 @@ void TFMIDIImport::Erreur(const std::string& texte) {
   r.kind = MessageKind::Erreur;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Dialogues().Message(this, r);
+  fenetre_.Questions().Message(this, r);
 }
 
 bool TFMIDIImport::AucuneCochee() {
@@ -281,27 +281,21 @@ void TFMIDIImport::done(int r) {
 }
 
 void TFMIDIImport::ImporterSignatures() {
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
-  fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [this] {
-    import_.ImporterSignatures(fenetre_.Partition());
-    return true;
-  });
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
+  fw::ImporterSignatures(fenetre_.Doc().Editeur(), import_);
   fenetre_.PartitionImportee(false);
 }
 
 void TFMIDIImport::ImporterPistes() {
   if (AucuneCochee()) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   const std::vector<int> cochees = Cochees();
   for (size_t i = 0; i < import_.Entrees.size(); ++i) import_.Entrees[i].Cochee = false;
   for (int i : cochees) import_.Entrees[static_cast<size_t>(i)].Cochee = true;
   Progression progression(this);
   import_.Rapports.clear();
-  fenetre_.Doc().Editeur().Modifier("Fichier_Import_MIDI", [&] {
-    cPartition& p = fenetre_.Partition();
-    import_.ImporterPistes(p, p.NumPisteEC, cochees, Options(), kPlacement, &progression);
-    return true;
-  });
+  fw::ImporterPistes(fenetre_.Doc().Editeur(), import_, fenetre_.Partition().NumPisteEC, cochees, Options(), kPlacement,
+                     &progression);
   Cocher(false);
   fenetre_.PartitionImportee(false);
   MontrerRapport();
@@ -317,12 +311,12 @@ void TFMIDIImport::MontrerRapport() {
   r.kind = MessageKind::Information;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Dialogues().Message(this, r);
+  fenetre_.Questions().Message(this, r);
 }
 
 void TFMIDIImport::ImportRapide() {
   if (AucuneCochee()) return;
-  if (fenetre_.Lecture()) fenetre_.Lecture()->Arreter();
+  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
   if (!fenetre_.DemanderEnregistrer()) return;
   const std::vector<int> cochees = Cochees();
   for (size_t i = 0; i < import_.Entrees.size(); ++i)

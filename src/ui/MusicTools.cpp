@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/MusicTools.h"
 
 #include <QAction>
@@ -96,20 +97,24 @@ OutilsMusicaux::~OutilsMusicaux() = default;
 TFTuner* OutilsMusicaux::Accordeur() const { return accordeur_.data(); }
 TFScales* OutilsMusicaux::Gammes() const { return gammes_.data(); }
 
-void OutilsMusicaux::Executer(const CommandDef& def, QAction* action) {
-  const std::string_view n = def.name;
-  if (n == "Tools_GuitarTuner") {
-    OuvrirAccordeur();
-  } else if (n == "Tools_Scales") {
-    // The scale command shows the keyboard, where the scale appears.
-    barreClavier_->setVisible(true);
-    OuvrirGammes();
-  } else if (n == "Affichage_ToolBar_FretBoard") {
-    barreManche_->setVisible(action->isChecked());
-  } else if (n == "Affichage_ToolBar_KeyBoard") {
-    barreClavier_->setVisible(action->isChecked());
-  }
-  SynchroniserBascules();
+void OutilsMusicaux::Enregistrer(CommandRegistry& r) {
+  // Each ends with the view toggles following the toolbars.
+  const auto commande = [this](auto faire) {
+    return [this, faire](const CommandDef&, QAction* action) {
+      faire(action);
+      SynchroniserBascules();
+    };
+  };
+  r.Register("Tools_GuitarTuner", commande([this](QAction*) { OuvrirAccordeur(); }));
+  r.Register("Tools_Scales", commande([this](QAction*) {
+               // The scale command shows the keyboard, where the scale appears.
+               barreClavier_->setVisible(true);
+               OuvrirGammes();
+             }));
+  r.Register("Affichage_ToolBar_FretBoard",
+             commande([this](QAction* action) { barreManche_->setVisible(action->isChecked()); }));
+  r.Register("Affichage_ToolBar_KeyBoard",
+             commande([this](QAction* action) { barreClavier_->setVisible(action->isChecked()); }));
 }
 
 void OutilsMusicaux::MajVues() {
@@ -136,7 +141,7 @@ void OutilsMusicaux::OuvrirGammes() {
       return;
     }
     gammes_ = new TFScales(*gammes, fenetre_.Partition(), &fenetre_);
-    PlaybackController* lecture = fenetre_.Lecture();
+    PlaybackController* lecture = fenetre_.ControleurLecture();
     gammes_->Jouer = [lecture](const std::vector<int>& cles) { lecture->JouerSuite(cles, 240); };
     // Releasing Listen silences the sample, never the score playing.
     gammes_->Arreter = [lecture] {

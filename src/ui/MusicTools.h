@@ -1,6 +1,6 @@
 // The musical tool windows of the main window: the scales dialog, the
 // fretboard and keyboard views docked in their toolbars, and the tuner.
-// The window runs their commands by name through Executer and tells them
+// They register their commands with the window, which tells them
 // when the cursor or the score changed.
 #pragma once
 
@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 class TFTuner;
 class TFScales;
@@ -29,7 +30,8 @@ class OutilsMusicaux : public QObject {
   explicit OutilsMusicaux(TMainForm& fenetre);
   ~OutilsMusicaux() override;
 
-  void Executer(const CommandDef& def, QAction* action);
+  // Registers the tuner, the scales and the fretboard and keyboard toggles.
+  void Enregistrer(CommandRegistry& r);
   // The cursor moved or the score changed: the views redraw.
   void MajVues();
   // The language changed: the views and dialogs are made again in it (the

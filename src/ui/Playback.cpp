@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/Playback.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 
 #include "midi/AudioExport.h"
 #include "midi/Synth.h"
+#include "model/ScoreEdits.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
@@ -27,26 +29,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Commands that change the score: off while it plays.
-bool Edite(const CommandDef& d) {
-  switch (d.list) {
-    case ActionList::Duree:
-    case ActionList::Effets:
-    case ActionList::Mesure:
-    case ActionList::Note:
-    case ActionList::Edition:
-      return d.name.rfind("Track_", 0) != 0 && d.name.rfind("Bar_", 0) != 0;
-    case ActionList::Marker:
-      return d.name == "Marker_Ajouter";
-    case ActionList::Tools:
-      return true;
-    case ActionList::Fichier:
-    case ActionList::Lecture:
-    case ActionList::Affichage:
-      return false;
-  }
-  return false;
-}
+// The tempo factor commands (their tag is the factor in percent).
+constexpr const char* kFacteurs[] = {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Coef075", "Tempo_Coef100",
+                                     "Tempo_Coef125", "Tempo_Coef150", "Tempo_Coef175", "Tempo_Coef200"};
 
 }  // namespace
 
@@ -133,56 +118,66 @@ void PlaybackController::SignalerSansSon(const std::vector<std::string>& message
   avis_->Montrer(Q(raisons + "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.")));
 }
 
-void PlaybackController::Executer(const CommandDef& def, QAction* action) {
-  const std::string_view n = def.name;
-  cConfig& c = Config();
-  if (n == "Lecture_JouerPosEC") {
-    Jouer(false);
-  } else if (n == "Lecture_JouerDebut") {
-    fenetre_.Partition().NumMesureEC = 1;
-    fenetre_.Partition().NumAccordEC = 1;
-    Jouer(false);
-  } else if (n == "Lecture_JouerMesureEC") {
-    Jouer(true);
-  } else if (n == "Options_MIDISetup") {
-    ConfigurerMidi();
-  } else if (n == "Options_WaveExportSetup") {
-    ConfigurerExportAudio();
-  } else if (n == "Tools_PercussionAssistant") {
-    MajBatterie();
-  } else if (n == "Tools_SpeedTrainer") {
-    Entrainer();
-  } else if (n == "Lecture_Stop") {
-    Arreter();
-  } else if (n == "Lecture_EnBoucle") {
-    lecteur_.EnBoucle = action->isChecked();
-  } else if (n == "Lecture_Metronome") {
-    c.Metronome = action->isChecked();
-    lecteur_.DefinirMetronome(c.Metronome);
-  } else if (n == "Lecture_CountDown") {
-    lecteur_.DecompteDemande = c.CountDown = action->isChecked();
-  } else if (n == "Tempo_Coef") {
-    lecteur_.CoefTempoActif = action->isChecked();
-    MajFacteurs();
-    lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
-  } else if (n.rfind("Tempo_Coef", 0) == 0) {
-    // "x 1.00" plays at the score's own tempo; the factor button keeps the
-    // last factor so that it can be switched on again.
-    lecteur_.CoefTempoActif = def.tag != 100;
-    if (lecteur_.CoefTempoActif) {
-      lecteur_.CoefTempo = def.tag / 100.0;
-      fenetre_.Action("Tempo_Coef")->setText(action->text());
-    }
-    MajFacteurs();
-    lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
-  }
-  MajEtat();
+void PlaybackController::Enregistrer(CommandRegistry& r) {
+  // Each command ends with the playback buttons and window title brought up to date.
+  const auto commande = [this](auto faire) {
+    return [this, faire](const CommandDef& def, QAction* action) {
+      faire(def, action);
+      MajEtat();
+    };
+  };
+  r.Register("Lecture_JouerPosEC", commande([this](const CommandDef&, QAction*) { Jouer(false); }));
+  r.Register("Lecture_JouerDebut", commande([this](const CommandDef&, QAction*) {
+               fenetre_.Partition().NumMesureEC = 1;
+               fenetre_.Partition().NumAccordEC = 1;
+               Jouer(false);
+             }));
+  r.Register("Lecture_JouerMesureEC", commande([this](const CommandDef&, QAction*) { Jouer(true); }));
+  r.Register("Options_MIDISetup", commande([this](const CommandDef&, QAction*) { ConfigurerMidi(); }));
+  r.Register("Options_WaveExportSetup", commande([this](const CommandDef&, QAction*) { ConfigurerExportAudio(); }));
+  // Offered on drum tracks while nothing plays.
+  r.Register(
+      "Tools_PercussionAssistant", commande([this](const CommandDef&, QAction*) { MajBatterie(); }),
+      [this] {
+        const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+        return piste && piste->Batterie && !joue_;
+      });
+  r.Register("Tools_SpeedTrainer", commande([this](const CommandDef&, QAction*) { Entrainer(); }));
+  r.Register("Lecture_Stop", commande([this](const CommandDef&, QAction*) { Arreter(); }));
+  r.Register("Lecture_EnBoucle",
+             commande([this](const CommandDef&, QAction* action) { lecteur_.EnBoucle = action->isChecked(); }));
+  r.Register("Lecture_Metronome", commande([this](const CommandDef&, QAction* action) {
+               Config().Metronome = action->isChecked();
+               lecteur_.DefinirMetronome(Config().Metronome);
+             }));
+  r.Register("Lecture_CountDown", commande([this](const CommandDef&, QAction* action) {
+               lecteur_.DecompteDemande = Config().CountDown = action->isChecked();
+             }));
+  r.Register("Tempo_Coef", commande([this](const CommandDef&, QAction* action) {
+               lecteur_.CoefTempoActif = action->isChecked();
+               MajFacteurs();
+               lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
+             }));
+  for (const char* n : kFacteurs)
+    r.Register(n, commande([this](const CommandDef& def, QAction* action) {
+                 // "x 1.00" plays at the score's own tempo; the factor button keeps the
+                 // last factor so that it can be switched on again.
+                 lecteur_.CoefTempoActif = def.tag != 100;
+                 if (lecteur_.CoefTempoActif) {
+                   lecteur_.CoefTempo = def.tag / 100.0;
+                   fenetre_.Action("Tempo_Coef")->setText(action->text());
+                 }
+                 MajFacteurs();
+                 lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
+               }));
 }
 
 void PlaybackController::MajFacteurs() {
   const int choisi = lecteur_.CoefTempoActif ? static_cast<int>(std::lround(lecteur_.CoefTempo * 100)) : 100;
-  for (const CommandDef& d : CommandTable())
-    if (d.name.rfind("Tempo_Coef", 0) == 0 && d.tag > 0) fenetre_.Action(d.name)->setChecked(d.tag == choisi);
+  for (const char* n : kFacteurs) {
+    QAction* a = fenetre_.Action(n);
+    a->setChecked(a->data().toInt() == choisi);
+  }
   fenetre_.Action("Tempo_Coef")->setChecked(lecteur_.CoefTempoActif);
 }
 
@@ -250,19 +245,10 @@ void PlaybackController::JouerAccord(const ScoreSnapshot& etat, int piste, int m
   lecteur_.JouerAccord(etat, piste, mesure, accord);
 }
 
-void PlaybackController::DesactiverEdition() {
-  MajBatterie();
-  if (!lecteur_.EnLecture()) return;
-  for (QAction* a : fenetre_.Actions().All()) {
-    if (Edite(fenetre_.Actions().Def(a))) a->setEnabled(false);
-  }
-}
-
 void PlaybackController::MajBatterie() {
   QAction* action = fenetre_.Action("Tools_PercussionAssistant");
   const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
   const bool offert = piste && piste->Batterie && !joue_;
-  action->setEnabled(offert);
   if (action->isChecked() && offert) {
     if (!batterie_) {
       batterie_ = new TFBatterie(&fenetre_);
@@ -289,8 +275,7 @@ void PlaybackController::ChoisirInstrument(int t) {
   const cPiste* piste = p.Piste(t);
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   const size_t port = static_cast<size_t>(piste->Port - 1);
-  auto canal = [&](int c) -> MidiChannel& { return p.MidiChannels[port][static_cast<size_t>(std::clamp(c, 1, 16) - 1)]; };
-  const int avant = canal(piste->Channel).Instrument;
+  const int avant = CanalMidi(p, piste->Port, piste->Channel).Instrument;
   const std::string patch = Config().Ports[port].PatchInstr;
   TFInstruments dialogue(ChargerPatch(patch), patch == "General MIDI", piste->Batterie, avant, &fenetre_);
   auto envoyer = [this, piste](int n) {
@@ -305,12 +290,7 @@ void PlaybackController::ChoisirInstrument(int t) {
     envoyer(avant);
     return;
   }
-  const int n = dialogue.Instrument();
-  fenetre_.Doc().Editeur().Modifier("TFInstruments", [&] {
-    canal(piste->Channel).Instrument = n;
-    canal(piste->ChannelE).Instrument = n;
-    return true;
-  });
+  DefinirInstrument(fenetre_.Doc().Editeur(), t, dialogue.Instrument());
 }
 
 // A short sample on one output: the clock restarts at `us` a quarter and the
@@ -471,7 +451,7 @@ void PlaybackController::ConfigurerExportAudio() {
   const std::string soundFont = c.SoundFont.empty() ? SoundFontParDefaut() : c.SoundFont;
   TFWaveExportSetup dialogue(LireReglagesExportAudio(c), soundFont, &fenetre_);
   dialogue.ChoisirFichier = [this, &dialogue](const QString& filtre) {
-    return fenetre_.Dialogues().OpenFileName(&dialogue, Q(Config().RepertoireTravail().string()), filtre);
+    return fenetre_.Questions().OpenFileName(&dialogue, Q(Config().RepertoireTravail().string()), filtre);
   };
   dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
   dialogue.Ecouter = [this](const ReglagesExportAudio& r) { return EcouterDebut(r); };

@@ -24,6 +24,7 @@ class QLabel;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 class PassiveNotice;
 
@@ -35,8 +36,8 @@ class PlaybackController : public QObject {
   ~PlaybackController() override;
 
   bool EnLecture() const { return lecteur_.EnLecture(); }
-  // Runs a command of the playback list.
-  void Executer(const CommandDef& def, QAction* action);
+  // Registers the playback commands, the MIDI setup, the speed trainer and the percussion assistant.
+  void Enregistrer(CommandRegistry& r);
   void Arreter();
   // Plays from the cursor's bar (a marker's) and, with loop on, back to it at
   // the next marker.
@@ -46,8 +47,6 @@ class PlaybackController : public QObject {
   // Sounds beat `accord` of `etat` whatever the play-while-entering setting
   // (the effect and chord dialogs); nothing while the score plays.
   void JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int accord);
-  // The editing commands are off while the score plays.
-  void DesactiverEdition();
   // Renders the score to an audio file chosen by the user, in the format
   // and with the choices of the audio export setup.
   void ExporterAudio();

@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/Printing.h"
 
 #include <QApplication>
@@ -33,11 +34,14 @@ PrintController::PrintController(TMainForm& fenetre) : QObject(&fenetre), fenetr
 
 PrintController::~PrintController() = default;
 
-void PrintController::Executer(const CommandDef& def) {
-  if (def.name == "Fichier_Imprimer") Imprimer();
-  else if (def.name == "Fichier_Imp_Apercu") Apercu();
-  else if (def.name == "Fichier_Imp_Config") ConfigurerImpression();
-  else if (def.name == "Fichier_Export_BMP") ExporterBMP();
+void PrintController::Enregistrer(CommandRegistry& r, std::function<PrintController&()> obtenir) {
+  const auto faire = [obtenir](void (PrintController::*m)()) {
+    return [obtenir, m](const CommandDef&, QAction*) { (obtenir().*m)(); };
+  };
+  r.Register("Fichier_Imprimer", faire(&PrintController::Imprimer));
+  r.Register("Fichier_Imp_Apercu", faire(&PrintController::Apercu));
+  r.Register("Fichier_Imp_Config", faire(&PrintController::ConfigurerImpression));
+  r.Register("Fichier_Export_BMP", faire(&PrintController::ExporterBMP));
 }
 
 QPrinter& PrintController::Imprimante() {
@@ -139,7 +143,7 @@ void PrintController::Apercu() {
   };
   d.Preferences = [this, &d] {
     // Opened on its printing page, the one that lays the pages out.
-    fenetre_.Commandes()->Preferences(TFPref::Impression);
+    fenetre_.CommandesDialogues()->Preferences(TFPref::Impression);
     d.Actualiser(Options());
   };
   d.exec();
@@ -152,7 +156,7 @@ void PrintController::ConfigurerImpression() {
 
 void PrintController::ExporterBMP() {
   // The export draws from the first bar: not while the score plays.
-  if (fenetre_.Lecture() && fenetre_.Lecture()->EnLecture()) return;
+  if (fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture()) return;
   if (fenetre_.Doc().Vue().Horizontal) {
     fenetre_.Information(Traduire("Gene-ExportBMPVertical"));
     return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "ui/CommandTable.h"
@@ -13,6 +14,7 @@ class QPrinter;
 
 namespace fw {
 
+class CommandRegistry;
 class TMainForm;
 class TFExportBMP;
 
@@ -23,8 +25,9 @@ class PrintController : public QObject {
   explicit PrintController(TMainForm& fenetre);
   ~PrintController() override;
 
-  // Runs Fichier_Imprimer, Fichier_Imp_Apercu, Fichier_Imp_Config or Fichier_Export_BMP.
-  void Executer(const CommandDef& def);
+  // Registers printing, print preview, print setup and the bitmap export; the
+  // controller is made by `obtenir` when one of them first runs.
+  static void Enregistrer(CommandRegistry& r, std::function<PrintController&()> obtenir);
 
   void Imprimer();
   void Apercu();

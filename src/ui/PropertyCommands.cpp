@@ -1,3 +1,4 @@
+#include "ui/CommandRegistry.h"
 #include "ui/PropertyCommands.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 
 #include "model/Lyrics.h"
+#include "model/ScoreEdits.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
@@ -48,14 +50,10 @@ PropertyCommands::PropertyCommands(TMainForm& fenetre) : QObject(&fenetre), fene
     if (auto* l = fenetre_.findChild<QLabel*>(pane)) l->installEventFilter(this);
 }
 
-void PropertyCommands::Executer(const CommandDef& def) {
-  if (def.name == "Track_Properties") {
-    EditerPiste(fenetre_.Partition().NumPisteEC);
-  } else if (def.name == "Track_Insert") {
-    AjouterPiste();
-  } else if (def.name == "Fichier_Proprietes") {
-    InformationsPartition();
-  }
+void PropertyCommands::Enregistrer(CommandRegistry& r) {
+  r.Register("Track_Properties", [this](const CommandDef&, QAction*) { EditerPiste(fenetre_.Partition().NumPisteEC); });
+  r.Register("Track_Insert", [this](const CommandDef&, QAction*) { AjouterPiste(); });
+  r.Register("Fichier_Proprietes", [this](const CommandDef&, QAction*) { InformationsPartition(); });
 }
 
 bool PropertyCommands::eventFilter(QObject* o, QEvent* e) {
@@ -67,7 +65,7 @@ bool PropertyCommands::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool PropertyCommands::GarderHauteur() {
-  if (PlaybackController* l = fenetre_.Lecture()) l->Arreter();
+  if (PlaybackController* l = fenetre_.ControleurLecture()) l->Arreter();
   return fenetre_.Message("Dlg-Confirmation",
                           Caption("DLG300_TRACK_INFO_000", 12,
                                   "Keep the sounding pitch of the notes (frets are recalculated)?"),
@@ -83,7 +81,7 @@ void PropertyCommands::Brancher(TFPisteProprietes& d) {
     if (Montrer(n) != QDialog::Accepted) return std::nullopt;
     return n.Nom()->text().toStdString();
   };
-  if (PlaybackController* lecture = fenetre_.Lecture()) {
+  if (PlaybackController* lecture = fenetre_.ControleurLecture()) {
     d.Ecouter = [lecture](const std::vector<int>& cles) { lecture->EcouterCles(cles); };
     d.ArreterEcoute = [lecture] { lecture->StopperApercu(); };
   }
@@ -98,7 +96,7 @@ void PropertyCommands::EditerPiste(int t) {
   if (!p.Piste(t)) return;
   if (t != p.NumPisteEC) ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
   if (p.NumPisteEC != t) return;
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture) lecture->Arreter();
   cPiste& piste = *p.Piste(t);
   const int32_t couleurAvant = piste.Couleur;
@@ -142,7 +140,7 @@ void PropertyCommands::AjouterPiste() {
     fenetre_.Erreur(Traduire("Gene-MaxPistes") + " " + std::to_string(MAX_PISTES));
     return;
   }
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture) lecture->Arreter();
   TFPisteInserer type(&fenetre_);
   if (Montrer(type) != QDialog::Accepted) {
@@ -196,11 +194,7 @@ void PropertyCommands::InformationsPartition() {
   if (ok) {
     Config().InfosDefaut = d.Defauts();
     CommandeEnCours commande(ed, "Fichier_Proprietes");
-    const cInformations infos = d.Informations();
-    ed.Modifier("Fichier_Proprietes", [&] {
-      p.Informations = infos;
-      return true;
-    });
+    DefinirInformations(ed, d.Informations());
   } else {
     PlacerParoles(p);
     fenetre_.Doc().Annoncer({Aspect::Structure});

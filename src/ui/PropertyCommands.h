@@ -14,6 +14,7 @@ class QDialog;
 namespace fw {
 
 class TFPisteProprietes;
+class CommandRegistry;
 class TMainForm;
 
 class PropertyCommands : public QObject {
@@ -22,8 +23,8 @@ class PropertyCommands : public QObject {
  public:
   explicit PropertyCommands(TMainForm& fenetre);
 
-  // Runs a command of the group by its name.
-  void Executer(const CommandDef& def);
+  // Registers the track properties, adding a track and the score information.
+  void Enregistrer(CommandRegistry& r);
 
   // The properties of track `piste` (the mixer's click on a track name): the
   // cursor goes to the track first.

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtMath>
+#include <cmath>
 #include <algorithm>
 
 #include "model/Document.h"
@@ -146,7 +148,7 @@ void ScoreView::SynchroniserOptions() {
   vue_.ScrollingVertical = !v.Horizontal;
   vue_.VueMultipiste = v.Multipiste;
   vue_.StandardNotation = v.NotationVisible;
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   vue_.EnLecture = joue;
   EditOptions& o = fenetre_.Doc().Editeur().Options();
   o.Multipiste = v.Multipiste;
@@ -248,7 +250,7 @@ void ScoreView::CurseurDeplace() {
 void ScoreView::MontrerCurseur() {
   cPartition& s = fenetre_.Partition();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   vue_.EnLecture = joue;
   if (joue && !vue_.GarderVisible) return;
   const int v = vue_.BarreV.Position, h = vue_.BarreH.Position;
@@ -280,11 +282,35 @@ void ScoreView::SynchroniserBarres() {
   synchronisation_ = false;
 }
 
-void ScoreView::Repeindre() { viewport()->update(); }
+void ScoreView::Repeindre() {
+  // The layout is brought up to date now, so that the lines it changed are
+  // known: only they are painted again.
+  Actualiser();
+  const cPartition& s = fenetre_.Partition();
+  if (vue_.RedessinerTout || !vue_.ScrollingVertical || s.Bulk || vue_.NbMesures() != s.NbMesures()) {
+    viewport()->update();
+    return;
+  }
+  const int h = vue_.HauteurLigne, v = vue_.BarreV.Position, r = vue_.RangeesParLigne();
+  // Layout rows to viewport pixels, at the zoom.
+  const double z = Echelle();
+  const auto ecran = [z](int y) { return static_cast<int>(std::floor(y * z)); };
+  QRegion changee;
+  for (int m = 1; m <= vue_.NbMesures(); ++m) {
+    if (!vue_.Mesure(m).AffModifiee) continue;
+    // Every row of the measure's line.
+    const int haut = ecran(vue_.Mesure(m).AffY - v * h);
+    changee += QRect(0, haut, viewport()->width(), ecran(vue_.Mesure(m).AffY - v * h + r * h) - haut + 2);
+  }
+  // Below the last line the background is filled again.
+  const int bas = vue_.NbMesures() > 0 ? ecran(vue_.Mesure(vue_.NbMesures()).AffY + r * h - v * h) : 0;
+  if (bas < viewport()->height()) changee += QRect(0, bas, viewport()->width(), viewport()->height() - bas);
+  if (!changee.isEmpty()) viewport()->update(changee);
+}
 
 // ---- painting and scrolling
 
-void ScoreView::paintEvent(QPaintEvent*) {
+void ScoreView::paintEvent(QPaintEvent* event) {
   // What is still to be announced is laid out before it is painted.
   fenetre_.Evenements().Envoyer();
   Actualiser();
@@ -301,16 +327,22 @@ void ScoreView::paintEvent(QPaintEvent*) {
   }
   const cPartition& s = fenetre_.Partition();
   view::EtatLecture lecture;
-  lecture.EnLecture = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  lecture.EnLecture = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   lecture.Mesure = s.NumMesureEC;
   lecture.Piste = s.NumPisteEC;
   lecture.Accord = s.NumAccordEC;
   view::Dessiner(s, vue_, zone_, lecture);
+  // Only what was asked for is copied to the screen.
   QPainter p(viewport());
   // Below a scale of one device pixel per layout pixel the image is drawn
   // at full size and scaled down here.
   if (ratio > dpr * Echelle() + 1e-9) p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRectF(viewport()->rect()), zone_, QRectF(zone_.rect()));
+  const qreal sx = static_cast<qreal>(zone_.width()) / std::max(1, viewport()->width());
+  const qreal sy = static_cast<qreal>(zone_.height()) / std::max(1, viewport()->height());
+  for (const QRect& r : event->region()) {
+    const QRectF source(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    p.drawImage(QRectF(r), zone_, source);
+  }
   selection_->Dessiner(p, Echelle());
 }
 
@@ -491,7 +523,7 @@ bool ScoreView::event(QEvent* event) {
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
       cPartition& s = fenetre_.Partition();
       const cPiste* piste = s.Piste(s.NumPisteEC);
-      const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+      const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
       if (!joue && fenetre_.Doc().Vue().NotationVisible && piste && !piste->Batterie) {
         DocumentEvents::Action action(fenetre_.Evenements());
         fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Mode, Sens::Premier);
@@ -525,7 +557,7 @@ bool ScoreView::Touche(QKeyEvent* event) {
   const bool ctrl = mods == Qt::ControlModifier;
   const bool maj = mods == Qt::ShiftModifier;
   const bool portee = s.CordeEC <= 0;
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   const int key = event->key();
 
   if (key >= Qt::Key_0 && key <= Qt::Key_9) {
@@ -651,7 +683,7 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
   cPartition& s = fenetre_.Partition();
   Actualiser();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   const bool joue = lecture && lecture->EnLecture();
   vue_.EnLecture = joue;
   const QPointF pos = event->position() / Echelle();
@@ -677,14 +709,14 @@ void ScoreView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   cPartition& s = fenetre_.Partition();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  if (fenetre_.Lecture() && fenetre_.Lecture()->EnLecture()) return;
+  if (fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture()) return;
   const QPointF pos = event->position() / Echelle();
   selection_->Glisser(vue_.Cliquer(s, static_cast<int>(pos.x()), static_cast<int>(pos.y())));
 }
 
 void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) selection_->Relacher();
-  const bool joue = fenetre_.Lecture() && fenetre_.Lecture()->EnLecture();
+  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
   if (event->button() == Qt::RightButton && !joue && fenetre_.ScoreMenu())
     fenetre_.ScoreMenu()->popup(event->globalPosition().toPoint());
 }

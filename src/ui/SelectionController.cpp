@@ -117,7 +117,7 @@ QString SelectionController::Texte() const {
 }
 
 bool SelectionController::Touche(QKeyEvent* event) {
-  PlaybackController* lecture = fenetre_.Lecture();
+  PlaybackController* lecture = fenetre_.ControleurLecture();
   if (lecture && lecture->EnLecture()) return false;
   Document& doc = fenetre_.Doc();
   const Qt::KeyboardModifiers mods =

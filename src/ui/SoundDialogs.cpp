@@ -13,6 +13,7 @@
 
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 
 namespace fw {
@@ -77,10 +78,7 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
                                     "wrong. Basic sound cards don't support pitch variations higher than 1 tone.")),
                           this);
   note->setWordWrap(true);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFMIDISetup::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TFMIDISetup::reject);
-  AjouterBoutonAide(boutons, "TFMIDISetup");
+  QDialogButtonBox* boutons = RangeeBoutons(this);
   auto* v = new QVBoxLayout(this);
   v->addLayout(grille);
   v->addWidget(note);
@@ -138,10 +136,7 @@ TFSpeedTrainer::TFSpeedTrainer(const ReglagesTrainer& d, int nbMesures, QWidget*
   grille->addWidget(champs_[3], 1, 3);
   grille->addWidget(new QLabel(Q(Caption(kTrainer, 5, "Each pass tempo variation :")), this), 2, 0, 1, 3);
   grille->addWidget(champs_[4], 2, 3);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFSpeedTrainer::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TFSpeedTrainer::reject);
-  AjouterBoutonAide(boutons, "TFSpeedTrainer");
+  QDialogButtonBox* boutons = RangeeBoutons(this);
   auto* v = new QVBoxLayout(this);
   v->addLayout(grille);
   v->addWidget(boutons);
@@ -209,10 +204,7 @@ TFInstruments::TFInstruments(const std::vector<std::string>& programmes, bool ge
   connect(arbre_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     if (item && item->data(0, Qt::UserRole).toInt() >= 0) accept();
   });
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFInstruments::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TFInstruments::reject);
-  AjouterBoutonAide(boutons, "TFInstruments");
+  QDialogButtonBox* boutons = RangeeBoutons(this);
   auto* v = new QVBoxLayout(this);
   v->addWidget(arbre_, 1);
   v->addWidget(boutons);

@@ -25,6 +25,7 @@
 #include "model/Texts.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "tools/Scales.h"
 
@@ -44,15 +45,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString C(std::string_view section, int offset, std::string_view builtIn) { return Q(Caption(section, offset, builtIn)); }
 
 // OK, Cancel when asked, and Help; the help key is the dialog's object name.
-QDialogButtonBox* Boutons(QDialog* d, bool annuler) {
-  auto* b = new QDialogButtonBox(d);
-  b->addButton(C("DLG_000", 1, "OK"), QDialogButtonBox::AcceptRole)->setObjectName("BT_OK");
-  if (annuler) b->addButton(C("DLG_000", 2, "Cancel"), QDialogButtonBox::RejectRole)->setObjectName("BT_Cancel");
-  QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-  AjouterBoutonAide(b, d->objectName().toStdString());
-  return b;
-}
+QDialogButtonBox* Boutons(QDialog* d, bool annuler) { return RangeeBoutons(d, annuler); }
 
 QColor VersQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int32_t DepuisQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
@@ -90,41 +83,23 @@ std::string NomNoteAccordage(int m, bool bemols, bool octave) {
   return nom;
 }
 
-std::vector<AccordageNomme> LireBibliotheque(int nbCordes) {
-  const std::filesystem::path fichier = DataRoot::ReadableFile(kBibliotheque);
-  if (fichier.empty()) return {};
-  const std::optional<std::string> contenu = ReadWholeFile(fichier);
-  return contenu ? AccordagesDeLaBibliotheque(*contenu, nbCordes) : std::vector<AccordageNomme>{};
-}
-
 namespace {
 
-// Rewrites the user's copy of the library with `change` applied to the text
-// read now (the user's copy, else the shipped file, else nothing).
-bool ReecrireBibliotheque(const std::function<std::string(const std::string&)>& change, std::string* why) {
-  std::string contenu;
-  if (const std::filesystem::path lu = DataRoot::ReadableFile(kBibliotheque); !lu.empty()) {
-    const std::optional<std::string> texte = ReadWholeFile(lu);
-    if (!texte) {
-      if (why) *why = lu.string();
-      return false;
-    }
-    contenu = *texte;
-  }
-  const std::filesystem::path cible = DataRoot::UserFile(kBibliotheque);
-  std::error_code ec;
-  std::filesystem::create_directories(cible.parent_path(), ec);
-  return WriteFileAtomically(cible, change(contenu), why);
+// The user's copy of the tuning library, else the shipped one; written to the user's copy.
+FichiersBibliotheque Bibliotheque() {
+  return {DataRoot::ReadableFile(kBibliotheque), DataRoot::UserFile(kBibliotheque)};
 }
 
 }  // namespace
 
+std::vector<AccordageNomme> LireBibliotheque(int nbCordes) { return LireBibliotheque(Bibliotheque(), nbCordes); }
+
 bool AjouterALaBibliotheque(const AccordageNomme& a, std::string* why) {
-  return ReecrireBibliotheque([&](const std::string& c) { return AjouterAccordage(c, a); }, why);
+  return AjouterALaBibliotheque(Bibliotheque(), a, why);
 }
 
 bool RetirerDeLaBibliotheque(int nbCordes, const std::string& nom, std::string* why) {
-  return ReecrireBibliotheque([&](const std::string& c) { return RetirerAccordage(c, nbCordes, nom); }, why);
+  return RetirerDeLaBibliotheque(Bibliotheque(), nbCordes, nom, why);
 }
 
 // ---- colour list

@@ -70,6 +70,23 @@ TrackGrid::TrackGrid(const cPartition& score, QWidget* parent) : QWidget(parent)
   g->addWidget(barreH_, 2, 0);
 }
 
+void TrackGrid::ActualiserPistes(const std::vector<int>& pistes) {
+  // The selection is laid over whole rows and columns: with one shown the
+  // grid is drawn again whole.
+  if (imageGrille_.size() != grille_->size() || imageGrille_.isNull() || selection_[0] != 0) {
+    Actualiser();
+    return;
+  }
+  const view::CouleursGrille c = Couleurs();
+  const int premiere = PremierePiste();
+  for (int t : pistes) {
+    const int i = t - premiere - 1;
+    if (i < 0 || i > Lignes()) continue;
+    view::DessinerGrille(imageGrille_, score_, PremiereMesure(), premiere, c, t);
+    grille_->update(0, view::kCelluleGrille * i, grille_->width(), view::kCelluleGrille + 2);
+  }
+}
+
 int TrackGrid::PremiereMesure() const { return barreH_->value(); }
 int TrackGrid::PremierePiste() const { return barreV_->value(); }
 int TrackGrid::Lignes() const { return view::LignesVisibles(grille_->height()); }

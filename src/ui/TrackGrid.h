@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -43,6 +44,8 @@ class TrackGrid : public QWidget {
   // The selected measures of the selected tracks, shown over their cells
   // (t1 0: no selection); takes effect at the next Actualiser.
   void DefinirSelection(int t1, int t2, int m1, int m2) { selection_ = {t1, t2, m1, m2}; }
+  // Redraws the rows of tracks `pistes` alone (the content of their measures changed).
+  void ActualiserPistes(const std::vector<int>& pistes);
   // After a cursor move: with the keep-visible button down, scrolls so that
   // the cursor's measure is shown; redraws.
   void SuivreCurseur();

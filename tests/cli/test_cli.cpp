@@ -141,6 +141,23 @@ TEST_F(CliEdit, TransposesAndCompletesAScoreFile) {
   EXPECT_EQ(mp.NbAccords(), 3);  // the quarter, a half rest and a quarter rest
 }
 
+TEST_F(CliEdit, SetsTempoMarkersAndTheMixer) {
+  auto r = test::RunCli("edit '" + Chemin("in.fw4") + "' '" + Chemin("out.fw4") +
+                        "' --tempo 90 --marker 2:Chorus --marker '1:Intro part' --remove-marker 1 --instrument 30"
+                        " --channel 5 --port 2");
+  ASSERT_EQ(r.status, 0) << r.out;
+  cPartition p;
+  Lire("out.fw4", p);
+  EXPECT_EQ(p.Tempo, 90);
+  EXPECT_EQ(p.NbMarkers(), 1);
+  ASSERT_TRUE(p.Mesure(2)->Marker);
+  EXPECT_EQ(p.Mesure(2)->Marker->Nom, "Chorus");
+  const cPiste& t = *p.Piste(1);
+  EXPECT_EQ(t.Port, 2);
+  EXPECT_EQ(t.Channel, 5);
+  EXPECT_EQ(p.MidiChannels[1][4].Instrument, 30);
+}
+
 TEST_F(CliEdit, ReportsBadUsageAndBadFiles) {
   struct Case {
     std::string args;
@@ -153,6 +170,11 @@ TEST_F(CliEdit, ReportsBadUsageAndBadFiles) {
       {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --track 3 --place", 1, "no track 3"},
       {"edit '" + Chemin("missing.fw4") + "' '" + Chemin("o.fw4") + "'", 1, "missing.fw4"},
       {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.mid") + "'", 1, "o.mid"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --marker 3:Coda", 1, "no bar 3"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --marker 2", 2, "BAR:NAME"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --remove-marker 1", 1, "no marker"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --channel 10", 1, "not 10"},
+      {"edit '" + Chemin("in.fw4") + "' '" + Chemin("o.fw4") + "' --tempo 1000", 1, "30..320"},
   };
   for (const Case& c : cases) {
     auto r = test::RunCli(c.args);

@@ -12,6 +12,8 @@
 #ifdef FW_HAVE_SCOREGEN
 #include "ScoreGenerator.h"
 #endif
+#include "model/Document.h"
+#include "model/Snapshot.h"
 
 namespace fw {
 namespace {
@@ -203,6 +205,29 @@ TEST(Import, TitleTempoAndTimeSignatures) {
   ASSERT_TRUE(a.MixEvent);
   EXPECT_EQ(a.MixEvent->MixTempo, 150);
   EXPECT_TRUE(imp.Tempos.empty());
+}
+
+// Through the editor, each import is one step that undo takes back whole.
+TEST(Import, ThroughTheEditorEachImportIsOneUndoableStep) {
+  cImportMidi imp;
+  ASSERT_TRUE(imp.ListerPistesMidi(FichierFormat1({{"Lead", {{0, 64, 480}, {3840, 64, 480}}}}, 480,
+                                                   {{0, 4, 2}, {3840, 6, 3}}, {{0, 100}}),
+                                   "song.mid"));
+  EditHooks hooks;
+  Document doc(hooks, EditOptions{.AutoBackup = false});
+  test::NouvellePartition(doc.Partition());
+  doc.Charge();
+  const auto avant = ScoreSnapshot::Prendre(doc.Partition(), nullptr);
+  ImporterSignatures(doc.Editeur(), imp);
+  EXPECT_EQ(doc.Partition().Tempo, 100);
+  EXPECT_EQ(ImporterPistes(doc.Editeur(), imp, 1, {0}, {}), 2);
+  EXPECT_EQ(doc.Partition().MesurePiste(1, 1)->Accord(1)->Note(1)->TypeNote, NOTE_NORMALE);
+  EXPECT_EQ(doc.Historique().NbSnapshots(), 3);
+  ASSERT_TRUE(doc.Editeur().Annuler());
+  EXPECT_EQ(doc.Partition().Tempo, 100);
+  EXPECT_NE(doc.Partition().MesurePiste(1, 1)->Accord(1)->Note(1)->TypeNote, NOTE_NORMALE);
+  ASSERT_TRUE(doc.Editeur().Annuler());
+  EXPECT_TRUE(ScoreSnapshot::Prendre(doc.Partition(), nullptr)->Comparer(*avant).Vide());
 }
 
 TEST(Import, TitleFromTheFileNameWhenTheFileHasNone) {

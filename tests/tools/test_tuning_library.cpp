@@ -1,5 +1,9 @@
 // The tuning library file: sections by string count, malformed lines skipped.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "base/FileIo.h"
 #include "tools/TuningLibrary.h"
@@ -73,6 +77,39 @@ TEST(TuningLibrary, ShippedFileHasDropD) {
   for (const AccordageNomme& a : AccordagesDeLaBibliotheque(*contenu, 6))
     dropD = dropD || (a.Nom == "Drop D" && a.Notes == std::vector<int>{38, 45, 50, 55, 59, 64});
   EXPECT_TRUE(dropD);
+}
+
+// On disk: the first change copies the shipped library into the user's
+// folder (made when missing) and the shipped file stays as it was; later
+// changes read the user's copy. A library that cannot be written says so.
+TEST(TuningLibrary, ChangesGoToTheUsersCopy) {
+  const std::filesystem::path dossier =
+      std::filesystem::temp_directory_path() / ("fw_tunings_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier / "shipped");
+  const std::filesystem::path livre = dossier / "shipped" / "Tunings.dat";
+  const std::string original = "[Tunings 6]\nStandard=40,45,50,55,59,64\n";
+  ASSERT_TRUE(WriteFileAtomically(livre, original));
+  FichiersBibliotheque f{livre, dossier / "user" / "data" / "Tunings.dat"};
+  EXPECT_EQ(LireBibliotheque(f, 6).size(), 1u);
+  EXPECT_TRUE(LireBibliotheque({}, 6).empty());
+  ASSERT_TRUE(AjouterALaBibliotheque(f, {"Drop D", {38, 45, 50, 55, 59, 64}}));
+  EXPECT_EQ(ReadWholeFile(livre), original);
+  f.Lu = f.Ecrit;
+  ASSERT_EQ(LireBibliotheque(f, 6).size(), 2u);
+  EXPECT_EQ(LireBibliotheque(f, 6)[1].Nom, "Drop D");
+  ASSERT_TRUE(RetirerDeLaBibliotheque(f, 6, "Standard"));
+  ASSERT_EQ(LireBibliotheque(f, 6).size(), 1u);
+  EXPECT_EQ(LireBibliotheque(f, 6)[0].Nom, "Drop D");
+  // No user copy yet and no shipped file: the library starts empty.
+  const FichiersBibliotheque neuf{dossier / "missing.dat", dossier / "fresh.dat"};
+  ASSERT_TRUE(AjouterALaBibliotheque(neuf, {"Open G", {38, 43, 50, 55, 59, 62}}));
+  EXPECT_EQ(LireBibliotheque({neuf.Ecrit, neuf.Ecrit}, 6).size(), 1u);
+  // A folder where the file should be: nothing written, the reason given.
+  std::string why;
+  EXPECT_FALSE(AjouterALaBibliotheque({livre, dossier / "shipped"}, {"X", {40, 45, 50, 55, 59, 64}}, &why));
+  EXPECT_FALSE(why.empty());
+  std::filesystem::remove_all(dossier);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(BottomPanelTest, WhilePlayingTheGaugeReachesThePlayer) {
   cPartition& p = Score(1, 8);
   p.Tempo = 60;
   Run("Lecture_JouerPosEC");
-  PlaybackController& lecture = *fenetre->Lecture();
+  PlaybackController& lecture = *fenetre->ControleurLecture();
   ASSERT_TRUE(lecture.EnLecture());
   EXPECT_FALSE(Mixer().CanChangePort());
   QTest::mouseClick(Mixer().Row(1)->Jauge(0), Qt::LeftButton, {}, QPoint(9 + 30, 9));
@@ -286,9 +286,7 @@ TEST_F(BottomPanelTest, TheMixerNamesThePatchesInstrumentsFromTheFirstStartOn) {
     EXPECT_EQ(patch->currentText().toStdString(), "General MIDI");
     patch->setFocus();
     QTest::keyClick(patch, Qt::Key_Home);  // "-None-"
-    auto* boutons = d.findChild<QDialogButtonBox*>();
-    ASSERT_NE(boutons, nullptr);
-    Click(boutons->button(QDialogButtonBox::Ok));
+    test::ClickOk(d);
   });
   Run("Options_MIDISetup");
   EXPECT_TRUE(driver.Done());

@@ -276,7 +276,7 @@ TEST_F(ChangeFlowTest, AnAsciiTabImportAndItsUndoAreShownAtOnce) {
   // the single-track and in the multitrack view.
   for (bool multipiste : {false, true}) {
     if (multipiste) w->Action("Affichage_Vue_Multipiste")->trigger();
-    w->Commandes()->Montrer = [](QDialog& d) {
+    w->CommandesDialogues()->Montrer = [](QDialog& d) {
       auto& i = dynamic_cast<TFImportASCII&>(d);
       i.Memo()->setPlainText(kTab);
       i.Importer()->click();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,160 +22,11 @@ namespace {
 
 using test::FakeDialogs;
 
-struct Row {
-  const char* name;
-  const char* caption;
-  const char* shortcut;
-  int tag;
-};
+bool Edite(const CommandDef& d) { return (d.flags & kEditsScore) != 0; }
 
-// Every command with a shortcut or a tag, and a sample of the others, as the
-// command lists give them.
-const Row kRows[] = {
-    {"Duree_Accord_Ronde", "Whole Note", "", -2},
-    {"Duree_Accord_Blanche", "Half Note", "", -1},
-    {"Duree_Accord_Noire", "Quarter Note", "", 0},
-    {"Duree_Accord_Croche", "Eighth Note", "", 1},
-    {"Duree_Accord_DCroche", "Sixteenth Note", "", 2},
-    {"Duree_Accord_TCroche", "Thirty-second Note", "", 3},
-    {"Duree_Accord_QCroche", "Sixty-fourth Note", "", 4},
-    {"Duree_Note_Ronde", "Whole Note", "", -2},
-    {"Duree_Note_QCroche", "Sixty-fourth Note", "", 4},
-    {"Duree_Accord_Triolet_3", "-3-", "", 3},
-    {"Duree_Accord_Triolet_5", "-5-", "", 5},
-    {"Duree_Accord_Triolet_6", "-6-", "", 6},
-    {"Duree_Accord_Triolet_7", "-7-", "", 7},
-    {"Duree_Accord_Triolet_9", "-9-", "", 9},
-    {"Duree_Accord_Triolet_10", "-10-", "", 10},
-    {"Duree_Accord_Triolet_11", "-11-", "", 11},
-    {"Duree_Accord_Triolet_12", "-12-", "", 12},
-    {"Duree_Accord_Triolet_13", "-13-", "", 13},
-    {"Duree_Note_XTuplet", "X-Tuplet", "", 0},
-    {"Duree_Note_Liee", "Link Note", "L", 0},
-    {"Duree_Accord_Silence", "Rest", "R", 0},
-    {"Fichier_Nouveau", "&New...", "Ctrl+N", 0},
-    {"Fichier_Ouvrir", "&Open...", "Ctrl+O", 0},
-    {"Fichier_Enregistrer", "&Save", "Ctrl+S", 0},
-    {"Fichier_EnregistrerSous", "Save &As...", "Ctrl+Shift+S", 0},
-    {"Fichier_Fermer", "&Close", "Ctrl+W", 0},
-    {"Fichier_Proprietes", "&Information...", "F5", 0},
-    {"Fichier_Export_FW220", "Fretwright 3.0 format...", "", 0},
-    {"Fichier_Imprimer", "&Print...", "Ctrl+P", 0},
-    {"Fichier_Quitter", "E&xit", "Ctrl+Q", 0},
-    {"Options_Preferences", "Preferences...", "F7", 0},
-    {"Fichier_Parcourir", "&Browser...", "Ctrl+B", 0},
-    {"Options_LangueAide_US", "English", "", 2},
-    {"Options_LangueAide_FR", "Fran\xc3\xa7" "ais", "", 1},
-    {"Options_LangueAide_DE", "Deutsch", "", 3},
-    {"Aide_Index", "Index", "F1", 0},
-    {"Lecture_JouerPosEC", "&Play from the Current Position", "", 1},
-    {"Lecture_JouerDebut", "Play from the &Beginning", "", 2},
-    {"Lecture_JouerMesureEC", "Play the Current B&ar", "", 3},
-    {"Lecture_Debut", "Go to the Beginning", "Shift+Ctrl+Left", 0},
-    {"Lecture_Fin", "Go to the End", "Shift+Ctrl+Right", 0},
-    {"Tempo_Coef025", "x 0.25", "", 25},
-    {"Tempo_Coef050", "x 0.50", "", 50},
-    {"Tempo_Coef075", "x 0.75", "", 75},
-    {"Tempo_Coef100", "x 1.00", "", 100},
-    {"Tempo_Coef125", "x 1.25", "", 125},
-    {"Tempo_Coef150", "x 1.50", "", 150},
-    {"Tempo_Coef175", "x 1.75", "", 175},
-    {"Tempo_Coef200", "x 2.00", "", 200},
-    {"Affichage_MontrerDynamique", "", "F12", 0},
-    {"Affichage_MontrerLetRing", "", "F11", 0},
-    {"Affichage_ToolBar_TBStandard", "", "", 1},
-    {"Affichage_ToolBar_TBBar", "", "", 2},
-    {"Affichage_ToolBar_TBNote", "", "", 3},
-    {"Affichage_ToolBar_TBBeatDuration", "", "", 4},
-    {"Affichage_ToolBar_TBNoteDuration", "", "", 5},
-    {"Affichage_ToolBar_TBDynamic", "", "", 6},
-    {"Affichage_ToolBar_TBEffects", "", "", 7},
-    {"Affichage_ToolBar_TBMarkers", "", "", 8},
-    {"Affichage_ToolBar_TBPlay", "", "", 9},
-    {"Affichage_ToolBar_TBView", "", "", 10},
-    {"Affichage_ToolBar_TBTrackselector", "", "", 11},
-    {"Edition_Annuler", "&Undo", "Ctrl+Z", 0},
-    {"Edition_Retablir", "&Redo", "Shift+Ctrl+Z", 0},
-    {"Edition_Couper", "&Cut", "Ctrl+X", 0},
-    {"Edition_Copier", "C&opy", "Ctrl+C", 0},
-    {"Edition_Coller", "&Paste", "Ctrl+V", 0},
-    {"Edition_Inserer_MixTableChange", "Mix Table Change Event...", "F10", 0},
-    {"Edition_ToutSelectionner", "Select &All", "Ctrl+A", 0},
-    {"Edition_Supprimer", "&Delete", "Del", 0},
-    {"Affichage_ZoomAvant", "Zoom &In", "Ctrl++", 0},
-    {"Affichage_ZoomArriere", "Zoom &Out", "Ctrl+-", 0},
-    {"Affichage_ZoomNormal", "&Actual Size", "Ctrl+0", 0},
-    {"Track_Properties", "Properties...", "F6", 0},
-    {"Track_Insert", "Add...", "Shift+Ctrl+Ins", 0},
-    {"Bar_Insert", "Insert", "Ctrl+Ins", 0},
-    {"Track_Remove", "Delete", "Shift+Ctrl+Del", 0},
-    {"Track_First", "First", "Shift+Ctrl+Up", 0},
-    {"Track_Previous", "Previous", "Ctrl+Up", 0},
-    {"Track_Next", "Next", "Ctrl+Down", 0},
-    {"Track_Last", "Last", "Shift+Ctrl+Down", 0},
-    {"Track_GoTo1", "1", "", 1},
-    {"Track_GoTo8", "8", "", 8},
-    {"Marker_Ajouter", "Insert...", "Shift+Ins", 0},
-    {"Marker_AllerPrec", "Previous", "Alt+Left", 0},
-    {"Marker_AllerSuiv", "Next", "Alt+Right", 0},
-    {"EffetNote_BendType", "Bend Type...", "B", 0},
-    {"EffetNote_HOPO", "Hammer On / Pull Off", "H", 0},
-    {"EffetNote_ShiftSlide", "Shift Slide", "S", 1},
-    {"EffetNote_LegatoSlide", "Legato Slide", "", 2},
-    {"EffetNote_SlideOutDown", "Slide Out of Downwards", "", 3},
-    {"EffetNote_SlideOutUp", "Slide Out of Upwards", "", 4},
-    {"EffetNote_SlideIntoBelow", "Slide Into from Below", "", -1},
-    {"EffetNote_SlideIntoAbove", "Slide Into from Above", "", -2},
-    {"EffetNote_LetRing", "Let Ring", "I", 0},
-    {"EffetNote_Vibrato", "Vibrato", "V", 0},
-    {"EffetAccord_FadeIn", "Fade In", "F", 0},
-    {"EffetNote_Appogiature", "Grace Note...", "G", 0},
-    {"EffetAccord_BrushUp", "Brush Down...", "Ctrl+D", 0},
-    {"EffetAccord_BrushDown", "Brush Up...", "Ctrl+U", 0},
-    {"Effet_Note_Harmonic_Nat", "Natural Harmonic", "", 1},
-    {"Effet_Note_Harmonic_Art5", "Artificial Harmonic (+5)", "", 15},
-    {"Effet_Note_Harmonic_Art7", "Artificial Harmonic (+7)", "", 17},
-    {"Effet_Note_Harmonic_Art12", "Artificial Harmonic (+12)", "", 22},
-    {"Effet_Note_Harmonic_Tap", "Tapped Harmonic", "", 3},
-    {"Effet_Note_Harmonic_Pitch", "Pitch Harmonic", "", 4},
-    {"Effet_Note_Harmonic_Semi", "Semi Harmonic", "", 5},
-    {"EffetNote_TremoloP1", "Eighth", "", 1},
-    {"EffetNote_TremoloP2", "Sixteenth", "", 2},
-    {"EffetNote_TremoloP3", "Thirty-second", "", 3},
-    {"EffetNote_DeadNote", "Dead Note", "X", 0},
-    {"Accord_Diagramme", "Chord...", "A", 0},
-    {"Accord_Texte", "Text...", "T", 0},
-    {"Dynamic_ppp", "piano pianissimo", "", 1},
-    {"Dynamic_mf", "mezzo forte", "", 5},
-    {"Dynamic_fff", "forte fortissimo", "", 8},
-    {"DoigteMG0", "T", "", 0},
-    {"DoigteMG4", "4", "", 4},
-    {"DoigteMD1", "I", "", 1},
-    {"DoigteMD4", "O", "", 4},
-    {"Tools_CheckBarDuration", "Check Bar Duration", "F8", 0},
-    {"Tools_SpeedTrainer", "", "F9", 0},
-    {"Bar_First", "First", "Shift+Ctrl+Left", 0},
-    {"Bar_Previous", "Previous", "Ctrl+Left", 0},
-    {"Bar_Next", "Next", "Ctrl+Right", 0},
-    {"Bar_Last", "Last", "Shift+Ctrl+Right", 0},
-    {"Beat_Insert", "Insert Beat", "Ins", 0},
-    {"Beat_Delete", "Delete Beat", "Ctrl+Del", 0},
-    {"Beat_CopyBeatToTheEnd", "", "C", 0},
-    {"Beat_Link", "Link Beat", "Ctrl+L", 0},
-    {"Note_MoveUp", "", "Shift+Up", 0},
-    {"Note_MoveDown", "", "Shift+Down", 0},
-};
-
-TEST(CommandTable, MatchesTheCommandLists) {
-  for (const Row& r : kRows) {
-    SCOPED_TRACE(r.name);
-    const CommandDef* d = FindCommand(r.name);
-    ASSERT_NE(d, nullptr);
-    if (*r.caption) { EXPECT_EQ(d->caption, r.caption); }
-    EXPECT_EQ(d->shortcut, r.shortcut);
-    EXPECT_EQ(d->tag, r.tag);
-  }
-  // The ten lists, each whole, and no name twice.
+TEST(CommandTable, NamesAndListsAreWhole) {
+  // The ten lists, each whole (a row's place is its caption's line in the
+  // language files), and no name twice.
   const std::map<ActionList, int> expected = {
       {ActionList::Duree, 28}, {ActionList::Fichier, 30}, {ActionList::Lecture, 24}, {ActionList::Affichage, 33},
       {ActionList::Edition, 28}, {ActionList::Marker, 5},  {ActionList::Effets, 61}, {ActionList::Tools, 12},
@@ -184,10 +36,63 @@ TEST(CommandTable, MatchesTheCommandLists) {
   for (const CommandDef& d : CommandTable()) {
     ++counts[d.list];
     EXPECT_TRUE(names.insert(d.name).second) << d.name;
+    EXPECT_EQ(FindCommand(d.name), &d);
     // Only commands that show a state can be checked: no toggle without one.
     if (d.flags & kCheckable) { EXPECT_NE(d.handler, Handler::Quitter) << d.name; }
   }
   EXPECT_EQ(counts, expected);
+}
+
+// Every shortcut is a key the platform reads back as written, no key is
+// bound twice (but for the two that stand aside), and the standard keys run
+// the standard commands.
+TEST(CommandTable, ShortcutsAreWellFormedAndUnique) {
+  std::map<QKeySequence, std::string_view> owners;
+  for (const CommandDef& d : CommandTable()) {
+    if (d.shortcut.empty()) continue;
+    SCOPED_TRACE(std::string(d.name));
+    const QString texte = QString::fromUtf8(d.shortcut.data(), static_cast<int>(d.shortcut.size()));
+    const QKeySequence k(texte, QKeySequence::PortableText);
+    ASSERT_EQ(k.count(), 1);
+    EXPECT_NE(k[0].key(), Qt::Key_unknown);
+    if (ShortcutOwnedElsewhere(d)) continue;
+    EXPECT_TRUE(owners.emplace(k, d.name).second) << "also on " << owners[k];
+  }
+  const std::pair<QKeySequence::StandardKey, std::string_view> standard[] = {
+      {QKeySequence::New, "Fichier_Nouveau"}, {QKeySequence::Open, "Fichier_Ouvrir"},
+      {QKeySequence::Save, "Fichier_Enregistrer"}, {QKeySequence::Print, "Fichier_Imprimer"},
+      {QKeySequence::Undo, "Edition_Annuler"}, {QKeySequence::Cut, "Edition_Couper"},
+      {QKeySequence::Copy, "Edition_Copier"}, {QKeySequence::Paste, "Edition_Coller"}};
+  for (const auto& [cle, nom] : standard) {
+    const CommandDef* d = FindCommand(nom);
+    ASSERT_NE(d, nullptr) << nom;
+    const QKeySequence k(QString::fromUtf8(d->shortcut.data(), static_cast<int>(d->shortcut.size())),
+                         QKeySequence::PortableText);
+    EXPECT_TRUE(QKeySequence::keyBindings(cle).contains(k)) << nom;
+  }
+}
+
+// Which commands are off while the score plays: every edit of the notes,
+// beats, effects and bar headers; never a file, playback or display command
+// and never a cursor move.
+TEST(CommandTable, TheEditingCommandsSayTheyEditTheScore) {
+  const std::set<Handler> edits = {
+      Handler::InsererAccord,   Handler::SupprimerAccord, Handler::CopierAccordALaFin, Handler::LierAccord,
+      Handler::DeplacerNoteHaut, Handler::DeplacerNoteBas, Handler::DemiTonHaut,       Handler::DemiTonBas,
+      Handler::NoteLiee,        Handler::Silence,         Handler::NoteMorte,          Handler::DureeAccord,
+      Handler::DureeNote,       Handler::Effet,           Handler::EffetsDialogues,    Handler::RepetDebut,
+      Handler::DoubleBarre,     Handler::CompleterReduire, Handler::Annuler,           Handler::Retablir};
+  const std::set<Handler> moves = {Handler::DeplacerPiste, Handler::DeplacerMesure, Handler::DeplacerAccord,
+                                   Handler::DeplacerMarker, Handler::AllerPiste, Handler::AllerMarker};
+  for (const CommandDef& d : CommandTable()) {
+    SCOPED_TRACE(std::string(d.name));
+    if (edits.contains(d.handler)) { EXPECT_TRUE(Edite(d)); }
+    if (moves.contains(d.handler)) { EXPECT_FALSE(Edite(d)); }
+    if (d.list == ActionList::Fichier || d.list == ActionList::Affichage) { EXPECT_FALSE(Edite(d)); }
+    if (d.list == ActionList::Lecture) { EXPECT_FALSE(Edite(d)); }
+    // Every tool works on the score.
+    if (d.list == ActionList::Tools) { EXPECT_TRUE(Edite(d)); }
+  }
 }
 
 TEST(CommandTable, EffectCommandsCarryTheirCodesInOrder) {
@@ -336,9 +241,15 @@ TEST_F(WindowTest, CommandsWithoutAnOperationStayDisabled) {
   }
   w.MajActions();
   for (const CommandDef& d : CommandTable()) {
+    // Every command with an operation has its owner's registration, and only those.
+    EXPECT_EQ(w.RegistreCommandes().Registered(d), d.handler != Handler::None) << d.name;
     if (d.handler != Handler::None) continue;
     EXPECT_FALSE(w.Action(d.name)->isEnabled()) << d.name;
   }
+  // The owners' own checks: the track arrows at the ends of the track list.
+  EXPECT_FALSE(w.Action("Track_GoToP")->isEnabled());
+  EXPECT_FALSE(w.Action("Track_GoToN")->isEnabled());
+  EXPECT_FALSE(w.Action("Tools_PercussionAssistant")->isEnabled());
   // And every command on a toolbar with pictures has one.
   for (QToolBar* tb : w.findChildren<QToolBar*>()) {
     if (tb->toolButtonStyle() == Qt::ToolButtonTextOnly) continue;

@@ -59,7 +59,7 @@ class ImportDialogs : public ::testing::Test {
   TFMIDIImport* Ouvrir() {
     dialogs.files = {QString::fromStdString(midi.string())};
     fenetre->Action("Fichier_Import_MIDI")->trigger();
-    return fenetre->Commandes()->FenetreImportMidi();
+    return fenetre->CommandesDialogues()->FenetreImportMidi();
   }
   // The pitches of beat b of measure 1, track 1, low to high.
   std::vector<int> Hauteurs(int b) {
@@ -89,7 +89,7 @@ TEST_F(ImportDialogs, TheWindowListsTheTracksAndRefusesAnImportWithNoneChecked) 
   EXPECT_TRUE(d->windowTitle().endsWith(QString::fromStdString(midi.string())));
   // The command again shows the same window.
   fenetre->Action("Fichier_Import_MIDI")->trigger();
-  EXPECT_EQ(fenetre->Commandes()->FenetreImportMidi(), d);
+  EXPECT_EQ(fenetre->CommandesDialogues()->FenetreImportMidi(), d);
 
   const std::string avant = files::DumpJson(fenetre->Partition());
   d->findChild<QPushButton*>("BT_UnselectAll")->click();
@@ -202,7 +202,7 @@ TEST_F(ImportDialogs, DroppedFilesGoToTheImportOfTheirType) {
   const auto tab = DataRoot::UserHome() / "riff.txt";
   std::ofstream(tab) << "e|--3--|\nB|-----|\nG|-----|\nD|-----|\nA|-----|\nE|-----|\n";
   QString montre;
-  fenetre->Commandes()->Montrer = [&](QDialog& d) {
+  fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
     if (auto* i = dynamic_cast<TFImportASCII*>(&d)) montre = i->Memo()->toPlainText();
     return static_cast<int>(QDialog::Rejected);
   };
@@ -210,8 +210,8 @@ TEST_F(ImportDialogs, DroppedFilesGoToTheImportOfTheirType) {
   EXPECT_TRUE(montre.startsWith("e|--3--|")) << montre.toStdString();
 
   Deposer(fenetre.get(), midi);
-  ASSERT_TRUE(fenetre->Commandes()->FenetreImportMidi());
-  EXPECT_EQ(fenetre->Commandes()->FenetreImportMidi()->ListePistes()->count(), 2);
+  ASSERT_TRUE(fenetre->CommandesDialogues()->FenetreImportMidi());
+  EXPECT_EQ(fenetre->CommandesDialogues()->FenetreImportMidi()->ListePistes()->count(), 2);
 
   // Other files are refused at the door.
   QMimeData data;
@@ -240,7 +240,7 @@ TEST_F(ImportDialogs, AsciiImportSaysWhatItReplacesAndTakesTheNamedTuning) {
   const QString dropD = "e|-0-|\nB|-0-|\nG|-0-|\nD|-0-|\nA|-0-|\nD|-0-|\n";
   const QString quatre = "|-2-|\n|---|\n|---|\n|---|\n";
   std::vector<std::string> vus;
-  fenetre->Commandes()->Montrer = [&](QDialog& d) {
+  fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
     auto& i = dynamic_cast<TFImportASCII&>(d);
     i.Memo()->setPlainText(dropD);
     vus.push_back(i.Accordage()->currentText().toStdString());

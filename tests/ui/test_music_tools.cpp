@@ -171,7 +171,7 @@ TEST_F(MusicToolsWindow, KeyboardClicksAndTheViewsFollowTheCursor) {
   EXPECT_EQ(fenetre->Outils()->Manche()->Marqueurs()[0].Position, 5);
   // While the score plays the views follow it and take no clicks.
   fenetre->Action("Lecture_JouerDebut")->trigger();
-  ASSERT_TRUE(fenetre->Lecture()->EnLecture());
+  ASSERT_TRUE(fenetre->ControleurLecture()->EnLecture());
   QTRY_VERIFY_WITH_TIMEOUT(p.NumAccordEC == 2, 5000);
   EXPECT_EQ(clavier.Touches()[0].first, 69);
   QTest::mouseClick(clavier.Clavier(), Qt::LeftButton, {}, clavier.PointDe(50));

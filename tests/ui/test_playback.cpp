@@ -55,7 +55,7 @@ class PlaybackWindow : public ::testing::Test {
 };
 
 TEST_F(PlaybackWindow, TheCursorFollowsAndEditingWaitsForStop) {
-  PlaybackController& lecture = *fenetre->Lecture();
+  PlaybackController& lecture = *fenetre->ControleurLecture();
   Lecture("Lecture_JouerPosEC");
   ASSERT_TRUE(lecture.EnLecture());
   EXPECT_FALSE(fenetre->Action("Beat_Insert")->isEnabled());
@@ -72,7 +72,7 @@ TEST_F(PlaybackWindow, PlayingToTheEndStopsByItself) {
   fenetre->Partition().NumMesureEC = 2;
   fenetre->Partition().NumAccordEC = 3;
   Lecture("Lecture_JouerPosEC");
-  QTRY_VERIFY_WITH_TIMEOUT(!fenetre->Lecture()->EnLecture(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!fenetre->ControleurLecture()->EnLecture(), 5000);
   EXPECT_EQ(fenetre->Partition().NumMesureEC, 2);
   EXPECT_GE(fenetre->Partition().NumAccordEC, 3);  // the last beats, as the timer saw them
   EXPECT_TRUE(fenetre->Action("Beat_Insert")->isEnabled());
@@ -82,17 +82,17 @@ TEST_F(PlaybackWindow, TheBarAloneEndsWhereTheCursorWas) {
   fenetre->Partition().NumAccordEC = 3;
   Lecture("Lecture_JouerMesureEC");
   EXPECT_EQ(fenetre->Partition().NumAccordEC, 1);  // from the bar's first beat
-  QTRY_VERIFY_WITH_TIMEOUT(!fenetre->Lecture()->EnLecture(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!fenetre->ControleurLecture()->EnLecture(), 5000);
   EXPECT_EQ(fenetre->Partition().NumMesureEC, 1);
   EXPECT_EQ(fenetre->Partition().NumAccordEC, 3);
 }
 
 TEST_F(PlaybackWindow, PlayingFromAMarkerLoopsBackToItAndTheCaptionShowsTheTempo) {
   fenetre->Partition().NumMesureEC = 2;
-  fenetre->Lecture()->JouerDepuisMarker();
-  ASSERT_TRUE(fenetre->Lecture()->EnLecture());
-  EXPECT_TRUE(fenetre->Lecture()->Lecteur().BoucleMarker);
-  EXPECT_EQ(fenetre->Lecture()->Lecteur().MesureMarker, 2);
+  fenetre->ControleurLecture()->JouerDepuisMarker();
+  ASSERT_TRUE(fenetre->ControleurLecture()->EnLecture());
+  EXPECT_TRUE(fenetre->ControleurLecture()->Lecteur().BoucleMarker);
+  EXPECT_EQ(fenetre->ControleurLecture()->Lecteur().MesureMarker, 2);
   EXPECT_TRUE(fenetre->windowTitle().endsWith(" - t=240")) << fenetre->windowTitle().toStdString();
   Lecture("Lecture_Stop");
   EXPECT_FALSE(fenetre->windowTitle().contains("t="));
@@ -105,7 +105,7 @@ TEST_F(PlaybackWindow, TempoFactorChecksOneFactorAndHalvesTheTempo) {
   Lecture("Tempo_Coef075");
   EXPECT_FALSE(fenetre->Action("Tempo_Coef050")->isChecked());
   Lecture("Lecture_JouerPosEC");
-  EXPECT_EQ(fenetre->Lecture()->Lecteur().TempoAffiche(), 180);
+  EXPECT_EQ(fenetre->ControleurLecture()->Lecteur().TempoAffiche(), 180);
   Lecture("Lecture_Stop");
 }
 
@@ -127,7 +127,7 @@ TEST_F(PlaybackWindow, TheSpeedMenuGoesBackToTheScoresTempo) {
   EXPECT_FALSE(fenetre->Action("Tempo_Coef050")->isChecked());
   EXPECT_FALSE(fenetre->Action("Tempo_Coef")->isChecked());
   Lecture("Lecture_JouerPosEC");
-  EXPECT_EQ(fenetre->Lecture()->Lecteur().TempoAffiche(), 240);
+  EXPECT_EQ(fenetre->ControleurLecture()->Lecteur().TempoAffiche(), 240);
   Lecture("Lecture_Stop");
   // The factor button brings back the last factor.
   Lecture("Tempo_Coef");
@@ -215,7 +215,7 @@ TEST_F(PlaybackWindow, WithoutAudioOutputTypingGoesOnAndANoticeSaysWhy) {
   // The outputs opened again (as after MIDI Setup > OK): the status bar
   // still says so, the notice does not come back.
   avis->hide();
-  fenetre->Lecture()->SortiesChangees();
+  fenetre->ControleurLecture()->SortiesChangees();
   taper(Qt::Key_Right);
   taper(Qt::Key_5);
   EXPECT_EQ(p.MesurePiste(1, 1)->Accord(3)->Note(2)->Case, 5);
@@ -226,7 +226,7 @@ TEST_F(PlaybackWindow, WithoutAudioOutputTypingGoesOnAndANoticeSaysWhy) {
   // Playing: silent, with the cursor following.
   p.NumAccordEC = 1;
   Lecture("Lecture_JouerPosEC");
-  ASSERT_TRUE(fenetre->Lecture()->EnLecture());
+  ASSERT_TRUE(fenetre->ControleurLecture()->EnLecture());
   QTRY_VERIFY_WITH_TIMEOUT(p.NumAccordEC >= 2, 5000);
   Lecture("Lecture_Stop");
   EXPECT_TRUE(dialogs.messages.empty());
@@ -240,7 +240,7 @@ TEST_F(PlaybackWindow, PercussionAssistantWritesDrumKeysOnDrumTracksOnly) {
   fenetre->MajActions();
   ASSERT_TRUE(action->isEnabled());
   action->trigger();
-  TFBatterie* b = fenetre->Lecture()->Batterie();
+  TFBatterie* b = fenetre->ControleurLecture()->Batterie();
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->isVisible());
   EXPECT_EQ(b->Liste()->count(), 61);
@@ -411,7 +411,7 @@ TEST_F(PlaybackWindow, ListenWithoutAudioOutputSaysSoInTheDialog) {
   EXPECT_TRUE(pilote.Done());
   EXPECT_TRUE(texte.startsWith("No audio output could be opened")) << texte.toStdString();
   EXPECT_TRUE(texte.contains("no-such-audio-output")) << texte.toStdString();
-  EXPECT_FALSE(fenetre->Lecture()->EcouteEnCours());
+  EXPECT_FALSE(fenetre->ControleurLecture()->EcouteEnCours());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -93,7 +93,7 @@ TEST(PrefDialog, AChangedPreferenceIsSavedAndReadBackAtTheNextStart) {
     test::FakeDialogs dialogs;
     {
       TMainForm fenetre(&dialogs);
-      fenetre.Commandes()->Montrer = [&](QDialog& d) {
+      fenetre.CommandesDialogues()->Montrer = [&](QDialog& d) {
         c.changer(d);
         d.accept();
         return d.result();
@@ -119,7 +119,7 @@ TEST(PrefDialog, ForcedBarsLastThisRunAndPreviewStoresThePrintPage) {
   int margeVue = 0;
   {
     TMainForm fenetre(&dialogs);
-    fenetre.Commandes()->Montrer = [&](QDialog& d) {
+    fenetre.CommandesDialogues()->Montrer = [&](QDialog& d) {
       auto& pref = dynamic_cast<TFPref&>(d);
       pref.Apercu = [&] {
         apercu = true;
@@ -152,7 +152,7 @@ TEST(PrefDialog, UndoLevelsAndBackupApplyToTheOpenScoreAtOnce) {
   test::FreshStart();
   test::FakeDialogs dialogs;
   TMainForm fenetre(&dialogs);
-  fenetre.Commandes()->Montrer = [&](QDialog& d) {
+  fenetre.CommandesDialogues()->Montrer = [&](QDialog& d) {
     Champ<QSpinBox>(d, "UndoLevels")->setValue(6);
     Champ<QCheckBox>(d, "AutoBackup")->setChecked(false);
     d.accept();
@@ -267,6 +267,8 @@ TEST(WindowsOnASmallScreen, EveryWindowFitsWithItsButtonsInReach) {
     QWidget* b = nullptr;
     if (c.bouton) {
       b = d->findChild<QPushButton*>(c.bouton);
+    } else if (auto* ok = d->findChild<QPushButton*>("BT_OK")) {
+      b = ok;
     } else if (auto* boutons = d->findChild<QDialogButtonBox*>()) {
       b = boutons->button(QDialogButtonBox::Ok);
     } else {

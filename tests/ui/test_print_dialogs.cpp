@@ -136,7 +136,7 @@ TEST_F(PrintCommands, PrintsARangeToAPdfFile) {
 TEST_F(PrintCommands, PreviewPreferencesLayThePagesOutAgain) {
   TMainForm w(&dialogues);
   Remplir(w.Partition(), 150);
-  w.Commandes()->Montrer = [](QDialog& d) {
+  w.CommandesDialogues()->Montrer = [](QDialog& d) {
     // Opened on the printing page.
     auto* pages = d.findChild<QTabWidget*>();
     EXPECT_NE(pages, nullptr);

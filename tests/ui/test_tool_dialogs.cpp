@@ -52,7 +52,7 @@ class ToolDialogs : public ::testing::Test {
 
   // Runs the command; `repondre` plays the user in its dialog, then OK.
   void Lancer(const char* commande, const std::function<void(QDialog&)>& repondre) {
-    fenetre->Commandes()->Montrer = [&](QDialog& d) {
+    fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
       ++ouverts;
       if (repondre) repondre(d);
       d.accept();
@@ -252,7 +252,7 @@ TEST_F(ToolDialogs, RefusedInputKeepsTheDialogOpenAndTheScore) {
     SCOPED_TRACE(r.commande);
     dialogs.messages.clear();
     QDialog::DialogCode resultat = QDialog::Accepted;
-    fenetre->Commandes()->Montrer = [&](QDialog& d) {
+    fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
       if (r.repondre) r.repondre(d);
       d.accept();
       resultat = static_cast<QDialog::DialogCode>(d.result());
@@ -301,7 +301,7 @@ TEST_F(ToolDialogs, AsciiExportShowsTheTrackAtTheChosenWidthAndSavesWhatItShows)
   std::filesystem::create_directories(dossier);
   bool ouvert = true;
   std::vector<std::string> montrees;
-  fenetre->Commandes()->Montrer = [&](QDialog& d) {
+  fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
     auto& e = Comme<TFExportASCII>(d);
     e.NbCol()->setValue(40);
     montrees = e.Lignes();
@@ -340,7 +340,7 @@ TEST_F(ToolDialogs, AsciiImportReplacesTheTrackAsOneStepAndRefusesAStaffOfTheWro
   const std::string avant = Etat();
   const std::filesystem::path fichier = DataRoot::UserHome() / "riff.tab";
   { std::ofstream(fichier) << kTab; }
-  fenetre->Commandes()->Montrer = [&](QDialog& d) {
+  fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
     auto& i = Comme<TFImportASCII>(d);
     EXPECT_FALSE(i.NbTirets()->isEnabled() != (i.TypeImport()->currentIndex() == 0));
     // An unreadable file: the message, and the memo keeps its text.
@@ -376,7 +376,7 @@ TEST_F(ToolDialogs, AsciiImportReplacesTheTrackAsOneStepAndRefusesAStaffOfTheWro
   // Four lines for six strings: the error, the dialog stays open, and the
   // track is as it was.
   dialogs.messages.clear();
-  fenetre->Commandes()->Montrer = [&](QDialog& d) {
+  fenetre->CommandesDialogues()->Montrer = [&](QDialog& d) {
     auto& i = Comme<TFImportASCII>(d);
     i.Memo()->setPlainText("|--3--|\n|-----|\n|-----|\n|--0--|\n");
     i.Importer()->click();

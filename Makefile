@@ -48,7 +48,8 @@ clean:
 # first replays the target's kept regression inputs, then fuzzes for
 # FUZZ_TIME seconds (default 60); see scripts/fuzz.sh for the folders.
 #   make fuzz                  the score reader
-#   make fuzz-all              every target in turn (what CI runs)
+#   make fuzz-all              every target in turn (what CI runs), seed 1
+#                              unless FUZZ_SEED says otherwise (0: random)
 #   make fuzz-ascii FUZZ_TIME=1800
 FUZZ_TIME ?= 60
 export FUZZ_TIME
@@ -72,7 +73,7 @@ fuzz-smf: fuzz-build
 	@bash scripts/fuzz.sh smf
 
 fuzz-all: fuzz-build
-	@for t in score_reader ascii_import midi_import smf musicxml_import; do bash scripts/fuzz.sh $$t || exit 1; done
+	@export FUZZ_SEED=$${FUZZ_SEED:-1}; for t in score_reader ascii_import midi_import smf musicxml_import; do bash scripts/fuzz.sh $$t || exit 1; done
 
 fuzz-musicxml: fuzz-build
 	@bash scripts/fuzz.sh musicxml_import

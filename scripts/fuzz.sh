@@ -3,13 +3,16 @@
 # every kept regression input once, then FUZZ_TIME seconds of fuzzing from
 # the seeds and the kept regressions. New corpus entries go to
 # build-fuzz/corpus-NAME, crashes to build-fuzz/artifacts/NAME-*. Stops with a
-# failure at the first input that crashes or breaks an invariant.
+# failure at the first input that crashes or breaks an invariant. FUZZ_SEED
+# fixes libFuzzer's random seed (0, the default, draws one): with a fixed seed
+# and a fresh corpus folder a run tries the same inputs in the same order.
 #   scripts/fuzz.sh score_reader|ascii_import|midi_import|smf|musicxml_import
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 name=${1:?usage: scripts/fuzz.sh score_reader|ascii_import|midi_import|smf|musicxml_import}
 time=${FUZZ_TIME:-60}
+seed=${FUZZ_SEED:-0}
 build=build-fuzz
 options=(-rss_limit_mb=2048 -timeout=10)
 case "$name" in
@@ -49,5 +52,5 @@ if [ ${#inputs[@]} -gt 0 ]; then
   "$target" "${options[@]}" "${inputs[@]}"
 fi
 echo "== $name: fuzzing for $time s"
-"$target" "${options[@]}" -max_total_time="$time" -print_final_stats=1 \
+"$target" "${options[@]}" -seed="$seed" -max_total_time="$time" -print_final_stats=1 \
   -artifact_prefix="$build/artifacts/$name-" "$build/corpus-$name" "$seeds" "$regressions"

@@ -342,6 +342,24 @@ TEST(MusicXmlImport, HandWrittenDocuments) {
          EXPECT_EQ(s.Informations.LyricsText[0], "Ba-by");
          EXPECT_EQ(a.Syllabe(1), "Ba-");
        }},
+      {"absurd octaves and alterations give no pitch, the notes beside them stay",
+       Document("", Note("<pitch><step>E</step><octave>33333333333333333333</octave></pitch>", 6, "quarter") +
+                        Note("<pitch><step>G</step><alter>1e300</alter><octave>3</octave></pitch>", 6, "quarter") +
+                        Note("<pitch><step>G</step><alter>-2147483648</alter><octave>-2147483648</octave></pitch>", 6,
+                             "quarter") +
+                        Note(kE3, 6, "quarter")),
+       [](const cPartition& s, const RapportMusicXml&) {
+         const cPiste& p = *s.Piste(1);
+         const cMesurePiste& mp = *s.MesurePiste(1, 1);
+         ASSERT_EQ(mp.NbAccords(), 4);
+         for (int b = 1; b <= 4; ++b) {
+           const cAccord& a = *mp.Accord(b);
+           int son = -1;
+           for (int k = 1; k <= a.NbNotes(); ++k)
+             if (a.Note(k)->APresent()) son = p.Accordage[k - 1] + a.Note(k)->Case;
+           EXPECT_EQ(son, b == 4 ? 52 : -1) << b;
+         }
+       }},
       {"percussion notes keep their drum sounds",
        Document("<clef><sign>percussion</sign></clef>",
                 "<note><unpitched><display-step>C</display-step><display-octave>4</display-octave></unpitched>"

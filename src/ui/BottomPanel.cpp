@@ -149,16 +149,18 @@ void PanneauBas::Suivre(const Changements& c) {
     if (s.Vide()) grille_->DefinirSelection(0, 0, 0, 0);
     else grille_->DefinirSelection(s.PisteDebut(), s.PisteFin(), s.PremiereMesure(), s.DerniereMesure());
   }
+  // The rows of the tracks whose measures changed; everything when what
+  // every row or the header shows changed.
+  std::vector<int> lignes;
+  for (const auto& [m, t] : c.MesuresModifiees)
+    if (t > 0 && std::find(lignes.begin(), lignes.end(), t) == lignes.end()) lignes.push_back(t);
+  const bool tout = pistes || c.ContientUn({Aspect::Entetes, Aspect::Markers, Aspect::Selection});
   if (curseur) {
     celluleCurseur_ = {p.NumMesureEC, p.NumPisteEC};
-    grille_->SuivreCurseur();
-  } else if (pistes || c.ContientUn({Aspect::Entetes, Aspect::Markers, Aspect::Selection})) {
+    grille_->SuivreCurseur(tout, lignes);
+  } else if (tout) {
     grille_->Actualiser();
   } else if (c.Contient(Aspect::Mesures)) {
-    // Only the rows of the tracks whose measures changed.
-    std::vector<int> lignes;
-    for (const auto& [m, t] : c.MesuresModifiees)
-      if (t > 0 && std::find(lignes.begin(), lignes.end(), t) == lignes.end()) lignes.push_back(t);
     grille_->ActualiserPistes(lignes);
   }
 }

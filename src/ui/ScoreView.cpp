@@ -234,7 +234,9 @@ void ScoreView::CurseurDeplace() {
   // The cursor is drawn with its measure: the line it left and the line it
   // is on are painted again.
   const view::RefMesurePiste ici{s.NumMesureEC, s.NumPisteEC};
+  // Where the cursor was drawn is not known after a new score: all is painted.
   if (curseur_.Existe() && curseur_.Mesure <= vue_.NbMesures()) vue_.Mesure(curseur_.Mesure).AffModifiee = true;
+  else vue_.RedessinerTout = true;
   if (ici.Mesure >= 1 && ici.Mesure <= vue_.NbMesures()) vue_.Mesure(ici.Mesure).AffModifiee = true;
   // With regular spacing the bar the cursor enters and the one it left are
   // measured again.
@@ -292,18 +294,17 @@ void ScoreView::Repeindre() {
     return;
   }
   const int h = vue_.HauteurLigne, v = vue_.BarreV.Position, r = vue_.RangeesParLigne();
-  // Layout rows to viewport pixels, at the zoom.
+  // Layout pixels to viewport pixels, at the zoom (one more on each side for
+  // the rounding).
   const double z = Echelle();
-  const auto ecran = [z](int y) { return static_cast<int>(std::floor(y * z)); };
   QRegion changee;
-  for (int m = 1; m <= vue_.NbMesures(); ++m) {
-    if (!vue_.Mesure(m).AffModifiee) continue;
-    // Every row of the measure's line.
-    const int haut = ecran(vue_.Mesure(m).AffY - v * h);
-    changee += QRect(0, haut, viewport()->width(), ecran(vue_.Mesure(m).AffY - v * h + r * h) - haut + 2);
+  for (const QRect& zone : view::ZonesModifiees(vue_, static_cast<int>(viewport()->width() / z) + 2)) {
+    const QRectF ecran(zone.x() * z, (zone.y() - v * h) * z, zone.width() * z, zone.height() * z);
+    changee += ecran.toAlignedRect().adjusted(-1, -1, 1, 1);
   }
   // Below the last line the background is filled again.
-  const int bas = vue_.NbMesures() > 0 ? ecran(vue_.Mesure(vue_.NbMesures()).AffY + r * h - v * h) : 0;
+  const int bas =
+      vue_.NbMesures() > 0 ? static_cast<int>(std::floor((vue_.Mesure(vue_.NbMesures()).AffY + r * h - v * h) * z)) : 0;
   if (bas < viewport()->height()) changee += QRect(0, bas, viewport()->width(), viewport()->height() - bas);
   if (!changee.isEmpty()) viewport()->update(changee);
 }

@@ -79,6 +79,7 @@ void TrackGrid::ActualiserPistes(const std::vector<int>& pistes) {
   }
   const view::CouleursGrille c = Couleurs();
   const int premiere = PremierePiste();
+  pisteCurseur_ = score_.NumPisteEC;
   for (int t : pistes) {
     const int i = t - premiere - 1;
     if (i < 0 || i > Lignes()) continue;
@@ -131,6 +132,8 @@ void TrackGrid::Actualiser() {
     imageGrille_.fill(c.Face);
     view::DessinerGrille(imageGrille_, score_, PremiereMesure(), PremierePiste(), c);
     DessinerSelection();
+    dessinee_ = {PremiereMesure(), PremierePiste()};
+    pisteCurseur_ = score_.NumPisteEC;
   }
   entete_->update();
   grille_->update();
@@ -164,10 +167,18 @@ void TrackGrid::Garder() {
   barreH_->setValue(std::max(0, h));
 }
 
-void TrackGrid::SuivreCurseur() {
+void TrackGrid::SuivreCurseur(bool tout, std::vector<int> pistes) {
   MajBarres();
   if (garder_->isChecked()) Garder();
-  Actualiser();
+  // Unscrolled, only the rows the cursor left and entered change, with those
+  // of `pistes`.
+  if (tout || dessinee_ != std::array<int, 2>{PremiereMesure(), PremierePiste()} || imageGrille_.isNull()) {
+    Actualiser();
+    return;
+  }
+  for (int t : {pisteCurseur_, score_.NumPisteEC})
+    if (std::find(pistes.begin(), pistes.end(), t) == pistes.end()) pistes.push_back(t);
+  ActualiserPistes(pistes);
 }
 
 void TrackGrid::MontrerMesure(int mesure) {

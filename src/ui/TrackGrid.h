@@ -47,8 +47,9 @@ class TrackGrid : public QWidget {
   // Redraws the rows of tracks `pistes` alone (the content of their measures changed).
   void ActualiserPistes(const std::vector<int>& pistes);
   // After a cursor move: with the keep-visible button down, scrolls so that
-  // the cursor's measure is shown; redraws.
-  void SuivreCurseur();
+  // the cursor's measure is shown; redraws everything with `tout`, else the
+  // rows the cursor left and entered and those of `pistes`.
+  void SuivreCurseur(bool tout = true, std::vector<int> pistes = {});
   // Scrolls so that measure `mesure` is shown (the score view's scrolling).
   void MontrerMesure(int mesure);
   // The first track shown (the mixer's vertical position), 1-based.
@@ -77,6 +78,10 @@ class TrackGrid : public QWidget {
 
   const cPartition& score_;
   std::array<int, 4> selection_{};
+  // The scroll positions of the last whole drawing, and the track whose row
+  // is drawn as the cursor's.
+  std::array<int, 2> dessinee_{-1, -1};
+  int pisteCurseur_ = 0;
   QWidget* entete_ = nullptr;
   QWidget* grille_ = nullptr;
   QScrollBar* barreH_ = nullptr;

@@ -102,17 +102,29 @@ void DessinerGrille(QImage& image, const cPartition& score, int h, int v, const 
     p.drawLine(0, kCelluleGrille * (i + 1), largeur, kCelluleGrille * (i + 1));
     p.setPen(c.Lumiere);
     p.drawLine(0, y + 21, largeur, y + 21);
+    // The cursor's row shades its cells from light to dark: the two cells it
+    // can show (filled, empty) are shaded once and copied.
+    QImage pleine, vide;
+    const auto ombree = [](const QColor& couleur) {
+      QImage cellule(18, 19, QImage::Format_RGB32);
+      for (int k = 0; k < 19; ++k) {
+        const QRgb rgb = Echelle(couleur, Facteur(k)).rgb();
+        auto* ligne = reinterpret_cast<QRgb*>(cellule.scanLine(k));
+        std::fill(ligne, ligne + 18, rgb);
+      }
+      return cellule;
+    };
     for (int j = 0; j <= n; ++j) {
       const int m = h + j + 1;
       const cMesurePiste* mp = score.MesurePiste(m, t);
       if (!mp) break;
       const int x = kCelluleGrille * j;
-      const QColor cellule = MesureRemplie(*mp) ? Couleur(track->Couleur) : c.Face;
+      const bool remplie = MesureRemplie(*mp);
+      const QColor cellule = remplie ? Couleur(track->Couleur) : c.Face;
       if (curseur) {
-        for (int k = 0; k < 19; ++k) {
-          p.setPen(Echelle(cellule, Facteur(k)));
-          p.drawLine(x, y + 2 + k, x + 17, y + 2 + k);
-        }
+        QImage& tuile = remplie ? pleine : vide;
+        if (tuile.isNull()) tuile = ombree(cellule);
+        p.drawImage(x, y + 2, tuile);
       } else {
         p.fillRect(QRect(x, y + 2, 18, 18), cellule);
       }

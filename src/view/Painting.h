@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <functional>
+#include <vector>
 
 #include "model/Beat.h"
 #include "view/Layout.h"
@@ -61,8 +62,16 @@ bool DrawExportRowByRow(const cPartition& score, const cAffichage& vue, bool cle
                              const std::function<bool(const QRgb* pixels)>& row);
 
 // Paints the visible part of the view into an image the size of the paint
-// box (screen painting; changed lines only unless RedessinerTout).
+// box (screen painting; unless RedessinerTout, only the changed measures of
+// the changed lines, with a neighbour on each side for what runs across a
+// bar line).
 void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const EtatLecture& lecture = {});
+
+// What the next Dessiner paints again, in layout pixels of the paint box
+// `largeur` wide: one rectangle per changed line (every track row of it),
+// before the scroll position is taken off. Empty with RedessinerTout or
+// horizontal scrolling, where everything is painted.
+std::vector<QRect> ZonesModifiees(const cAffichage& vue, int largeur);
 
 }  // namespace fw::view
 

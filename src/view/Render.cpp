@@ -3,6 +3,9 @@
 // score as one image for export.
 #include <QPainter>
 #include <QtMath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "view/PaintTools.h"
 
@@ -12,12 +15,22 @@ using namespace detail;
 
 namespace {
 
-// Draws one track's row of the measures premier..dernier into `ligne`.
+// Draws one track's row of the measures premier..dernier into `ligne`; with
+// a `zone` (x in layout pixels), only that part is cleared first, and only
+// it holds the finished row.
 void DessinerRangee(const cPartition& score, const cAffichage& vue, QImage& ligne, int premier, int dernier, int t,
-                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp, bool propre = false) {
-  EffacerLigne(ligne, vue.Param);
+                    bool exportation, const EtatLecture& lecture, bool horizontal, int hp, bool propre = false,
+                    std::optional<std::pair<int, int>> zone = std::nullopt) {
   QPainter p(&ligne);
   const int largeur = qRound(ligne.width() / ligne.devicePixelRatio());
+  if (zone) {
+    const QRect r(zone->first, 0, zone->second - zone->first, qCeil(ligne.height() / ligne.devicePixelRatio()));
+    // No clip (a clipped painter draws lines a little differently): what the
+    // measures draw outside the zone is not copied.
+    p.fillRect(r, CouleurWindows(vue.Param.ColBackG));
+  } else {
+    EffacerLigne(ligne, vue.Param);
+  }
   ContexteDessin c{score, vue, p, largeur, exportation, propre, exportation ? EtatLecture{} : lecture};
   if (horizontal) DessinerCordesH(c, t, -hp);
   else DessinerCordes(c, t, 0);
@@ -37,7 +50,42 @@ std::vector<std::pair<int, int>> Lignes(const cAffichage& vue) {
   return lignes;
 }
 
+// The part of line premier..dernier to paint again for its changed measures:
+// from a little before the first changed measure (grace notes and
+// accidentals reach back over the bar line) to the end of the line (texts,
+// chord names and lyrics run on to the right), and the measures to draw
+// there, from the one before the first changed measure to the last. None
+// when no measure of the line changed.
+struct PlageLigne {
+  int X1 = 0, X2 = 0;
+  int Premier = 0, Dernier = 0;
+};
+std::optional<PlageLigne> Plage(const cAffichage& vue, int premier, int dernier, int largeur) {
+  int c1 = 0;
+  for (int m = premier; m <= dernier && c1 == 0; ++m)
+    if (vue.Mesure(m).AffModifiee) c1 = m;
+  if (c1 == 0) return std::nullopt;
+  constexpr int kDebord = 24;
+  PlageLigne p;
+  p.X1 = c1 == premier ? 0 : std::max(0, qFloor(vue.Mesure(c1).AffX) - kDebord);
+  p.X2 = largeur;
+  p.Premier = std::max(premier, c1 - 1);
+  p.Dernier = dernier;
+  return p;
+}
+
 }  // namespace
+
+std::vector<QRect> ZonesModifiees(const cAffichage& vue, int largeur) {
+  std::vector<QRect> zones;
+  if (vue.RedessinerTout || !vue.ScrollingVertical) return zones;
+  const int lw = largeur + 1;
+  const int hauteur = vue.RangeesParLigne() * vue.HauteurLigne + 1;
+  for (const auto& [premier, dernier] : Lignes(vue))
+    if (const std::optional<PlageLigne> p = Plage(vue, premier, dernier, lw))
+      zones.emplace_back(p->X1, vue.Mesure(premier).AffY, p->X2 - p->X1, hauteur);
+  return zones;
+}
 
 QImage DessinerExport(const cPartition& score, const cAffichage& vue, bool propre) {
   int largeur = vue.LargeurZone + 1;
@@ -156,19 +204,24 @@ void Dessiner(const cPartition& score, cAffichage& vue, QImage& zone, const Etat
 
   int v = vue.BarreV.Position;
   for (const auto& [premier, dernier] : Lignes(vue)) {
-    bool changee = false;
-    for (int m = premier; m <= dernier; ++m) {
-      changee = changee || vue.Mesure(m).AffModifiee;
-      vue.Mesure(m).AffModifiee = false;
-    }
+    const std::optional<PlageLigne> plage = Plage(vue, premier, dernier, lw);
+    for (int m = premier; m <= dernier; ++m) vue.Mesure(m).AffModifiee = false;
     int haut = vue.Mesure(premier).AffY - v * h;
-    if (haut > zh || (!changee && !vue.RedessinerTout) || haut + r * h <= 0) continue;
+    if (haut > zh || (!plage && !vue.RedessinerTout) || haut + r * h <= 0) continue;
     for (int t : pistes) {
       int rangee = haut + vue.Piste(t).AffYRangee;
       if (rangee + h < 0) continue;
       if (rangee > zh) break;
-      DessinerRangee(score, vue, ligne, premier, dernier, t, false, lecture, false, 0);
-      ecran.drawImage(QRectF(0, rangee, lw, h), ligne, source);
+      if (vue.RedessinerTout) {
+        DessinerRangee(score, vue, ligne, premier, dernier, t, false, lecture, false, 0);
+        ecran.drawImage(QRectF(0, rangee, lw, h), ligne, source);
+      } else {
+        // Only the changed measures' part of the row.
+        DessinerRangee(score, vue, ligne, plage->Premier, plage->Dernier, t, false, lecture, false, 0, false,
+                       std::pair{plage->X1, plage->X2});
+        const int l = plage->X2 - plage->X1;
+        ecran.drawImage(QRectF(plage->X1, rangee, l, h), ligne, QRectF(plage->X1 * dpr, 0, l * dpr, h * dpr));
+      }
     }
   }
   vue.RedessinerTout = false;

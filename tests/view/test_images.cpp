@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <functional>
+#include <string>
 
 #include "DemoScores.h"
 #include "ScoreGenerator.h"
@@ -367,6 +369,88 @@ TEST(GeneratedScores, EveryModeDraws) {
       Dessiner(s, v, zone, EtatLecture{true, 3, 1, 1});
     }
     EXPECT_GT(Encre(zone, zone.rect()), 1000);
+  }
+}
+
+// After an edit or a cursor move the screen paints only the changed measures
+// of a line (with a neighbour on each side): the picture must be the one a
+// whole new drawing gives, for edits that reach past their measure's box.
+TEST(ScreenPainting, ChangedMeasuresAloneGiveTheWholePicture) {
+  struct Cas {
+    const char* nom;
+    int mesure;
+    std::function<void(cPartition&, int m)> modifier;
+  };
+  const auto premiereNote = [](cPartition& s, int m, int b) -> cNote* {
+    cAccord& a = *s.MesurePiste(m, 1)->Accord(b);
+    for (int k = 1; k <= a.NbNotes(); ++k)
+      if (a.Note(k)->APresent()) return a.Note(k);
+    return nullptr;
+  };
+  const Cas cas[] = {
+      {"a fret changed", 5,
+       [&](cPartition& s, int m) {
+         if (cNote* n = premiereNote(s, m, 1)) n->Case = n->Case == 12 ? 3 : 12;
+       }},
+      {"a long text on the last beat", 6,
+       [](cPartition& s, int m) {
+         cMesurePiste& mp = *s.MesurePiste(m, 1);
+         mp.Accord(mp.NbAccords())->Texte.Ensure().Texte = "a text that runs well past the bar line";
+       }},
+      {"a grace note on the first beat", 9,
+       [&](cPartition& s, int m) {
+         if (cNote* n = premiereNote(s, m, 1)) n->EffetsNote.Ensure().GraceNote.Ensure();
+       }},
+      {"the beats of a bar emptied (its neighbours move)", 10,
+       [](cPartition& s, int m) {
+         cMesurePiste& mp = *s.MesurePiste(m, 1);
+         while (mp.NbAccords() > 1) mp.SupprimerAccord(mp.NbAccords());
+         mp.CalculerRemplissage();
+       }},
+  };
+  for (bool multi : {false, true}) {
+    cPartition s;
+    fw::bench::GenerateScore(s, {2, 16}, 7);
+    const auto nouvelleVue = [&](cAffichage& v) {
+      v.ScrollingVertical = true;
+      v.VueMultipiste = multi;
+      v.LargeurZone = 900;
+      v.HauteurZone = 4000;
+      v.CompterPistesVisibles(s);
+      v.ActualiserPiste(s, 1);
+    };
+    const auto toutDessine = [&] {
+      cAffichage f;
+      nouvelleVue(f);
+      f.RedessinerTout = true;
+      QImage image(900, 4000, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      Dessiner(s, f, image);
+      return image;
+    };
+    cAffichage v;
+    nouvelleVue(v);
+    QImage ecran(900, 4000, QImage::Format_RGB32);
+    ecran.fill(Qt::white);
+    v.RedessinerTout = true;
+    s.NumMesureEC = 2;
+    s.NumPisteEC = 1;
+    Dessiner(s, v, ecran);
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.nom) + (multi ? ", multitrack" : ""));
+      c.modifier(s, c.mesure);
+      v.ActualiserMesure(s, c.mesure, 1);
+      ASSERT_FALSE(ZonesModifiees(v, 900).empty());
+      Dessiner(s, v, ecran);
+      EXPECT_TRUE(ecran == toutDessine());
+    }
+    // The cursor leaves bar 2 for bar 12: both are painted again.
+    SCOPED_TRACE(multi ? "cursor, multitrack" : "cursor");
+    v.Mesure(s.NumMesureEC).AffModifiee = true;
+    s.NumMesureEC = 12;
+    v.Mesure(12).AffModifiee = true;
+    Dessiner(s, v, ecran);
+    EXPECT_TRUE(ecran == toutDessine());
   }
 }
 

@@ -207,6 +207,7 @@ class Imprimeur {
       pa.EspTexte = r.EspTexte;
       pa.HautVolta = r.Volta;
       pa.MarquesSysteme = i == 0;  // repeat counts and endings once, above the system
+      pa.DecalageParoles = r.Paroles;
       p_.save();
       p_.translate(c_.Gauche(), t);
       p_.scale(mmPx_, mmPx_);

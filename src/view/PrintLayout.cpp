@@ -329,7 +329,9 @@ void CoucheImpression::Hauteurs(const cPartition& score, LigneImp& l) const {
             // Marks over the strings; bends and hammer-on labels reach above
             // the first string only from the two highest strings.
             if (en.Vibrato || en.PalmMute || en.TrillCase >= 0 || en.Harmonic) effets = true;
-            if ((en.Bend || en.HOPO) && k <= 2) effets = true;
+            // A bend's amount moves up out of the way of fret numbers, as
+            // far as above the first string.
+            if (en.Bend || (en.HOPO && k <= 2)) effets = true;
           }
         }
         sous = std::max(sous, doigts + droite);
@@ -370,13 +372,17 @@ void CoucheImpression::Hauteurs(const cPartition& score, LigneImp& l) const {
     // Below the strings: the rhythm lane, tuplet numbers, lyrics, pick
     // strokes and fingerings.
     int dessousTab = 27 + (tolets ? 12 : 4);
-    if (lignesParoles > 0) dessousTab = 27 + lignesParoles * (hLyr - 1) + 2 + (sous > 0 && lignesParoles < 5 ? 5 : 1);
+    if (lignesParoles > 0) {
+      r.Paroles = tolets ? 7 : 0;
+      dessousTab = 27 + r.Paroles + lignesParoles * (hLyr - 1) + 2 + (sous > 0 && lignesParoles < 5 ? 5 : 1);
+    }
     dessousTab += sous;
     if (o_.Notation) {
       // Notes above the staff with their up stems and flags; below it,
       // ledger lines and heads.
       // A stem up is 22 pixels long over its note; a note reaches 4 under its line.
-      const int dessusPortee = std::max(8, (pasHaut - 38) * 7 / 2 + 26);
+      // Tuplet numbers stand over the stems.
+      const int dessusPortee = std::max(8, (pasHaut - 38) * 7 / 2 + 26 + (tolets ? 12 : 0));
       r.Ecart = dessousTab + dessusPortee;
       r.Bas = std::max(8, (30 - pasBas) * 7 / 2 + 8) + (tolets ? 6 : 0);
     } else {

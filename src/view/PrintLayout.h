@@ -71,6 +71,7 @@ struct RangeeImp {
   int EspDiagAc = 0;
   int EspTexte = 0;
   int Volta = 0;      // the alternate-ending bracket's line above the first string
+  int Paroles = 0;    // lyrics lowered under the tuplet numbers
   double Hauteur = 0;  // mm
 };
 

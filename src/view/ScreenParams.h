@@ -28,6 +28,7 @@ struct ParamEcran : fw::cParamEcran {
   int BasPortee = -1;    // below the staff's bottom line
   int HautVolta = 47;    // the alternate-ending bracket's line above the first string
   bool MarquesSysteme = true;  // repeat counts and alternate endings drawn on this row
+  int DecalageParoles = 0;     // lyrics lowered under the tuplet numbers of the rhythm lane
 };
 
 }  // namespace fw::view

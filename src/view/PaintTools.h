@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <map>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +25,73 @@ inline bool SurPapier(const QPainter& p) {
   return p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
 }
 
+// On paper the glyphs of the music font drawn one after the other are held
+// too and written as one line of text per size: a page description then
+// takes a position for each glyph instead of a text object with its state.
+class LotGlyphes {
+ public:
+  // True when something is held for another painter, frame or colour than `c`.
+  static bool Autre(const QPainter& p, const QColor& c) {
+    const Lot& l = Courant();
+    return l.p && (l.p != &p || l.c != c || l.t != p.transform());
+  }
+  static bool Vide() { return Courant().p == nullptr; }
+  static void Ajouter(QPainter& p, const QRawFont& police, int cle, quint32 glyphe, const QPointF& pos,
+                      const QColor& c) {
+    Lot& l = Courant();
+    if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
+    if (!l.p) {
+      l.p = &p;
+      l.c = c;
+      l.t = p.transform();
+    }
+    Taille& t = l.tailles[cle];
+    if (t.glyphes.isEmpty()) t.police = police;
+    t.glyphes.push_back(glyphe);
+    t.positions.push_back(pos);
+  }
+  static void Vider(QPainter& p) {
+    Lot& l = Courant();
+    if (l.p != &p) return;
+    const bool autreRepere = p.transform() != l.t;
+    const QTransform repere = p.transform();
+    if (autreRepere) p.setTransform(l.t);
+    const QPen stylo = p.pen();
+    const bool autreStylo = stylo.style() == Qt::NoPen || stylo.color() != l.c;
+    if (autreStylo) p.setPen(l.c);
+    for (auto& [cle, t] : l.tailles) {
+      if (t.glyphes.isEmpty()) continue;
+      QGlyphRun run;
+      run.setRawFont(t.police);
+      run.setGlyphIndexes(t.glyphes);
+      run.setPositions(t.positions);
+      p.drawGlyphRun(QPointF(0, 0), run);
+      t.glyphes.clear();
+      t.positions.clear();
+    }
+    if (autreStylo) p.setPen(stylo);
+    if (autreRepere) p.setTransform(repere);
+    l.p = nullptr;
+  }
+
+ private:
+  struct Taille {
+    QRawFont police;
+    QList<quint32> glyphes;
+    QList<QPointF> positions;
+  };
+  struct Lot {
+    QPainter* p = nullptr;
+    QColor c;
+    QTransform t;
+    std::map<int, Taille> tailles;
+  };
+  static Lot& Courant() {
+    static thread_local Lot l;
+    return l;
+  }
+};
+
 // On paper (a printer or PDF file) the blocks and pixels of one colour
 // drawn one after the other are held and written as one fill: a page
 // description then takes a list of rectangles instead of a fill with its
@@ -33,12 +103,19 @@ class LotBlocs {
   static void Ajouter(QPainter& p, const QRect& r, const QColor& c) {
     Lot& l = Courant();
     if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
+    // A block of another colour (a white box) goes over the glyphs held.
+    if (LotGlyphes::Autre(p, c)) LotGlyphes::Vider(p);
     if (!l.p) {
       l.p = &p;
       l.c = c;
       l.t = p.transform();
     }
     l.r.push_back(r);
+  }
+  // True when blocks are held for another painter, frame or colour than `c`.
+  static bool Autre(const QPainter& p, const QColor& c) {
+    const Lot& l = Courant();
+    return l.p && !l.r.empty() && (l.p != &p || l.c != c || l.t != p.transform());
   }
   static void Vider(QPainter& p) {
     Lot& l = Courant();
@@ -78,7 +155,10 @@ class LotBlocs {
 
 // Writes what the painter holds before it draws something else.
 inline void Vider(QPainter& p) {
-  if (SurPapier(p)) LotBlocs::Vider(p);
+  if (SurPapier(p)) {
+    LotBlocs::Vider(p);
+    LotGlyphes::Vider(p);
+  }
 }
 
 // On paper an arc the screen draws pixel by pixel is one curve, from
@@ -87,6 +167,7 @@ inline bool ArcPapier(QPainter& p, double xs, double xe, double yBout, double yM
                       double epaisseur = 1) {
   if (!SurPapier(p)) return false;
   LotBlocs::Vider(p);
+  LotGlyphes::Vider(p);
   // Both control points at yc put the curve's middle at yMilieu.
   const double yc = (4 * yMilieu - yBout) / 3;
   QPainterPath arc(QPointF(xs, yBout));
@@ -114,6 +195,7 @@ inline void Ligne(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) 
     // A printer or PDF file takes the line itself rather than its pixels.
     if (x1 == x2 && y1 == y2) return;
     LotBlocs::Vider(p);
+    LotGlyphes::Vider(p);
     p.save();
     p.setPen(QPen(c, 1, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
@@ -180,6 +262,7 @@ inline void Texte(QPainter& p, const QFont& f, const QColor& c, int x, int y, co
     // A saved and restored state is written whole into a page: change only
     // what differs, and change it back.
     LotBlocs::Vider(p);
+    LotGlyphes::Vider(p);
     QFontMetrics fm(f);
     if (fond) p.fillRect(x, y, fm.horizontalAdvance(t), fm.height(), *fond);
     const QFont police = p.font();

@@ -149,6 +149,39 @@ void ArcDessus(QPainter& p, int xs, int xe, int d, const QColor& col, bool doubl
 }
 
 void Vagues(QPainter& p, int x, int y, int n, int largeur, const Points& motif, const QColor& col) {
+  if (SurPapier(p) && n > 0) {
+    // On paper one line runs through the middle of each column of the
+    // pattern: a smooth wave in a single stroke.
+    std::vector<std::pair<double, int>> colonnes(static_cast<size_t>(largeur), {0.0, 0});
+    for (auto [dx, dy] : motif) {
+      if (dx < 0 || dx >= largeur) continue;
+      colonnes[static_cast<size_t>(dx)].first += dy;
+      ++colonnes[static_cast<size_t>(dx)].second;
+    }
+    std::vector<QPointF> pts;
+    for (int k = 0; k < n; ++k) {
+      for (int dx = 0; dx < largeur; ++dx) {
+        const auto& [somme, nb] = colonnes[static_cast<size_t>(dx)];
+        if (nb > 0) pts.emplace_back(x + k * largeur + dx + 0.5, y + somme / nb + 0.5);
+      }
+    }
+    // Only the crests, the troughs and the two ends.
+    QPainterPath vague(pts.front());
+    for (size_t k = 1; k + 1 < pts.size(); ++k) {
+      const double avant = pts[k].y() - pts[k - 1].y(), apres = pts[k + 1].y() - pts[k].y();
+      if ((avant < 0 && apres >= 0) || (avant > 0 && apres <= 0)) vague.lineTo(pts[k]);
+    }
+    if (pts.size() > 1) vague.lineTo(pts.back());
+    Vider(p);
+    const QPen stylo = p.pen();
+    const QBrush brosse = p.brush();
+    p.setPen(QPen(col, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(vague);
+    p.setPen(stylo);
+    p.setBrush(brosse);
+    return;
+  }
   for (int k = 0; k < n; ++k) Points_(p, x + k * largeur, y, motif, col);
 }
 

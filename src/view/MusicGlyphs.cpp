@@ -212,9 +212,8 @@ void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x,
   if (papier && glyphe != 0 && impl_->police.isValid() && !impl_->chemins[static_cast<size_t>(s)].isEmpty()) {
     // A glyph of the music font at its size and place, held with the
     // glyphs around it and written with them as one line of text.
-    if (detail::LotBlocs::Autre(p, c)) detail::LotBlocs::Vider(p);
-    detail::LotGlyphes::Ajouter(p, impl_->Taille(taillePx), static_cast<int>(std::lround(taillePx * 64)), glyphe,
-                                QPointF(x, y), c);
+    detail::LotGlyphes::Ajouter(p, QString::number(std::lround(taillePx * 64)), impl_->Taille(taillePx), {glyphe},
+                                {QPointF(x, y)}, c);
     return;
   }
   detail::Vider(p);

@@ -3,6 +3,7 @@
 // antialiasing on whole pixels (glyphs and texts keep theirs).
 #pragma once
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -25,73 +26,6 @@ inline bool SurPapier(const QPainter& p) {
   return p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
 }
 
-// On paper the glyphs of the music font drawn one after the other are held
-// too and written as one line of text per size: a page description then
-// takes a position for each glyph instead of a text object with its state.
-class LotGlyphes {
- public:
-  // True when something is held for another painter, frame or colour than `c`.
-  static bool Autre(const QPainter& p, const QColor& c) {
-    const Lot& l = Courant();
-    return l.p && (l.p != &p || l.c != c || l.t != p.transform());
-  }
-  static bool Vide() { return Courant().p == nullptr; }
-  static void Ajouter(QPainter& p, const QRawFont& police, int cle, quint32 glyphe, const QPointF& pos,
-                      const QColor& c) {
-    Lot& l = Courant();
-    if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
-    if (!l.p) {
-      l.p = &p;
-      l.c = c;
-      l.t = p.transform();
-    }
-    Taille& t = l.tailles[cle];
-    if (t.glyphes.isEmpty()) t.police = police;
-    t.glyphes.push_back(glyphe);
-    t.positions.push_back(pos);
-  }
-  static void Vider(QPainter& p) {
-    Lot& l = Courant();
-    if (l.p != &p) return;
-    const bool autreRepere = p.transform() != l.t;
-    const QTransform repere = p.transform();
-    if (autreRepere) p.setTransform(l.t);
-    const QPen stylo = p.pen();
-    const bool autreStylo = stylo.style() == Qt::NoPen || stylo.color() != l.c;
-    if (autreStylo) p.setPen(l.c);
-    for (auto& [cle, t] : l.tailles) {
-      if (t.glyphes.isEmpty()) continue;
-      QGlyphRun run;
-      run.setRawFont(t.police);
-      run.setGlyphIndexes(t.glyphes);
-      run.setPositions(t.positions);
-      p.drawGlyphRun(QPointF(0, 0), run);
-      t.glyphes.clear();
-      t.positions.clear();
-    }
-    if (autreStylo) p.setPen(stylo);
-    if (autreRepere) p.setTransform(repere);
-    l.p = nullptr;
-  }
-
- private:
-  struct Taille {
-    QRawFont police;
-    QList<quint32> glyphes;
-    QList<QPointF> positions;
-  };
-  struct Lot {
-    QPainter* p = nullptr;
-    QColor c;
-    QTransform t;
-    std::map<int, Taille> tailles;
-  };
-  static Lot& Courant() {
-    static thread_local Lot l;
-    return l;
-  }
-};
-
 // On paper (a printer or PDF file) the blocks and pixels of one colour
 // drawn one after the other are held and written as one fill: a page
 // description then takes a list of rectangles instead of a fill with its
@@ -103,8 +37,6 @@ class LotBlocs {
   static void Ajouter(QPainter& p, const QRect& r, const QColor& c) {
     Lot& l = Courant();
     if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
-    // A block of another colour (a white box) goes over the glyphs held.
-    if (LotGlyphes::Autre(p, c)) LotGlyphes::Vider(p);
     if (!l.p) {
       l.p = &p;
       l.c = c;
@@ -150,6 +82,107 @@ class LotBlocs {
   static Lot& Courant() {
     static thread_local Lot l;
     return l;
+  }
+};
+
+// On paper the glyphs of the music font and the letters of texts drawn one
+// after the other in one colour are held too and written as one line of
+// text per font: a page description then takes a position for each glyph
+// instead of a text object with its state. What is held is written after
+// the blocks held: white boxes go under the fret numbers that follow them.
+class LotGlyphes {
+ public:
+  static void Ajouter(QPainter& p, const QString& cle, const QRawFont& police, const QList<quint32>& glyphes,
+                      const QList<QPointF>& positions, const QColor& c) {
+    Lot& l = Courant();
+    if (l.application != QCoreApplication::instance()) {
+      // Fonts belong to the application that loaded them.
+      l = Lot{};
+      l.application = QCoreApplication::instance();
+      Polices().clear();
+    }
+    if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
+    if (!l.p) {
+      l.p = &p;
+      l.c = c;
+      l.t = p.transform();
+    }
+    Police& t = l.polices[cle];
+    if (t.glyphes.isEmpty()) t.police = police;
+    t.glyphes.append(glyphes);
+    t.positions.append(positions);
+  }
+  // A text with its baseline's left end at (x, y); false when the font
+  // lacks one of its characters (the caller then draws it as text).
+  static bool AjouterTexte(QPainter& p, const QFont& f, const QColor& c, double x, double y, const QString& t) {
+    const QString cle = f.key();
+    if (Courant().application != QCoreApplication::instance()) Polices().clear();
+    auto& polices = Polices();
+    auto it = polices.find(cle);
+    if (it == polices.end()) it = polices.emplace(cle, QRawFont::fromFont(f)).first;
+    const QRawFont& police = it->second;
+    if (!police.isValid()) return false;
+    const QList<quint32> glyphes = police.glyphIndexesForString(t);
+    if (glyphes.size() != t.size()) return false;
+    for (quint32 g : glyphes) {
+      if (g == 0) return false;
+    }
+    const QList<QPointF> avances = police.advancesForGlyphIndexes(glyphes);
+    QList<QPointF> positions;
+    positions.reserve(glyphes.size());
+    double xc = x;
+    for (qsizetype i = 0; i < glyphes.size(); ++i) {
+      positions.push_back(QPointF(xc, y));
+      xc += avances[i].x();
+    }
+    Ajouter(p, cle, police, glyphes, positions, c);
+    return true;
+  }
+  static void Vider(QPainter& p) {
+    Lot& l = Courant();
+    if (l.p != &p) return;
+    LotBlocs::Vider(p);
+    const bool autreRepere = p.transform() != l.t;
+    const QTransform repere = p.transform();
+    if (autreRepere) p.setTransform(l.t);
+    const QPen stylo = p.pen();
+    const bool autreStylo = stylo.style() == Qt::NoPen || stylo.color() != l.c;
+    if (autreStylo) p.setPen(l.c);
+    for (auto& [cle, t] : l.polices) {
+      if (t.glyphes.isEmpty()) continue;
+      QGlyphRun run;
+      run.setRawFont(t.police);
+      run.setGlyphIndexes(t.glyphes);
+      run.setPositions(t.positions);
+      p.drawGlyphRun(QPointF(0, 0), run);
+      t.glyphes.clear();
+      t.positions.clear();
+    }
+    if (autreStylo) p.setPen(stylo);
+    if (autreRepere) p.setTransform(repere);
+    l.p = nullptr;
+  }
+
+ private:
+  struct Police {
+    QRawFont police;
+    QList<quint32> glyphes;
+    QList<QPointF> positions;
+  };
+  struct Lot {
+    const QCoreApplication* application = nullptr;
+    QPainter* p = nullptr;
+    QColor c;
+    QTransform t;
+    std::map<QString, Police> polices;
+  };
+  static Lot& Courant() {
+    static thread_local Lot l;
+    return l;
+  }
+  static std::map<QString, QRawFont>& Polices() {
+    static thread_local std::map<QString, QRawFont> polices;
+    return polices;
   }
 };
 
@@ -261,9 +294,10 @@ inline void Texte(QPainter& p, const QFont& f, const QColor& c, int x, int y, co
   if (SurPapier(p)) {
     // A saved and restored state is written whole into a page: change only
     // what differs, and change it back.
+    QFontMetrics fm(f);
+    if (!fond && LotGlyphes::AjouterTexte(p, f, c, x, y + fm.ascent(), t)) return;
     LotBlocs::Vider(p);
     LotGlyphes::Vider(p);
-    QFontMetrics fm(f);
     if (fond) p.fillRect(x, y, fm.horizontalAdvance(t), fm.height(), *fond);
     const QFont police = p.font();
     const QPen stylo = p.pen();

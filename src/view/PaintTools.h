@@ -42,6 +42,19 @@ class LotBlocs {
       l.c = c;
       l.t = p.transform();
     }
+    // A block that continues one of the last few along its row or column
+    // (a beam from beat to beat, a stem) is written as one with it.
+    for (size_t k = l.r.size(), n = 0; k > 0 && n < 8; --k, ++n) {
+      QRect& d = l.r[k - 1];
+      const bool rangee = d.top() == r.top() && d.height() == r.height() && r.left() <= d.right() + 1 &&
+                          r.right() >= d.left() - 1;
+      const bool colonne = d.left() == r.left() && d.width() == r.width() && r.top() <= d.bottom() + 1 &&
+                           r.bottom() >= d.top() - 1;
+      if (rangee || colonne) {
+        d = d.united(r);
+        return;
+      }
+    }
     l.r.push_back(r);
   }
   // True when blocks are held for another painter, frame or colour than `c`.

@@ -194,6 +194,47 @@ void cAffichage::CalculerMesure(const cPartition& score, int m) {
       x += std::pow(mp.Accord(b)->DureeTicks / e, p) * u;
     }
     pos.push_back(x);
+    // Chord diagrams, chord names and beat texts above the strings never
+    // reach into the next ones: each beat's span there, from its x.
+    {
+      const int taille = Param.TypeDiag == 1 ? 7 : Param.TypeDiag == 2 ? 6 : 5;
+      const int dx = taille == 7 ? 17 : taille == 6 ? 15 : 13;
+      const double lettreAcc = Round(Param.FontAcc.Size * 96.0 / 72.0) * 0.6;
+      const double lettreTxt = Round(Param.FontTxt.Size * 96.0 / 72.0) * 0.56;
+      int precedent = 0;
+      double droite = 0;
+      for (int b = 1; b <= mp.NbAccords(); ++b) {
+        const cAccord& a = *mp.Accord(b);
+        double gauche = 1e9, d = -1e9;
+        bool grille = false;
+        if (a.Diagramme) {
+          const ChordRecord& ch = a.Diagramme->Accord;
+          grille = Param.AffDiag && !(std::all_of(ch.Cases.begin(), ch.Cases.begin() + 6,
+                                                 [](int32_t v) { return v == -1; }) &&
+                                     ch.TypeAccord == 12);
+          if (grille) {
+            gauche = -dx;
+            d = -dx + 6 * taille;
+          } else if (Param.AffChordsName && !ch.Nom.empty()) {
+            gauche = -3;
+            d = -3 + static_cast<double>(ch.Nom.size()) * lettreAcc;
+          }
+        }
+        if (a.Texte && Param.AffTxt && !a.Texte->Texte.empty()) {
+          // Beside a diagram the text stands right of it.
+          const double debut = grille ? -dx + 6 * taille + 3 : -3;
+          gauche = std::min(gauche, debut);
+          d = std::max(d, debut + static_cast<double>(a.Texte->Texte.size()) * lettreTxt);
+        }
+        if (d < gauche) continue;
+        if (precedent > 0) {
+          const double ecart = pos[static_cast<size_t>(b - 1)] - pos[static_cast<size_t>(precedent - 1)];
+          if (ecart > 0) etirement = std::max(etirement, (droite - gauche + 4) / ecart);
+        }
+        precedent = b;
+        droite = d;
+      }
+    }
     for (int k = 1; k <= 5; ++k) {
       int precedent = 0;
       for (int b = 1; b <= mp.NbAccords(); ++b) {

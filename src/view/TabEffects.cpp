@@ -377,9 +377,22 @@ void DessinerEffetsAccord(ContexteDessin& c, const EtatMesure& e, int i) {
   auto centre = [&](const QString& t, int top) { Texte(p, petite, col, x - Largeur(petite, t) / 2, top, t); };
 
   // Text, chord name or diagram.
+  bool grille = false;
+  if (a.Diagramme) {
+    const ChordRecord& ch = a.Diagramme->Accord;
+    grille = pa.AffDiag && !(std::all_of(ch.Cases.begin(), ch.Cases.begin() + 6, [](int32_t v) { return v == -1; }) &&
+                             ch.TypeAccord == 12);
+  }
   if (a.Texte && pa.AffTxt) {
     QFont f = PoliceEcran(pa.FontTxt);
-    Texte(p, f, e.mauvaise ? e.eff : CouleurWindows(pa.FontTxt.Col), x - 3, y - pa.EspTexte - 6, Q(a.Texte->Texte));
+    // On screen, where the room above the strings is fixed, a text beside a
+    // chord diagram stands right of it (print stacks it above).
+    int xt = x - 3;
+    if (grille && pa.HautRangee < 0) {
+      const int taille = pa.TypeDiag == 1 ? 7 : pa.TypeDiag == 2 ? 6 : 5;
+      xt = x - (taille == 7 ? 17 : taille == 6 ? 15 : 13) + 6 * taille + 3;
+    }
+    Texte(p, f, e.mauvaise ? e.eff : CouleurWindows(pa.FontTxt.Col), xt, y - pa.EspTexte - 6, Q(a.Texte->Texte));
   }
   if (a.Diagramme) {
     const ChordRecord& ch = a.Diagramme->Accord;

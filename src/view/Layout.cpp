@@ -69,10 +69,25 @@ int LargeurSignature(const cPartition& score, int m, int t, bool notation) {
   return LargeurCle(score, m, t, notation) + a;
 }
 
-int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation) {
+int PlaceCleDebutLigne(const cPartition& score, int m, int t) {
+  const cMesure* h = score.Mesure(m);
+  if (!h || m <= 1 || !score.MesurePiste(m, t)) return 0;
+  return std::max(0, 20 + std::abs(h->Tonalite) * 6 - LargeurCle(score, m, t, true));
+}
+
+int LargeurCleDebutLigne(const cPartition& score, int m, int t, int avant) {
+  const int place = PlaceCleDebutLigne(score, m, t);
+  if (place == 0) return 0;
+  // A time signature comes after the clef and key; without one the clef
+  // stands in the room before the first beat, clear of its heads.
+  if (LargeurSignature(score, m, t, true) > LargeurCle(score, m, t, true)) return place;
+  return std::max(0, place + 11 - avant);
+}
+
+int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation, int avant) {
   const cMesure* h = score.Mesure(m);
   if (!h) return 0;
-  int d = 23;
+  int d = avant;
   if (h->RepetDebut) d += 10;
   else if (m == 1) d += 5;
   return d + LargeurSignature(score, m, t, notation);
@@ -101,8 +116,14 @@ int cAffichage::XRelatif(int m, int t, int b) const {
 
 int cAffichage::XOrigine(const cPartition& score, int m, int t, int decalage) const {
   if (m < 1 || m > NbMesures()) return 0;
-  return Param.MargeGaucheLignes + Round(Mesure(m).AffX) + DecalagePremierTemps(score, m, t, StandardNotation) +
-         decalage;
+  return Param.MargeGaucheLignes + Round(Mesure(m).AffX) +
+         DecalagePremierTemps(score, m, t, StandardNotation, Param.AvantPremierTemps) +
+         (CleDebutLigne(m) ? LargeurCleDebutLigne(score, m, t, Param.AvantPremierTemps) : 0) + decalage;
+}
+
+bool cAffichage::CleDebutLigne(int m) const {
+  return Param.CleChaqueLigne && StandardNotation && m > 1 && m <= NbMesures() &&
+         Mesure(m - 1).AffLigne != Mesure(m).AffLigne;
 }
 
 int cAffichage::XAccord(const cPartition& score, int m, int t, int b, int decalage) const {
@@ -442,7 +463,8 @@ void cAffichage::GarderMesureVisible(const cPartition& score) {
 void cAffichage::GarderTempsVisible(const cPartition& score) {
   int m = score.NumMesureEC, t = score.NumPisteEC;
   if (!score.Mesure(m) || !score.Piste(t) || NbMesures() < m) return;
-  double x = Param.MargeGaucheLignes + Mesure(m).AffX + DecalagePremierTemps(score, m, t, StandardNotation) +
+  double x = Param.MargeGaucheLignes + Mesure(m).AffX +
+             DecalagePremierTemps(score, m, t, StandardNotation, Param.AvantPremierTemps) +
              Round(XRelatif(m, t, score.NumAccordEC) * Mesure(m).AffEchelle);
   int largeur = LargeurZone;
   int g = std::min(Round(largeur / 2.0), 70);

@@ -108,7 +108,7 @@ class Imprimeur {
         AffMesure a;
         a.AffX = l.XMesure[static_cast<size_t>(m - l.Premiere)] / mmPx_;
         a.AffLargeurContenu = mi.Contenu * l.Echelle / mmPx_;
-        a.AffLargeurFixe = Rnd((mi.Avant + mi.Apres) / mmPx_);
+        a.AffLargeurFixe = Rnd((mi.Avant + mi.Apres + (m == l.Premiere ? l.Cle : 0.0)) / mmPx_);
         a.AffEchelle = 1;
         a.AffLigne = numero;
         std::vector<std::vector<int>> xs(pistes.size());
@@ -293,6 +293,8 @@ ParamEcran ParamPourImpression(const fw::cParamImp& imp) {
   p.AffEff = imp.AffEff_Prt;
   p.AffRyt = imp.AffRyt_Prt;
   p.AffNum = false;  // print numbers only the first measure of each line
+  p.CleChaqueLigne = true;
+  p.AvantPremierTemps = kAvantPremierTempsImp;
   p.AffListChord = imp.AffListChord_Prt;
   p.FontNotes = imp.FontNotes_Prt;
   p.FontAcc = imp.FontAcc_Prt;

@@ -157,6 +157,7 @@ void DessinerSignature(ContexteDessin& c, const EtatMesure& e) {
   else if (e.m == 1) xs += 5;
   // After the staff's clef and key, the tablature's in line with it.
   xs += LargeurCle(c.Score, e.m, e.t, e.notation);
+  if (c.Vue.CleDebutLigne(e.m)) xs += PlaceCleDebutLigne(c.Score, e.m, e.t);
   int span = e.g.YCordeBas - e.g.YCordeHaut;
   int y1 = e.g.YCordeHaut + Rnd(span / 4.0), y2 = e.g.YCordeHaut + Rnd(3.0 * span / 4.0);
   double hauteur = std::clamp(y2 - y1 - 3, 7, 24);

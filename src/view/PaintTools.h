@@ -109,10 +109,12 @@ class LotGlyphes {
                       const QList<QPointF>& positions, const QColor& c) {
     Lot& l = Courant();
     if (l.application != QCoreApplication::instance()) {
-      // Fonts belong to the application that loaded them.
+      // Fonts belong to the application that loaded them: they are let go
+      // when it ends.
       l = Lot{};
       l.application = QCoreApplication::instance();
       Polices().clear();
+      qAddPostRoutine(&LotGlyphes::Liberer);
     }
     if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
     if (!l.p) {
@@ -129,7 +131,13 @@ class LotGlyphes {
   // lacks one of its characters (the caller then draws it as text).
   static bool AjouterTexte(QPainter& p, const QFont& f, const QColor& c, double x, double y, const QString& t) {
     const QString cle = f.key();
-    if (Courant().application != QCoreApplication::instance()) Polices().clear();
+    if (Courant().application != QCoreApplication::instance()) {
+      // A lot not yet begun for this application: its fonts start afresh.
+      Courant() = Lot{};
+      Courant().application = QCoreApplication::instance();
+      Polices().clear();
+      qAddPostRoutine(&LotGlyphes::Liberer);
+    }
     auto& polices = Polices();
     auto it = polices.find(cle);
     if (it == polices.end()) it = polices.emplace(cle, QRawFont::fromFont(f)).first;
@@ -177,6 +185,10 @@ class LotGlyphes {
   }
 
  private:
+  static void Liberer() {
+    Courant() = Lot{};
+    Polices().clear();
+  }
   struct Police {
     QRawFont police;
     QList<quint32> glyphes;

@@ -165,6 +165,7 @@ void Vagues(QPainter& p, int x, int y, int n, int largeur, const Points& motif, 
         if (nb > 0) pts.emplace_back(x + k * largeur + dx + 0.5, y + somme / nb + 0.5);
       }
     }
+    if (pts.empty()) return;
     // Only the crests, the troughs and the two ends.
     QPainterPath vague(pts.front());
     for (size_t k = 1; k + 1 < pts.size(); ++k) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QPicture>
 #include <QPdfWriter>
 #include <array>
 #include <cmath>
@@ -348,10 +349,17 @@ QImage RendrePage(const cPartition& score, const OptionsImpression& options, con
   int hauteur = std::max(10, static_cast<int>(std::lround(options.HauteurPage * pxMm)));
   QImage image(largeurPixels, hauteur, QImage::Format_RGB32);
   image.fill(Qt::white);
+  // The page is drawn as for a PDF file, recorded, and played onto the
+  // image: the preview shows the marks the file holds.
+  QPicture enregistrement;
+  {
+    QPainter r(&enregistrement);
+    DessinerPages(r, pxMm, score, options, couche, page, page, {});
+  }
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  DessinerPages(p, pxMm, score, options, couche, page, page, {});
+  p.drawPicture(0, 0, enregistrement);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(Qt::black, 0));
   p.setBrush(Qt::NoBrush);

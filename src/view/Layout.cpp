@@ -69,10 +69,25 @@ int LargeurSignature(const cPartition& score, int m, int t, bool notation) {
   return LargeurCle(score, m, t, notation) + a;
 }
 
-int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation) {
+int PlaceCleDebutLigne(const cPartition& score, int m, int t) {
+  const cMesure* h = score.Mesure(m);
+  if (!h || m <= 1 || !score.MesurePiste(m, t)) return 0;
+  return std::max(0, 20 + std::abs(h->Tonalite) * 6 - LargeurCle(score, m, t, true));
+}
+
+int LargeurCleDebutLigne(const cPartition& score, int m, int t, int avant) {
+  const int place = PlaceCleDebutLigne(score, m, t);
+  if (place == 0) return 0;
+  // A time signature comes after the clef and key; without one the clef
+  // stands in the room before the first beat, clear of its heads.
+  if (LargeurSignature(score, m, t, true) > LargeurCle(score, m, t, true)) return place;
+  return std::max(0, place + 11 - avant);
+}
+
+int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation, int avant) {
   const cMesure* h = score.Mesure(m);
   if (!h) return 0;
-  int d = 23;
+  int d = avant;
   if (h->RepetDebut) d += 10;
   else if (m == 1) d += 5;
   return d + LargeurSignature(score, m, t, notation);
@@ -101,8 +116,14 @@ int cAffichage::XRelatif(int m, int t, int b) const {
 
 int cAffichage::XOrigine(const cPartition& score, int m, int t, int decalage) const {
   if (m < 1 || m > NbMesures()) return 0;
-  return Param.MargeGaucheLignes + Round(Mesure(m).AffX) + DecalagePremierTemps(score, m, t, StandardNotation) +
-         decalage;
+  return Param.MargeGaucheLignes + Round(Mesure(m).AffX) +
+         DecalagePremierTemps(score, m, t, StandardNotation, Param.AvantPremierTemps) +
+         (CleDebutLigne(m) ? LargeurCleDebutLigne(score, m, t, Param.AvantPremierTemps) : 0) + decalage;
+}
+
+bool cAffichage::CleDebutLigne(int m) const {
+  return Param.CleChaqueLigne && StandardNotation && m > 1 && m <= NbMesures() &&
+         Mesure(m - 1).AffLigne != Mesure(m).AffLigne;
 }
 
 int cAffichage::XAccord(const cPartition& score, int m, int t, int b, int decalage) const {
@@ -194,6 +215,47 @@ void cAffichage::CalculerMesure(const cPartition& score, int m) {
       x += std::pow(mp.Accord(b)->DureeTicks / e, p) * u;
     }
     pos.push_back(x);
+    // Chord diagrams, chord names and beat texts above the strings never
+    // reach into the next ones: each beat's span there, from its x.
+    {
+      const int taille = Param.TypeDiag == 1 ? 7 : Param.TypeDiag == 2 ? 6 : 5;
+      const int dx = taille == 7 ? 17 : taille == 6 ? 15 : 13;
+      const double lettreAcc = Round(Param.FontAcc.Size * 96.0 / 72.0) * 0.6;
+      const double lettreTxt = Round(Param.FontTxt.Size * 96.0 / 72.0) * 0.56;
+      int precedent = 0;
+      double droite = 0;
+      for (int b = 1; b <= mp.NbAccords(); ++b) {
+        const cAccord& a = *mp.Accord(b);
+        double gauche = 1e9, d = -1e9;
+        bool grille = false;
+        if (a.Diagramme) {
+          const ChordRecord& ch = a.Diagramme->Accord;
+          grille = Param.AffDiag && !(std::all_of(ch.Cases.begin(), ch.Cases.begin() + 6,
+                                                 [](int32_t v) { return v == -1; }) &&
+                                     ch.TypeAccord == 12);
+          if (grille) {
+            gauche = -dx;
+            d = -dx + 6 * taille;
+          } else if (Param.AffChordsName && !ch.Nom.empty()) {
+            gauche = -3;
+            d = -3 + static_cast<double>(ch.Nom.size()) * lettreAcc;
+          }
+        }
+        if (a.Texte && Param.AffTxt && !a.Texte->Texte.empty()) {
+          // Beside a diagram the text stands right of it.
+          const double debut = grille ? -dx + 6 * taille + 3 : -3;
+          gauche = std::min(gauche, debut);
+          d = std::max(d, debut + static_cast<double>(a.Texte->Texte.size()) * lettreTxt);
+        }
+        if (d < gauche) continue;
+        if (precedent > 0) {
+          const double ecart = pos[static_cast<size_t>(b - 1)] - pos[static_cast<size_t>(precedent - 1)];
+          if (ecart > 0) etirement = std::max(etirement, (droite - gauche + 4) / ecart);
+        }
+        precedent = b;
+        droite = d;
+      }
+    }
     for (int k = 1; k <= 5; ++k) {
       int precedent = 0;
       for (int b = 1; b <= mp.NbAccords(); ++b) {
@@ -401,7 +463,8 @@ void cAffichage::GarderMesureVisible(const cPartition& score) {
 void cAffichage::GarderTempsVisible(const cPartition& score) {
   int m = score.NumMesureEC, t = score.NumPisteEC;
   if (!score.Mesure(m) || !score.Piste(t) || NbMesures() < m) return;
-  double x = Param.MargeGaucheLignes + Mesure(m).AffX + DecalagePremierTemps(score, m, t, StandardNotation) +
+  double x = Param.MargeGaucheLignes + Mesure(m).AffX +
+             DecalagePremierTemps(score, m, t, StandardNotation, Param.AvantPremierTemps) +
              Round(XRelatif(m, t, score.NumAccordEC) * Mesure(m).AffEchelle);
   int largeur = LargeurZone;
   int g = std::min(Round(largeur / 2.0), 70);

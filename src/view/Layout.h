@@ -48,7 +48,12 @@ int LargeurCle(const cPartition& score, int m, int t, bool notation);
 int LargeurSignature(const cPartition& score, int m, int t, bool notation);
 // Space between a measure's left bar line and its first beat: bar line and
 // repeat room plus the signature width.
-int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation);
+// `avant`: the room between a bar line and the first beat of a plain measure.
+int DecalagePremierTemps(const cPartition& score, int m, int t, bool notation, int avant = 23);
+// The room of the clef and key that open the staff of a line's first
+// measure m (not the score's first), and what they add before its first beat.
+int PlaceCleDebutLigne(const cPartition& score, int m, int t);
+int LargeurCleDebutLigne(const cPartition& score, int m, int t, int avant);
 
 // Layout of one measure header.
 struct AffMesure {
@@ -147,6 +152,8 @@ class cAffichage {
   int XAccord(const cPartition& score, int m, int t, int b, int decalage = 0) const;
   // x of the first beat of track measure (m, t).
   int XOrigine(const cPartition& score, int m, int t, int decalage = 0) const;
+  // True when measure m opens a line that repeats the clef and key.
+  bool CleDebutLigne(int m) const;
   int NbMesures() const { return static_cast<int>(mesures_.size()); }
   // Printing lays measures out itself, in the painters' pixels: places
   // measure m and the beat offsets (at scale 1) of each of `pistes`.

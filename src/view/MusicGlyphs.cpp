@@ -206,6 +206,16 @@ QPainterPath GlyphesMusique::Chemin(Symbole s, double taillePx) const {
 QRectF GlyphesMusique::Boite(Symbole s, double taillePx) const { return Chemin(s, taillePx).boundingRect(); }
 
 void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x, double y, const QColor& c) const {
+  const bool papier = p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
+  if (papier && disponible_) impl_->ChargerPolice(fichier_);
+  const quint32 glyphe = impl_->glyphes[static_cast<size_t>(s)];
+  if (papier && glyphe != 0 && impl_->police.isValid() && !impl_->chemins[static_cast<size_t>(s)].isEmpty()) {
+    // A glyph of the music font at its size and place, held with the
+    // glyphs around it and written with them as one line of text.
+    detail::LotGlyphes::Ajouter(p, QString::number(std::lround(taillePx * 64)), impl_->Taille(taillePx), {glyphe},
+                                {QPointF(x, y)}, c);
+    return;
+  }
   detail::Vider(p);
   QPainterPath chemin = Chemin(s, taillePx);
   if (chemin.isEmpty()) {
@@ -216,23 +226,6 @@ void GlyphesMusique::Dessiner(QPainter& p, Symbole s, double taillePx, double x,
     p.setBrush(c);
     p.drawEllipse(QRectF(x, y - taillePx * 0.13, taillePx * 0.32, taillePx * 0.26));
     p.restore();
-    return;
-  }
-  const bool papier = p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster;
-  if (papier && disponible_) impl_->ChargerPolice(fichier_);
-  const quint32 glyphe = impl_->glyphes[static_cast<size_t>(s)];
-  if (papier && glyphe != 0 && impl_->police.isValid()) {
-    // At its size and place, with no transform of its own: the page
-    // description then takes a line of text and no change of state.
-    QGlyphRun run;
-    run.setRawFont(impl_->Taille(taillePx));
-    run.setGlyphIndexes({glyphe});
-    run.setPositions({QPointF(0, 0)});
-    const QPen avant = p.pen();
-    const bool autre = avant.style() == Qt::NoPen || avant.color() != c;
-    if (autre) p.setPen(c);
-    p.drawGlyphRun(QPointF(x, y), run);
-    if (autre) p.setPen(avant);
     return;
   }
   p.save();

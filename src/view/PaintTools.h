@@ -3,7 +3,11 @@
 // antialiasing on whole pixels (glyphs and texts keep theirs).
 #pragma once
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <map>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,7 +42,25 @@ class LotBlocs {
       l.c = c;
       l.t = p.transform();
     }
+    // A block that continues one of the last few along its row or column
+    // (a beam from beat to beat, a stem) is written as one with it.
+    for (size_t k = l.r.size(), n = 0; k > 0 && n < 8; --k, ++n) {
+      QRect& d = l.r[k - 1];
+      const bool rangee = d.top() == r.top() && d.height() == r.height() && r.left() <= d.right() + 1 &&
+                          r.right() >= d.left() - 1;
+      const bool colonne = d.left() == r.left() && d.width() == r.width() && r.top() <= d.bottom() + 1 &&
+                           r.bottom() >= d.top() - 1;
+      if (rangee || colonne) {
+        d = d.united(r);
+        return;
+      }
+    }
     l.r.push_back(r);
+  }
+  // True when blocks are held for another painter, frame or colour than `c`.
+  static bool Autre(const QPainter& p, const QColor& c) {
+    const Lot& l = Courant();
+    return l.p && !l.r.empty() && (l.p != &p || l.c != c || l.t != p.transform());
   }
   static void Vider(QPainter& p) {
     Lot& l = Courant();
@@ -76,9 +98,125 @@ class LotBlocs {
   }
 };
 
+// On paper the glyphs of the music font and the letters of texts drawn one
+// after the other in one colour are held too and written as one line of
+// text per font: a page description then takes a position for each glyph
+// instead of a text object with its state. What is held is written after
+// the blocks held: white boxes go under the fret numbers that follow them.
+class LotGlyphes {
+ public:
+  static void Ajouter(QPainter& p, const QString& cle, const QRawFont& police, const QList<quint32>& glyphes,
+                      const QList<QPointF>& positions, const QColor& c) {
+    Lot& l = Courant();
+    if (l.application != QCoreApplication::instance()) {
+      // Fonts belong to the application that loaded them: they are let go
+      // when it ends.
+      l = Lot{};
+      l.application = QCoreApplication::instance();
+      Polices().clear();
+      qAddPostRoutine(&LotGlyphes::Liberer);
+    }
+    if (l.p && (l.p != &p || l.c != c || l.t != p.transform())) Vider(*l.p);
+    if (!l.p) {
+      l.p = &p;
+      l.c = c;
+      l.t = p.transform();
+    }
+    Police& t = l.polices[cle];
+    if (t.glyphes.isEmpty()) t.police = police;
+    t.glyphes.append(glyphes);
+    t.positions.append(positions);
+  }
+  // A text with its baseline's left end at (x, y); false when the font
+  // lacks one of its characters (the caller then draws it as text).
+  static bool AjouterTexte(QPainter& p, const QFont& f, const QColor& c, double x, double y, const QString& t) {
+    const QString cle = f.key();
+    if (Courant().application != QCoreApplication::instance()) {
+      // A lot not yet begun for this application: its fonts start afresh.
+      Courant() = Lot{};
+      Courant().application = QCoreApplication::instance();
+      Polices().clear();
+      qAddPostRoutine(&LotGlyphes::Liberer);
+    }
+    auto& polices = Polices();
+    auto it = polices.find(cle);
+    if (it == polices.end()) it = polices.emplace(cle, QRawFont::fromFont(f)).first;
+    const QRawFont& police = it->second;
+    if (!police.isValid()) return false;
+    const QList<quint32> glyphes = police.glyphIndexesForString(t);
+    if (glyphes.size() != t.size()) return false;
+    for (quint32 g : glyphes) {
+      if (g == 0) return false;
+    }
+    const QList<QPointF> avances = police.advancesForGlyphIndexes(glyphes);
+    QList<QPointF> positions;
+    positions.reserve(glyphes.size());
+    double xc = x;
+    for (qsizetype i = 0; i < glyphes.size(); ++i) {
+      positions.push_back(QPointF(xc, y));
+      xc += avances[i].x();
+    }
+    Ajouter(p, cle, police, glyphes, positions, c);
+    return true;
+  }
+  static void Vider(QPainter& p) {
+    Lot& l = Courant();
+    if (l.p != &p) return;
+    LotBlocs::Vider(p);
+    const bool autreRepere = p.transform() != l.t;
+    const QTransform repere = p.transform();
+    if (autreRepere) p.setTransform(l.t);
+    const QPen stylo = p.pen();
+    const bool autreStylo = stylo.style() == Qt::NoPen || stylo.color() != l.c;
+    if (autreStylo) p.setPen(l.c);
+    for (auto& [cle, t] : l.polices) {
+      if (t.glyphes.isEmpty()) continue;
+      QGlyphRun run;
+      run.setRawFont(t.police);
+      run.setGlyphIndexes(t.glyphes);
+      run.setPositions(t.positions);
+      p.drawGlyphRun(QPointF(0, 0), run);
+      t.glyphes.clear();
+      t.positions.clear();
+    }
+    if (autreStylo) p.setPen(stylo);
+    if (autreRepere) p.setTransform(repere);
+    l.p = nullptr;
+  }
+
+ private:
+  static void Liberer() {
+    Courant() = Lot{};
+    Polices().clear();
+  }
+  struct Police {
+    QRawFont police;
+    QList<quint32> glyphes;
+    QList<QPointF> positions;
+  };
+  struct Lot {
+    const QCoreApplication* application = nullptr;
+    QPainter* p = nullptr;
+    QColor c;
+    QTransform t;
+    std::map<QString, Police> polices;
+  };
+  static Lot& Courant() {
+    static thread_local Lot l;
+    return l;
+  }
+  static std::map<QString, QRawFont>& Polices() {
+    static thread_local std::map<QString, QRawFont> polices;
+    return polices;
+  }
+};
+
 // Writes what the painter holds before it draws something else.
 inline void Vider(QPainter& p) {
-  if (SurPapier(p)) LotBlocs::Vider(p);
+  if (SurPapier(p)) {
+    LotBlocs::Vider(p);
+    LotGlyphes::Vider(p);
+  }
 }
 
 // On paper an arc the screen draws pixel by pixel is one curve, from
@@ -87,6 +225,7 @@ inline bool ArcPapier(QPainter& p, double xs, double xe, double yBout, double yM
                       double epaisseur = 1) {
   if (!SurPapier(p)) return false;
   LotBlocs::Vider(p);
+  LotGlyphes::Vider(p);
   // Both control points at yc put the curve's middle at yMilieu.
   const double yc = (4 * yMilieu - yBout) / 3;
   QPainterPath arc(QPointF(xs, yBout));
@@ -114,6 +253,7 @@ inline void Ligne(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) 
     // A printer or PDF file takes the line itself rather than its pixels.
     if (x1 == x2 && y1 == y2) return;
     LotBlocs::Vider(p);
+    LotGlyphes::Vider(p);
     p.save();
     p.setPen(QPen(c, 1, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
@@ -179,8 +319,10 @@ inline void Texte(QPainter& p, const QFont& f, const QColor& c, int x, int y, co
   if (SurPapier(p)) {
     // A saved and restored state is written whole into a page: change only
     // what differs, and change it back.
-    LotBlocs::Vider(p);
     QFontMetrics fm(f);
+    if (!fond && LotGlyphes::AjouterTexte(p, f, c, x, y + fm.ascent(), t)) return;
+    LotBlocs::Vider(p);
+    LotGlyphes::Vider(p);
     if (fond) p.fillRect(x, y, fm.horizontalAdvance(t), fm.height(), *fond);
     const QFont police = p.font();
     const QPen stylo = p.pen();

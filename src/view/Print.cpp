@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QPicture>
 #include <QPdfWriter>
 #include <array>
 #include <cmath>
@@ -108,7 +109,7 @@ class Imprimeur {
         AffMesure a;
         a.AffX = l.XMesure[static_cast<size_t>(m - l.Premiere)] / mmPx_;
         a.AffLargeurContenu = mi.Contenu * l.Echelle / mmPx_;
-        a.AffLargeurFixe = Rnd((mi.Avant + mi.Apres) / mmPx_);
+        a.AffLargeurFixe = Rnd((mi.Avant + mi.Apres + (m == l.Premiere ? l.Cle : 0.0)) / mmPx_);
         a.AffEchelle = 1;
         a.AffLigne = numero;
         std::vector<std::vector<int>> xs(pistes.size());
@@ -207,6 +208,7 @@ class Imprimeur {
       pa.EspTexte = r.EspTexte;
       pa.HautVolta = r.Volta;
       pa.MarquesSysteme = i == 0;  // repeat counts and endings once, above the system
+      pa.DecalageParoles = r.Paroles;
       p_.save();
       p_.translate(c_.Gauche(), t);
       p_.scale(mmPx_, mmPx_);
@@ -292,6 +294,8 @@ ParamEcran ParamPourImpression(const fw::cParamImp& imp) {
   p.AffEff = imp.AffEff_Prt;
   p.AffRyt = imp.AffRyt_Prt;
   p.AffNum = false;  // print numbers only the first measure of each line
+  p.CleChaqueLigne = true;
+  p.AvantPremierTemps = kAvantPremierTempsImp;
   p.AffListChord = imp.AffListChord_Prt;
   p.FontNotes = imp.FontNotes_Prt;
   p.FontAcc = imp.FontAcc_Prt;
@@ -345,10 +349,17 @@ QImage RendrePage(const cPartition& score, const OptionsImpression& options, con
   int hauteur = std::max(10, static_cast<int>(std::lround(options.HauteurPage * pxMm)));
   QImage image(largeurPixels, hauteur, QImage::Format_RGB32);
   image.fill(Qt::white);
+  // The page is drawn as for a PDF file, recorded, and played onto the
+  // image: the preview shows the marks the file holds.
+  QPicture enregistrement;
+  {
+    QPainter r(&enregistrement);
+    DessinerPages(r, pxMm, score, options, couche, page, page, {});
+  }
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  DessinerPages(p, pxMm, score, options, couche, page, page, {});
+  p.drawPicture(0, 0, enregistrement);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(Qt::black, 0));
   p.setBrush(Qt::NoBrush);

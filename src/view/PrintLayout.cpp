@@ -45,7 +45,7 @@ double MmParPixelImpression(int densite) {
 double MmParPixel(int espLignes) { return 2.75 / std::max(espLignes, 1); }
 
 double LargeurAvantImpression(const cPartition& score, int m, bool notation, double mmPx) {
-  return DecalagePremierTemps(score, m, 1, notation) * mmPx;
+  return DecalagePremierTemps(score, m, 1, notation, kAvantPremierTempsImp) * mmPx;
 }
 
 namespace {
@@ -237,10 +237,14 @@ void CoucheImpression::Couper(const cPartition& score) {
   const int n = score.NbMesures();
   const double u = LargeurUtile();
   auto largeur = [&](int m) { return Mesure(m).Contenu + Mesure(m).Avant + Mesure(m).Apres; };
+  // Each line's staff opens with its clef and key.
+  auto cle = [&](int m) {
+    return o_.Notation && m > 1 ? LargeurCleDebutLigne(score, m, 1, kAvantPremierTempsImp) * mmPx_ : 0.0;
+  };
   int premiere = 1;
   while (premiere <= n) {
     int derniere = premiere;
-    double total = largeur(premiere);
+    double total = largeur(premiere) + cle(premiere);
     while (derniere < n && (o_.ForceNbBars <= 0 || derniere - premiere + 1 < o_.ForceNbBars)) {
       double avec = total + largeur(derniere + 1);
       // With a forced count the bars are squeezed onto the line.
@@ -251,7 +255,8 @@ void CoucheImpression::Couper(const cPartition& score) {
     LigneImp l;
     l.Premiere = premiere;
     l.Derniere = derniere;
-    double fixe = 0, contenu = 0;
+    l.Cle = cle(premiere);
+    double fixe = l.Cle, contenu = 0;
     for (int m = premiere; m <= derniere; ++m) {
       fixe += Mesure(m).Avant + Mesure(m).Apres;
       contenu += Mesure(m).Contenu;
@@ -262,7 +267,7 @@ void CoucheImpression::Couper(const cPartition& score) {
     double x = 0;
     for (int m = premiere; m <= derniere; ++m) {
       l.XMesure.push_back(x);
-      x += Mesure(m).Avant + Mesure(m).Contenu * l.Echelle + Mesure(m).Apres;
+      x += Mesure(m).Avant + Mesure(m).Contenu * l.Echelle + Mesure(m).Apres + (m == premiere ? l.Cle : 0.0);
     }
     l.Largeur = x;
     lignes_.push_back(std::move(l));
@@ -329,7 +334,9 @@ void CoucheImpression::Hauteurs(const cPartition& score, LigneImp& l) const {
             // Marks over the strings; bends and hammer-on labels reach above
             // the first string only from the two highest strings.
             if (en.Vibrato || en.PalmMute || en.TrillCase >= 0 || en.Harmonic) effets = true;
-            if ((en.Bend || en.HOPO) && k <= 2) effets = true;
+            // A bend's amount moves up out of the way of fret numbers, as
+            // far as above the first string.
+            if (en.Bend || (en.HOPO && k <= 2)) effets = true;
           }
         }
         sous = std::max(sous, doigts + droite);
@@ -370,13 +377,17 @@ void CoucheImpression::Hauteurs(const cPartition& score, LigneImp& l) const {
     // Below the strings: the rhythm lane, tuplet numbers, lyrics, pick
     // strokes and fingerings.
     int dessousTab = 27 + (tolets ? 12 : 4);
-    if (lignesParoles > 0) dessousTab = 27 + lignesParoles * (hLyr - 1) + 2 + (sous > 0 && lignesParoles < 5 ? 5 : 1);
+    if (lignesParoles > 0) {
+      r.Paroles = tolets ? 7 : 0;
+      dessousTab = 27 + r.Paroles + lignesParoles * (hLyr - 1) + 2 + (sous > 0 && lignesParoles < 5 ? 5 : 1);
+    }
     dessousTab += sous;
     if (o_.Notation) {
       // Notes above the staff with their up stems and flags; below it,
       // ledger lines and heads.
       // A stem up is 22 pixels long over its note; a note reaches 4 under its line.
-      const int dessusPortee = std::max(8, (pasHaut - 38) * 7 / 2 + 26);
+      // Tuplet numbers stand over the stems.
+      const int dessusPortee = std::max(8, (pasHaut - 38) * 7 / 2 + 26 + (tolets ? 12 : 0));
       r.Ecart = dessousTab + dessusPortee;
       r.Bas = std::max(8, (30 - pasBas) * 7 / 2 + 8) + (tolets ? 6 : 0);
     } else {

@@ -44,6 +44,9 @@ double LargeurNoire(int densite, double k);
 // Space the screen's marks at the start of a measure take (bar lines, repeat
 // sign, time and key signatures), in millimetres: the same painters draw them.
 double LargeurAvantImpression(const cPartition& score, int m, bool notation, double mmPx);
+// On paper a plain measure's first beat stands 14 painter pixels after its
+// bar line: room for a fret number's half and a head's accidental.
+inline constexpr int kAvantPremierTempsImp = 14;
 // Millimetres per screen pixel of the painters: the string spacing maps onto 2.75 mm.
 double MmParPixel(int espLignes);
 // Millimetres per painter pixel in print at a density: ten pixels between
@@ -71,6 +74,7 @@ struct RangeeImp {
   int EspDiagAc = 0;
   int EspTexte = 0;
   int Volta = 0;      // the alternate-ending bracket's line above the first string
+  int Paroles = 0;    // lyrics lowered under the tuplet numbers
   double Hauteur = 0;  // mm
 };
 
@@ -78,6 +82,7 @@ struct LigneImp {
   int Premiere = 0, Derniere = 0;  // measure numbers
   double Echelle = 1;              // stretch of beat positions and content widths
   std::vector<double> XMesure;     // each measure's start x (mm from the line start)
+  double Cle = 0;                  // room of the clef and key that open the line's staff (mm)
   double Largeur = 0;              // the drawn width
   std::vector<RangeeImp> Rangees;  // one per printed track
   double Hauteur = 0;              // all rows (mm)

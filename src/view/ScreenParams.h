@@ -28,6 +28,9 @@ struct ParamEcran : fw::cParamEcran {
   int BasPortee = -1;    // below the staff's bottom line
   int HautVolta = 47;    // the alternate-ending bracket's line above the first string
   bool MarquesSysteme = true;  // repeat counts and alternate endings drawn on this row
+  int DecalageParoles = 0;     // lyrics lowered under the tuplet numbers of the rhythm lane
+  bool CleChaqueLigne = false;  // every line's staff opens with its clef and key (print)
+  int AvantPremierTemps = 23;   // from a plain bar line to the first beat
 };
 
 }  // namespace fw::view

@@ -36,14 +36,16 @@ namespace detail {
 
 void DessinerCle(ContexteDessin& c, const EtatMesure& e) {
   const cMesure* ph = c.Score.Mesure(e.m - 1);
-  bool premiere = e.m == 1;
+  // A line that repeats the clef and key draws them as the score's first
+  // measure does.
+  bool premiere = e.m == 1 || c.Vue.CleDebutLigne(e.m);
   if (!premiere && ph && ph->Tonalite == e.h->Tonalite) return;
   const ParamEcran& pa = c.Vue.Param;
   const GlyphesMusique& gm = GlyphesMusique::Instance();
   QColor col = CouleurWindows(pa.FontSign.Col);
   int x1 = Rnd(c.Vue.Mesure(e.m).AffX) + pa.MargeGaucheLignes + e.decalage;
   if (e.h->RepetDebut) x1 += 10;
-  else if (premiere) x1 += 5;
+  else if (e.m == 1) x1 += 5;
   int yh = e.g.YPorteeHaut;
   if (premiere) {
     if (e.piste->Batterie) {

@@ -85,6 +85,7 @@ void PartiesBend(int valeur, QString& entier, QString& fraction) {
 void EtiquetteBend(QPainter& p, int xl, int yBase, int valeur, const QColor& col, bool plein, int dy) {
   QString entier, fraction;
   PartiesBend(valeur, entier, fraction);
+  if (entier.isEmpty() && fraction.isEmpty()) return;
   if (plein && entier == "1" && fraction.isEmpty()) {
     Texte(p, Petite(6), col, xl, yBase + 1 + dy, "Full");
     return;
@@ -93,6 +94,23 @@ void EtiquetteBend(QPainter& p, int xl, int yBase, int valeur, const QColor& col
   if (!fraction.isEmpty()) {
     Texte(p, PoliceEcran("MS Sans Serif", 6), col, entier.isEmpty() ? xl + 3 : xl + 5, yBase - 1 + dy, fraction);
   }
+}
+
+// The cells of the texts EtiquetteBend draws.
+QRect BoiteBend(int xl, int yBase, int valeur, bool plein, int dy) {
+  QString entier, fraction;
+  PartiesBend(valeur, entier, fraction);
+  auto cellule = [](const QFont& f, int x, int y, const QString& t) {
+    const QFontMetrics fm(f);
+    return fm.tightBoundingRect(t).translated(x, y + fm.ascent()).adjusted(-1, -1, 1, 1);
+  };
+  if (plein && entier == "1" && fraction.isEmpty()) return cellule(Petite(6), xl, yBase + 1 + dy, "Full");
+  QRect r;
+  if (!entier.isEmpty()) r |= cellule(Petite(7), fraction.isEmpty() ? xl + 3 : xl, yBase + dy, entier);
+  if (!fraction.isEmpty()) {
+    r |= cellule(PoliceEcran("MS Sans Serif", 6), entier.isEmpty() ? xl + 3 : xl + 5, yBase - 1 + dy, fraction);
+  }
+  return r;
 }
 
 bool Nombre(QString t, int& v) {
@@ -131,7 +149,63 @@ void ArcDessus(QPainter& p, int xs, int xe, int d, const QColor& col, bool doubl
 }
 
 void Vagues(QPainter& p, int x, int y, int n, int largeur, const Points& motif, const QColor& col) {
+  if (SurPapier(p) && n > 0) {
+    // On paper one line runs through the middle of each column of the
+    // pattern: a smooth wave in a single stroke.
+    std::vector<std::pair<double, int>> colonnes(static_cast<size_t>(largeur), {0.0, 0});
+    for (auto [dx, dy] : motif) {
+      if (dx < 0 || dx >= largeur) continue;
+      colonnes[static_cast<size_t>(dx)].first += dy;
+      ++colonnes[static_cast<size_t>(dx)].second;
+    }
+    std::vector<QPointF> pts;
+    for (int k = 0; k < n; ++k) {
+      for (int dx = 0; dx < largeur; ++dx) {
+        const auto& [somme, nb] = colonnes[static_cast<size_t>(dx)];
+        if (nb > 0) pts.emplace_back(x + k * largeur + dx + 0.5, y + somme / nb + 0.5);
+      }
+    }
+    if (pts.empty()) return;
+    // Only the crests, the troughs and the two ends.
+    QPainterPath vague(pts.front());
+    for (size_t k = 1; k + 1 < pts.size(); ++k) {
+      const double avant = pts[k].y() - pts[k - 1].y(), apres = pts[k + 1].y() - pts[k].y();
+      if ((avant < 0 && apres >= 0) || (avant > 0 && apres <= 0)) vague.lineTo(pts[k]);
+    }
+    if (pts.size() > 1) vague.lineTo(pts.back());
+    Vider(p);
+    const QPen stylo = p.pen();
+    const QBrush brosse = p.brush();
+    p.setPen(QPen(col, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(vague);
+    p.setPen(stylo);
+    p.setBrush(brosse);
+    return;
+  }
   for (int k = 0; k < n; ++k) Points_(p, x + k * largeur, y, motif, col);
+}
+
+// The ink of the fret text of beat i on a string (empty when there is none).
+QRect EncreCase(const ContexteDessin& c, const EtatMesure& e, int i, int corde) {
+  if (i < 0 || i >= e.N() || corde < 1 || corde > e.piste->NbCordes) return {};
+  const QString t = TexteCase(c.Score, e, i, corde);
+  if (t.trimmed().isEmpty()) return {};
+  const QFontMetrics fm(PoliceEcran(c.Vue.Param.FontNotes));
+  const int x = e.x[static_cast<size_t>(i)], d = e.g.YCordeHaut + (corde - 1) * c.Vue.Param.EspLignes;
+  return fm.tightBoundingRect(t).translated(Rnd(x - fm.horizontalAdvance(t) / 2.0),
+                                            Rnd(d - fm.height() / 2.0) + 1 + fm.ascent());
+}
+
+// True when a label's box stays clear of the fret texts of beats i0..i1 on
+// the strings above `corde` (and on `corde` itself).
+bool Degage(const ContexteDessin& c, const EtatMesure& e, const QRect& r, int i0, int i1, int corde) {
+  for (int i = std::max(i0, 0); i <= i1 && i < e.N(); ++i) {
+    for (int k = 1; k <= corde; ++k) {
+      if (EncreCase(c, e, i, k).intersects(r)) return false;
+    }
+  }
+  return true;
 }
 
 int Ecart(const ContexteDessin& c, const EtatMesure& e, int i) {
@@ -187,7 +261,18 @@ void DessinerEffetsNote(ContexteDessin& c, const EtatMesure& e, int i, int corde
       int ox = Rnd(x + w / 2.0) + 1, oy = d - 11;
       Points_(p, ox, oy, GlypheBend(ef.Bend->TypeBend), col);
       int xl = ef.Bend->TypeBend == 1 ? ox : ox - 1;
-      EtiquetteBend(p, xl, d - 21, ef.Bend->Valeur, col, true, 0);
+      // The amount stands over the arrow unless a fret number of the
+      // strings above is there: then right of the arrow, then a string
+      // higher, up to the room above the first string.
+      const QRect boite = BoiteBend(xl, d - 21, ef.Bend->Valeur, true, 0);
+      int dx = 0, dy = 0;
+      const int largeurGlyphe = ef.Bend->TypeBend == BEND_BEND_RELEASE_BEND || ef.Bend->TypeBend >= BEND_PREBEND ? 13 : 10;
+      for (int essai = 0; essai < 2 * corde; ++essai) {
+        dx = essai % 2 == 1 ? largeurGlyphe + 1 : 0;
+        dy = -(essai / 2) * pa.EspLignes;
+        if (Degage(c, e, boite.translated(dx, dy), 0, e.N() - 1, corde - 1)) break;
+      }
+      EtiquetteBend(p, xl + dx, d - 21 + dy, ef.Bend->Valeur, col, true, 0);
     }
     int j = Cible(e, i, corde);
     int xt = 0, wt = 0;
@@ -205,9 +290,18 @@ void DessinerEffetsNote(ContexteDessin& c, const EtatMesure& e, int i, int corde
       int a = 0, b = 0;
       QString ici = TexteCase(s, e, i, corde);
       if (j >= 0 && Nombre(ici, a) && Nombre(texteCible, b) && a != b) {
+        // Over the arc, clear of the fret numbers of the strings above: the
+        // short form "H" or "P" where "H.O." would touch one, none where
+        // neither fits (the arc still shows the slur).
         QFont f = Petite(6);
-        QString lab = a < b ? "H.O." : "P.O.";
-        Texte(p, f, col, Rnd((xs + xe) / 2.0) - Largeur(f, lab) / 2, haut - 3 - Hauteur(f), lab);
+        const QFontMetrics fm(f);
+        for (QString lab : {QString(a < b ? "H.O." : "P.O."), QString(a < b ? "H" : "P")}) {
+          const int lx = Rnd((xs + xe) / 2.0) - fm.horizontalAdvance(lab) / 2, ly = haut - 3 - fm.height();
+          const QRect encre = fm.tightBoundingRect(lab).translated(lx, ly + fm.ascent()).adjusted(-1, -1, 1, 1);
+          if (!Degage(c, e, encre, i, j, corde - 1)) continue;
+          Texte(p, f, col, lx, ly, lab);
+          break;
+        }
       }
     }
     if (ef.Slide != SLIDE_AUCUN) {
@@ -284,9 +378,22 @@ void DessinerEffetsAccord(ContexteDessin& c, const EtatMesure& e, int i) {
   auto centre = [&](const QString& t, int top) { Texte(p, petite, col, x - Largeur(petite, t) / 2, top, t); };
 
   // Text, chord name or diagram.
+  bool grille = false;
+  if (a.Diagramme) {
+    const ChordRecord& ch = a.Diagramme->Accord;
+    grille = pa.AffDiag && !(std::all_of(ch.Cases.begin(), ch.Cases.begin() + 6, [](int32_t v) { return v == -1; }) &&
+                             ch.TypeAccord == 12);
+  }
   if (a.Texte && pa.AffTxt) {
     QFont f = PoliceEcran(pa.FontTxt);
-    Texte(p, f, e.mauvaise ? e.eff : CouleurWindows(pa.FontTxt.Col), x - 3, y - pa.EspTexte - 6, Q(a.Texte->Texte));
+    // On screen, where the room above the strings is fixed, a text beside a
+    // chord diagram stands right of it (print stacks it above).
+    int xt = x - 3;
+    if (grille && pa.HautRangee < 0) {
+      const int taille = pa.TypeDiag == 1 ? 7 : pa.TypeDiag == 2 ? 6 : 5;
+      xt = x - (taille == 7 ? 17 : taille == 6 ? 15 : 13) + 6 * taille + 3;
+    }
+    Texte(p, f, e.mauvaise ? e.eff : CouleurWindows(pa.FontTxt.Col), xt, y - pa.EspTexte - 6, Q(a.Texte->Texte));
   }
   if (a.Diagramme) {
     const ChordRecord& ch = a.Diagramme->Accord;
@@ -427,7 +534,8 @@ void DessinerSousRythme(ContexteDessin& c, const EtatMesure& e, int i) {
   const QColor& col = e.eff;
   QFont fl = PoliceEcran(pa.FontLyrics);
   int hA = Hauteur(fl);
-  int y = e.g.YRythme + 5;
+  const int yParoles = e.g.YRythme + pa.DecalageParoles;
+  int y = yParoles + 5;
   int derniereLigne = 0;
   for (int k = 1; k <= 5; ++k) {
     const std::string& syl = a.Syllabe(k);
@@ -435,11 +543,11 @@ void DessinerSousRythme(ContexteDessin& c, const EtatMesure& e, int i) {
     QString t = Q(syl);
     int plus = t.indexOf('+');
     if (plus >= 0) t[plus] = ' ';
-    int yk = e.g.YRythme + (k - 1) * (hA - 1);
+    int yk = yParoles + (k - 1) * (hA - 1);
     Texte(p, fl, e.mauvaise ? col : CouleurWindows(pa.FontLyrics.Col), x - 4, yk + 2, t);
     derniereLigne = k;
   }
-  if (derniereLigne > 0) y = e.g.YRythme + derniereLigne * (hA - 1) + 2 + (derniereLigne == 5 ? 0 : 5);
+  if (derniereLigne > 0) y = yParoles + derniereLigne * (hA - 1) + 2 + (derniereLigne == 5 ? 0 : 5);
   if (a.EffetsAccord && a.EffetsAccord->PickStroke > 0) {
     if (a.EffetsAccord->PickStroke == 1) {
       Ligne(p, x - 5, y + 1, x - 1, y + 5, col);

@@ -157,6 +157,7 @@ void DessinerSignature(ContexteDessin& c, const EtatMesure& e) {
   else if (e.m == 1) xs += 5;
   // After the staff's clef and key, the tablature's in line with it.
   xs += LargeurCle(c.Score, e.m, e.t, e.notation);
+  if (c.Vue.CleDebutLigne(e.m)) xs += PlaceCleDebutLigne(c.Score, e.m, e.t);
   int span = e.g.YCordeBas - e.g.YCordeHaut;
   int y1 = e.g.YCordeHaut + Rnd(span / 4.0), y2 = e.g.YCordeHaut + Rnd(3.0 * span / 4.0);
   double hauteur = std::clamp(y2 - y1 - 3, 7, 24);
@@ -455,6 +456,18 @@ void DessinerMesure(ContexteDessin& c, int m, int t, int decalage) {
       p.restore();
     }
 
+    // On paper the stem column behind a fret number is cleared only where
+    // the beat's stem runs: below its first struck string.
+    int premiereFrappee = e.piste->NbCordes + 1;
+    if (pa.AffRyt && a.Duree > DUREE_BLANCHE && a.Statut == ACCORD_NORMAL) {
+      for (int k = 1; k <= a.NbNotes() && k <= e.piste->NbCordes; ++k) {
+        if (a.Note(k)->TypeNote == NOTE_NORMALE || a.Note(k)->TypeNote == NOTE_MORTE) {
+          premiereFrappee = k;
+          break;
+        }
+      }
+    }
+    const bool papier = SurPapier(p);
     for (int corde = 1; corde <= e.piste->NbCordes; ++corde) {
       int d = e.g.YCordeHaut + (corde - 1) * pa.EspLignes;
       const cNote* n = a.Note(corde);
@@ -467,7 +480,7 @@ void DessinerMesure(ContexteDessin& c, int m, int t, int decalage) {
       bool blanc = texte.trimmed().isEmpty();
       if (!estCurseur && !blanc) {
         Rangee(p, Rnd(x - w / 2.0) - 2, Rnd(x + w / 2.0), d, e.fond);
-        Colonne(p, x - 1, d - 5, d + 6, e.fond);
+        if (!papier || corde > premiereFrappee) Colonne(p, x - 1, d - 5, d + 6, e.fond);
       }
       if (estCurseur) {
         QColor remplissage = s.SaisieDizaine ? e.fond : s.CordeEC <= 0 ? QColor(192, 192, 192) : QColor(255, 255, 0);

@@ -180,6 +180,52 @@ TEST(Widths, LyricSyllablesNeverTouch) {
   EXPECT_NEAR(v.XRelatif(1, 1, 4), 3 * v.XRelatif(1, 1, 2), 2);  // the whole measure widens evenly
 }
 
+// Chord diagrams, chord names and texts on neighbouring sixteenths widen
+// their measure so that none reaches into the next; a text beside a
+// diagram counts from the diagram's right edge.
+TEST(Widths, ChordsAndTextsAboveTheStringsNeverTouch) {
+  cPartition s;
+  NouvellePartition(s, 1);
+  Remplir(s, 1, 1, {{DUREE_DOUBLE}, {DUREE_DOUBLE}, {DUREE_DOUBLE}, {DUREE_DOUBLE}});
+  for (int b = 1; b <= 4; ++b) PoserNote(s, 1, 1, b, 1, NOTE_NORMALE, 3);
+  cAffichage v;
+  v.ActualiserPiste(s, 1);
+  const int nu = v.XRelatif(1, 1, 2);
+  auto accord = [&](int b, bool grille, const char* nom) {
+    ChordRecord& ch = s.MesurePiste(1, 1)->Accord(b)->Diagramme.Ensure().Accord;
+    ch.Nom = nom;
+    ch.Cases.fill(-1);
+    ch.TypeAccord = 12;
+    if (grille) ch.Cases = {0, 1, 0, 2, 3, -1, -1}, ch.TypeAccord = 0;
+  };
+  const int taille = v.Param.TypeDiag == 1 ? 7 : v.Param.TypeDiag == 2 ? 6 : 5;
+  const int dx = taille == 7 ? 17 : taille == 6 ? 15 : 13;
+  const double lettre = std::lround(v.Param.FontAcc.Size * 96.0 / 72.0) * 0.6;
+  const struct {
+    bool grille1, grille2;
+    const char* texte1;
+    double ecartMin;  // between beats 1 and 2
+  } cas[] = {
+      {true, true, nullptr, 6.0 * taille + 4 - 1},
+      {false, false, nullptr, 6 * lettre + 4 - 1},  // "F#m7b5"
+      // The text from 3 right of the diagram (its left edge dx left of the
+      // beat) to the next name 3 left of its beat, and a 4-pixel gap.
+      {true, false, "Verse",
+       6.0 * taille + 3 + 5 * 0.56 * std::lround(v.Param.FontTxt.Size * 96.0 / 72.0) - dx + 3 + 4 - 1},
+  };
+  for (const auto& c : cas) {
+    s.MesurePiste(1, 1)->Accord(1)->Diagramme.Reset();
+    s.MesurePiste(1, 1)->Accord(2)->Diagramme.Reset();
+    s.MesurePiste(1, 1)->Accord(1)->Texte.Reset();
+    accord(1, c.grille1, "F#m7b5");
+    accord(2, c.grille2, "G");
+    if (c.texte1) s.MesurePiste(1, 1)->Accord(1)->Texte.Ensure().Texte = c.texte1;
+    v.ActualiserPiste(s, 1);
+    EXPECT_GT(v.XRelatif(1, 1, 2), nu);
+    EXPECT_GE(v.XRelatif(1, 1, 2), c.ecartMin) << c.grille1 << c.grille2;
+  }
+}
+
 // Four measures of four quarters: widths 168 (first: 23 + 5 fixed, the clef
 // 20 and the time signature 20) then 123 each.
 struct CasLignes {

@@ -31,11 +31,11 @@ using fw::test::NouvellePartition;
 using fw::test::PoserNote;
 using fw::test::Remplir;
 
-// The space the screen's marks take before the first beat, in mm at the
-// normal density (0.24 mm a pixel): 23 pixels, 68 on the score's first
-// measure with its clef and time signature, 33 for a repeat opening.
+// The space the painters' marks take before the first beat on paper, in mm
+// at the normal density (0.24 mm a pixel): 14 pixels, 59 on the score's
+// first measure with its clef and time signature, 24 for a repeat opening.
 constexpr double kPx = 0.24;
-constexpr double kAvant1 = 68 * kPx, kAvant = 23 * kPx, kAvantRepet = 33 * kPx;
+constexpr double kAvant1 = 59 * kPx, kAvant = 14 * kPx, kAvantRepet = 24 * kPx;
 // A quarter's column at the normal density; a half's is 1.5 times as wide
 // (the exponent log2 1.5), a sixteenth's 1.5^-2 as wide.
 constexpr double kNoire = 5.6;
@@ -217,6 +217,40 @@ TEST(PrintLines, BreakingAndJustification) {
   const LigneImp& l = c.Lignes()[0];
   EXPECT_NEAR(l.Echelle, (190 - kAvant1 - 5 * kAvant) / (6 * 4 * kNoire), 1e-9);
   EXPECT_NEAR(l.XMesure[1], kAvant1 + 4 * kNoire * l.Echelle, 1e-9);
+}
+
+// Every printed line's staff opens with its clef and key: the room they
+// take comes before the line's first beat (the score's first measure has
+// its own); without the staff there is none.
+TEST(PrintLines, EachLineOpensWithItsClefAndKey) {
+  cPartition s;
+  NouvellePartition(s, 12);
+  MesuresDeNoires(s, 12);
+  for (int m = 1; m <= 12; ++m) s.Mesure(m)->Tonalite = 3;
+  const struct {
+    bool notation;
+    double cle;  // mm on every line after the first
+  } cas[] = {
+      // Clef and three sharps (20 + 18 pixels) less the room before the
+      // first beat that the clef shares (14 - 11).
+      {true, (20 + 18 + 11 - 14) * kPx},
+      {false, 0},
+  };
+  for (const auto& k : cas) {
+    OptionsImpression o = Dix();
+    o.Notation = k.notation;
+    o.ForceNbBars = 4;
+    CoucheImpression c(s, o);
+    ASSERT_EQ(c.Lignes().size(), 3u);
+    EXPECT_DOUBLE_EQ(c.Lignes()[0].Cle, 0);
+    for (size_t i = 1; i < 3; ++i) {
+      const LigneImp& l = c.Lignes()[i];
+      EXPECT_NEAR(l.Cle, k.cle, 1e-9) << k.notation;
+      // The clef's room comes before the second measure's start.
+      EXPECT_NEAR(l.XMesure[1], c.Mesure(l.Premiere).Avant + l.Cle + c.Mesure(l.Premiere).Contenu * l.Echelle, 1e-9);
+      if (i == 1) EXPECT_NEAR(l.Largeur, 190, 1e-9);  // the last line keeps its natural width
+    }
+  }
 }
 
 TEST(PrintLines, AMeasureWiderThanTheLineStaysAlone) {

@@ -14,6 +14,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr std::string_view kFretSection = "DLG400_FRETBOARD_000";
 constexpr std::string_view kKeySection = "DLG400_KEYBOARD_000";
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor CouleurGenre(GenreMarqueur g) {
   switch (g) {
@@ -155,7 +155,7 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
-  auto sec = [](int i, const char* t) { return Q(Caption(kFretSection, i, t)); };
+  auto sec = [](int i, const char* t) { return Legende(kFretSection, i, t); };
   gauche->setToolTip(sec(21, "Move left"));
   droite->setToolTip(sec(22, "Move right"));
   mode_ = MenuReglage(this, sec(18, "Display"),
@@ -378,7 +378,7 @@ void TFFretBoard::Survoler(QPointF base) {
 TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
     : QWidget(parent), fenetre_(fenetre), gamme_(gamme) {
   setObjectName("TFKeyBoard");
-  auto sec = [](int i, const char* t) { return Q(Caption(kKeySection, i, t)); };
+  auto sec = [](int i, const char* t) { return Legende(kKeySection, i, t); };
   auto* ligne = new QHBoxLayout(this);
   ligne->setContentsMargins(2, 0, 2, 0);
   auto* commandes = new QGridLayout;

@@ -1,7 +1,6 @@
 #include "ui/BarDialogs.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -41,7 +40,6 @@ constexpr std::string_view kKey = "DLG400_KEYSIGN_000";
 constexpr std::string_view kRepeat = "DLG_REPE_000";
 constexpr std::string_view kEnding = "DLG_DIFE_000";
 constexpr std::string_view kMarkers = "DLG300_MARKERS_000";
-constexpr std::string_view kDlg = "DLG_000";
 
 
 // A label in front of a field, the label's accelerator reaching the field.

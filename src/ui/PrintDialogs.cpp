@@ -35,8 +35,6 @@ namespace {
 constexpr const char* kPrt = "DLG_PRT_000";
 constexpr const char* kPrw = "DLG_PRW_000";
 constexpr const char* kBmp = "DLG400_EXPBMP_000";
-constexpr const char* kDlg = "DLG_000";
-
 
 // The preview page: 752 units wide (1080 when the sheet lies on its side).
 double LargeurUnites(const view::OptionsImpression& o) { return o.LargeurPage > o.HauteurPage ? 1080 : 752; }

@@ -1,7 +1,6 @@
 #include "ui/TrackDialogs.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -7,11 +7,11 @@
 
 #include "settings/Language.h"
 #include "ui/CommandRegistry.h"
+#include "ui/DialogKit.h"
 
 namespace fw {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool Met(Needs n, const EtatsActions& e, bool modifie) {
   switch (n) {

@@ -17,6 +17,7 @@
 #include "files/AsciiTabExport.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/TrackDialogs.h"
 #include "ui/Help.h"
 
@@ -27,7 +28,6 @@ namespace {
 constexpr std::string_view kExport = "DLG_EXPA_000";
 constexpr std::string_view kImport = "DLG_IMPA_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QPlainTextEdit* NouveauMemo(QWidget* parent, bool lectureSeule) {
   auto* m = new QPlainTextEdit(parent);
@@ -76,7 +76,7 @@ void ImprimerLignes(QWidget* parent, const QStringList& lignes, const QFont& fon
 TFExportASCII::TFExportASCII(const cPartition& score, int piste, int nbCol, QWidget* parent)
     : QDialog(parent), score_(score) {
   setObjectName("TFExportASCII");
-  setWindowTitle(Q(Caption(kExport, 1, "ASCII Tab export")));
+  setWindowTitle(Legende(kExport, 1, "ASCII Tab export"));
   nbCol_ = new QSpinBox(this);
   nbCol_->setObjectName("NbCol");
   nbCol_->setRange(NBCOL_ASCII_MIN, NBCOL_ASCII_MAX);
@@ -89,7 +89,7 @@ TFExportASCII::TFExportASCII(const cPartition& score, int piste, int nbCol, QWid
   auto* actualiser = Bouton(this, "Actualiser", Caption(kExport, 4, "Refresh"));
   auto* imprimer = Bouton(this, "Imprimer", Caption(kExport, 5, "Print..."));
   enregistrer_ = Bouton(this, "Enregistrer", Caption(kExport, 6, "Save..."));
-  auto* fermer = Bouton(this, "Fermer", Caption("DLG_000", 2, "Cancel"));
+  QPushButton* fermer = BoutonAnnuler(this);
   connect(actualiser, &QPushButton::clicked, this, &TFExportASCII::Actualiser);
   connect(nbCol_, &QSpinBox::valueChanged, this, &TFExportASCII::Actualiser);
   connect(piste_, &QComboBox::currentIndexChanged, this, &TFExportASCII::Actualiser);
@@ -99,12 +99,11 @@ TFExportASCII::TFExportASCII(const cPartition& score, int piste, int nbCol, QWid
   connect(enregistrer_, &QPushButton::clicked, this, [this] {
     if (Sauver && Sauver(lignes_)) accept();
   });
-  connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* haut = new QHBoxLayout;
-  haut->addWidget(new QLabel(Q(Caption(kExport, 2, "Width :")), this));
+  haut->addWidget(new QLabel(Legende(kExport, 2, "Width :"), this));
   haut->addWidget(nbCol_);
-  haut->addWidget(new QLabel(Q(Caption(kExport, 3, "Track :")), this));
+  haut->addWidget(new QLabel(Legende(kExport, 3, "Track :"), this));
   haut->addWidget(piste_, 1);
   haut->addWidget(actualiser);
   auto* bas = new QHBoxLayout;
@@ -131,12 +130,12 @@ void TFExportASCII::Actualiser() {
 
 TFImportASCII::TFImportASCII(QWidget* parent) : QDialog(parent) {
   setObjectName("TFImportASCII");
-  titre_ = Q(Caption(kImport, 1, "ASCII Tab import"));
+  titre_ = Legende(kImport, 1, "ASCII Tab import");
   setWindowTitle(titre_);
   typeImport_ = new QComboBox(this);
   typeImport_->setObjectName("TypeImport");
   const char* modes[] = {"variable", "half notes", "quarter notes", "eighth notes", "sixteenth notes"};
-  for (int i = 0; i < 5; ++i) typeImport_->addItem(Q(Caption(kImport, 7 + i, modes[i])));
+  for (int i = 0; i < 5; ++i) typeImport_->addItem(Legende(kImport, 7 + i, modes[i]));
   typeImport_->setCurrentIndex(std::clamp(Config().TypeImport, 0, 4));
   nbTirets_ = new QComboBox(this);
   nbTirets_->setObjectName("NbTirets");
@@ -154,7 +153,7 @@ TFImportASCII::TFImportASCII(QWidget* parent) : QDialog(parent) {
   ouvrir_ = Bouton(this, "Ouvrir", Caption(kImport, 3, "Open..."));
   auto* imprimer = Bouton(this, "Imprimer", Caption(kImport, 4, "Print..."));
   importer_ = Bouton(this, "Importer", Caption(kImport, 5, "Import"));
-  auto* fermer = Bouton(this, "Fermer", Caption("DLG_000", 2, "Cancel"));
+  QPushButton* fermer = BoutonAnnuler(this);
   connect(ouvrir_, &QPushButton::clicked, this, [this] {
     if (DemanderFichier) DemanderFichier();
   });
@@ -166,17 +165,16 @@ TFImportASCII::TFImportASCII(QWidget* parent) : QDialog(parent) {
     Config().NbTirets = nbTirets_->currentIndex();
     if (Importation && Importation()) accept();
   });
-  connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* haut = new QHBoxLayout;
-  haut->addWidget(new QLabel(Q(Caption(kImport, 6, "Durations :")), this));
+  haut->addWidget(new QLabel(Legende(kImport, 6, "Durations :"), this));
   haut->addWidget(typeImport_);
-  haut->addWidget(new QLabel(Q(Caption(kImport, 12, "Dashes per quarter note :")), this));
+  haut->addWidget(new QLabel(Legende(kImport, 12, "Dashes per quarter note :"), this));
   haut->addWidget(nbTirets_);
   haut->addStretch();
   haut->addWidget(ouvrir_);
   auto* accordage = new QHBoxLayout;
-  auto* libelle = new QLabel(Q(Caption(kImport, 13, "Tuning :")), this);
+  auto* libelle = new QLabel(Legende(kImport, 13, "Tuning :"), this);
   libelle->setBuddy(accordage_);
   accordage->addWidget(libelle);
   accordage->addWidget(accordage_);

@@ -18,6 +18,7 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 
 namespace fw {
@@ -26,8 +27,6 @@ namespace {
 
 constexpr std::string_view kSection = "DLG400_WAVEEXPSETUP_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(int offset, std::string_view builtIn) { return Q(Caption(kSection, offset, builtIn)); }
 
 // The formats in the order of the list, with their names on screen.
 struct FormatOffert {
@@ -82,7 +81,7 @@ TFWaveExportSetup::TFWaveExportSetup(const ReglagesExportAudio& courant, const s
                                      QWidget* parent)
     : QDialog(parent) {
   setObjectName("TFWaveExportSetup");
-  setWindowTitle(T(1, "Audio Export"));
+  setWindowTitle(Legende(kSection, 1, "Audio Export"));
 
   format_ = new QComboBox(this);
   format_->setObjectName("cbFormat");
@@ -94,7 +93,7 @@ TFWaveExportSetup::TFWaveExportSetup(const ReglagesExportAudio& courant, const s
     // A format this system's libsndfile cannot write is shown, not offered.
     if (!FormatDisponible(f.format)) {
       modele->item(i)->setEnabled(false);
-      modele->item(i)->setToolTip(T(11, "This format cannot be written on this system."));
+      modele->item(i)->setToolTip(Legende(kSection, 11, "This format cannot be written on this system."));
     } else if (choisi < 0 || f.cle == courant.Format) {
       choisi = i;  // the stored format, else the first that can be written
     }
@@ -110,34 +109,34 @@ TFWaveExportSetup::TFWaveExportSetup(const ReglagesExportAudio& courant, const s
   bits_->setObjectName("cbBits");
   bits_->addItem("16", 16);
   bits_->addItem("24", 24);
-  bits_->addItem(T(15, "32 (float)"), 32);
+  bits_->addItem(Legende(kSection, 15, "32 (float)"), 32);
   bits_->setCurrentIndex(std::max(0, bits_->findData(courant.Bits)));
   connect(format_, &QComboBox::currentIndexChanged, this, &TFWaveExportSetup::MajBits);
   MajBits();
 
-  metronome_ = new QCheckBox(T(5, "Metronome"), this);
+  metronome_ = new QCheckBox(Legende(kSection, 5, "Metronome"), this);
   metronome_->setObjectName("chkMetronome");
   metronome_->setChecked(courant.Metronome);
 
   soundFont_ = new QLineEdit(Q(courant.SoundFont), this);
   soundFont_->setObjectName("edSoundFont");
   soundFont_->setPlaceholderText(Q(soundFontParDefaut));
-  soundFont_->setToolTip(T(7, "Empty: the synthesizer's SoundFont, set in the preferences."));
+  soundFont_->setToolTip(Legende(kSection, 7, "Empty: the synthesizer's SoundFont, set in the preferences."));
   soundFont_->setMinimumWidth(soundFont_->fontMetrics().horizontalAdvance(QString(44, 'x')));
-  auto* parcourir = new QPushButton(T(8, "&Browse..."), this);
+  auto* parcourir = new QPushButton(Legende(kSection, 8, "&Browse..."), this);
   parcourir->setObjectName("BT_Parcourir");
   connect(parcourir, &QPushButton::clicked, this, [this] {
     if (!ChoisirFichier) return;
-    const QString f = ChoisirFichier(T(10, "SoundFont files") + " (*.sf2 *.sf3 *.dls)");
+    const QString f = ChoisirFichier(Legende(kSection, 10, "SoundFont files") + " (*.sf2 *.sf3 *.dls)");
     if (!f.isEmpty()) soundFont_->setText(f);
   });
   auto* ligneSf = new QHBoxLayout;
   ligneSf->addWidget(soundFont_, 1);
   ligneSf->addWidget(parcourir);
 
-  auto* ecouter = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), T(9, "&Listen"), this);
+  auto* ecouter = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), Legende(kSection, 9, "&Listen"), this);
   ecouter->setObjectName("BT_Ecouter");
-  ecouter->setToolTip(T(13, "Plays the first seconds of the score as the export will render them."));
+  ecouter->setToolTip(Legende(kSection, 13, "Plays the first seconds of the score as the export will render them."));
   etat_ = new QLabel(this);
   etat_->setObjectName("lbEcoute");
   etat_->setWordWrap(true);
@@ -154,18 +153,13 @@ TFWaveExportSetup::TFWaveExportSetup(const ReglagesExportAudio& courant, const s
   ligneEcoute->addWidget(etat_, 1);
 
   auto* champs = new QFormLayout;
-  champs->addRow(T(2, "Format:"), format_);
-  champs->addRow(T(3, "Sample rate:"), frequence_);
-  champs->addRow(T(4, "Bits (WAV):"), bits_);
+  champs->addRow(Legende(kSection, 2, "Format:"), format_);
+  champs->addRow(Legende(kSection, 3, "Sample rate:"), frequence_);
+  champs->addRow(Legende(kSection, 4, "Bits (WAV):"), bits_);
   champs->addRow(QString(), metronome_);
-  champs->addRow(T(6, "SoundFont:"), ligneSf);
+  champs->addRow(Legende(kSection, 6, "SoundFont:"), ligneSf);
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(Q(Caption("DLG_000", 1, "OK")), QDialogButtonBox::AcceptRole)->setObjectName("BT_OK");
-  boutons->addButton(Q(Caption("DLG_000", 2, "Cancel")), QDialogButtonBox::RejectRole)->setObjectName("BT_Cancel");
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFWaveExportSetup::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TFWaveExportSetup::reject);
-  AjouterBoutonAide(boutons, "TFWaveExportSetup");
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee().Aide("TFWaveExportSetup"));
 
   auto* v = new QVBoxLayout(this);
   v->addLayout(champs);

@@ -24,7 +24,7 @@ constexpr int kCouper = 0, kCopier = 1, kVider = 2;
 BarCommands::BarCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {}
 
 int BarCommands::Montrer(QDialog& d) {
-  if (auto* m = qobject_cast<DialogueMesure*>(&d)) m->Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  if (auto* m = qobject_cast<DialogueSaisie*>(&d)) m->Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
   return d.exec();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/BarDialogs.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -23,6 +22,7 @@
 #include "model/Texts.h"
 #include "settings/Language.h"
 #include "settings/MessageBox.h"
+#include "ui/DialogKit.h"
 #include "ui/Dialogs.h"
 #include "ui/Help.h"
 #include "ui/NumberField.h"
@@ -40,13 +40,7 @@ constexpr std::string_view kKey = "DLG400_KEYSIGN_000";
 constexpr std::string_view kRepeat = "DLG_REPE_000";
 constexpr std::string_view kEnding = "DLG_DIFE_000";
 constexpr std::string_view kMarkers = "DLG300_MARKERS_000";
-constexpr std::string_view kDlg = "DLG_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(std::string_view section, int offset, std::string_view builtIn) { return Q(Caption(section, offset, builtIn)); }
-
-QColor VersQColor(int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
-int32_t DepuisQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // A label in front of a field, the label's accelerator reaching the field.
 QLabel* Etiquette(const QString& texte, QWidget* champ, QWidget* parent) {
@@ -73,39 +67,11 @@ std::string QuestionSupprimerMarker(const std::string& nom) {
 
 // ---- DialogueMesure
 
-DialogueMesure::DialogueMesure(QWidget* parent) : QDialog(parent) {}
+DialogueMesure::DialogueMesure(QWidget* parent) : DialogueSaisie(parent) {}
 
-QDialogButtonBox* DialogueMesure::Boutons(bool ouiNon) {
-  auto* b = new QDialogButtonBox(this);
-  QPushButton* ok = b->addButton(ouiNon ? T(kDlg, 6, "&Yes") : T(kDlg, 1, "OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* non = b->addButton(ouiNon ? T(kDlg, 7, "&No") : T(kDlg, 2, "Cancel"), QDialogButtonBox::RejectRole);
-  ok->setObjectName(ouiNon ? "BT_Oui" : "BT_OK");
-  non->setObjectName(ouiNon ? "BT_Non" : "BT_Annuler");
-  ok->setDefault(true);
-  connect(b, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(b, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  // Each bar dialog names itself after its class (the cut dialog after its
-  // own help key) before it lays out its buttons.
-  AjouterBoutonAide(b, objectName().toStdString());
-  return b;
-}
-
-void DialogueMesure::Incorrect(QWidget* champ) {
-  const std::string texte = Traduire("Dlg-SaisieIncorrecte");
-  if (Erreur) {
-    Erreur(texte);
-  } else {
-    ShowMessageBox(this, InvalidInputRequest());
-  }
-  if (auto* c = qobject_cast<ChampNombre*>(champ)) {
-    c->Selectionner();
-  } else if (auto* cb = qobject_cast<QComboBox*>(champ)) {
-    cb->setFocus();
-    if (cb->lineEdit()) cb->lineEdit()->selectAll();
-  } else if (champ) {
-    champ->setFocus();
-  }
-}
+// Each bar dialog names itself after its class (the cut dialog after its own
+// help key) before it lays out its buttons.
+QDialogButtonBox* DialogueMesure::Boutons(bool ouiNon) { return RangeeBoutons(this, Rangee().OuiNon(ouiNon)); }
 
 // ---- cut, copy, clear
 
@@ -114,29 +80,29 @@ TFMesureCopier::TFMesureCopier(Mode mode, int mesure, int nbMesures, QWidget* pa
   const bool couper = mode == Mode::Couper;
   const std::string_view s = couper ? kCut : kCopy;
   setObjectName(couper ? "TFMesureCouper" : "TFMesureCopier");
-  setWindowTitle(couper ? T(kCut, 1, "Cut") : mode == Mode::Copier ? T(kCopy, 1, "Copy") : T(kCopy, 2, "Clear"));
+  setWindowTitle(couper ? Legende(kCut, 1, "Cut") : mode == Mode::Copier ? Legende(kCopy, 1, "Copy") : Legende(kCopy, 2, "Clear"));
   mesDeb_ = new ChampNombre("MesDeb", 1, nbMesures_, 4, this);
   mesFin_ = new ChampNombre("MesFin", 1, nbMesures_, 4, this);
   mesDeb_->DefinirValeur(mesure);
   mesFin_->DefinirValeur(mesure);
   auto* grille = new QGridLayout;
-  grille->addWidget(Etiquette(T(s, couper ? 2 : 3, "From bar"), mesDeb_->Edit(), this), 0, 0);
+  grille->addWidget(Etiquette(Legende(s, couper ? 2 : 3, "From bar"), mesDeb_->Edit(), this), 0, 0);
   grille->addWidget(mesDeb_, 0, 1);
-  grille->addWidget(Etiquette(T(s, couper ? 3 : 4, "to bar"), mesFin_->Edit(), this), 0, 2);
+  grille->addWidget(Etiquette(Legende(s, couper ? 3 : 4, "to bar"), mesFin_->Edit(), this), 0, 2);
   grille->addWidget(mesFin_, 0, 3);
   auto* v = new QVBoxLayout(this);
   v->addLayout(grille);
   if (couper) {
-    auto* texte = new QLabel(T(kCut, 4,
+    auto* texte = new QLabel(Legende(kCut, 4,
                                "This function cuts the bars on all tracks. To cut a bar on only one track, use the "
                                "Copy/Paste functions."),
                              this);
     texte->setWordWrap(true);
     v->addWidget(texte);
   } else {
-    toutesPistes_ = new QRadioButton(T(kCopy, 5, "&All tracks"), this);
+    toutesPistes_ = new QRadioButton(Legende(kCopy, 5, "&All tracks"), this);
     toutesPistes_->setObjectName("ToutesPistes");
-    pisteEnCours_ = new QRadioButton(T(kCopy, 6, "&Current track only"), this);
+    pisteEnCours_ = new QRadioButton(Legende(kCopy, 6, "&Current track only"), this);
     pisteEnCours_->setObjectName("PisteEnCours");
     pisteEnCours_->setChecked(true);
     v->addWidget(toutesPistes_);
@@ -163,7 +129,7 @@ void TFMesureCopier::accept() {
 
 TFMesureColler::TFMesureColler(int nbMesures, bool unePiste, QWidget* parent) : DialogueMesure(parent) {
   setObjectName("TFMesureColler");
-  setWindowTitle(T(kPaste, 1, "Paste"));
+  setWindowTitle(Legende(kPaste, 1, "Paste"));
   auto* icone = new QLabel(this);
   icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
   const std::string texte =
@@ -179,16 +145,16 @@ TFMesureColler::TFMesureColler(int nbMesures, bool unePiste, QWidget* parent) : 
   haut->addWidget(icone, 0, Qt::AlignTop);
   haut->addWidget(confirm, 1);
   auto* fois = new QHBoxLayout;
-  fois->addWidget(Etiquette(T(kPaste, 4, "Number of times"), nb_->Edit(), this));
+  fois->addWidget(Etiquette(Legende(kPaste, 4, "Number of times"), nb_->Edit(), this));
   fois->addWidget(nb_);
   fois->addStretch(1);
   auto* groupe = new QGroupBox(this);
   auto* g = new QVBoxLayout(groupe);
-  auCurseur_ = new QRadioButton(T(kPaste, 5, "Place the clipboard at the selection"), groupe);
+  auCurseur_ = new QRadioButton(Legende(kPaste, 5, "Place the clipboard at the selection"), groupe);
   auCurseur_->setObjectName("OpAtSel");
-  inserer_ = new QRadioButton(T(kPaste, 6, "Insert the clipboard before the selection"), groupe);
+  inserer_ = new QRadioButton(Legende(kPaste, 6, "Insert the clipboard before the selection"), groupe);
   inserer_->setObjectName("OpInsert");
-  aLaFin_ = new QRadioButton(T(kPaste, 7, "Add the clipboard at the end of the score"), groupe);
+  aLaFin_ = new QRadioButton(Legende(kPaste, 7, "Add the clipboard at the end of the score"), groupe);
   aLaFin_->setObjectName("OpEnd");
   auCurseur_->setChecked(true);
   g->addWidget(auCurseur_);
@@ -223,7 +189,7 @@ void TFMesureColler::accept() {
 
 TFMesureSignature::TFMesureSignature(int num, int den, QWidget* parent) : DialogueMesure(parent) {
   setObjectName("TFMesureSignature");
-  setWindowTitle(T(kTimes, 1, "Time signature"));
+  setWindowTitle(Legende(kTimes, 1, "Time signature"));
   num_ = new QComboBox(this);
   num_->setObjectName("SignNum");
   num_->setEditable(true);
@@ -242,7 +208,7 @@ TFMesureSignature::TFMesureSignature(int num, int den, QWidget* parent) : Dialog
   }
   num_->setEditText(QString::number(num));
   den_->setEditText(QString::number(den));
-  tout_ = new QCheckBox(T(kTimes, 2, "Until the end"), this);
+  tout_ = new QCheckBox(Legende(kTimes, 2, "Until the end"), this);
   tout_->setObjectName("ApplyAll");
   auto* fraction = new QVBoxLayout;
   fraction->addWidget(num_);
@@ -284,20 +250,20 @@ QStringList TFMesureKeySignature::Noms(int mode) {
 TFMesureKeySignature::TFMesureKeySignature(int tonalite, int mode, bool cleFa, QWidget* parent)
     : DialogueMesure(parent), cleFa_(cleFa) {
   setObjectName("TFMesureKeySignature");
-  setWindowTitle(T(kKey, 1, "Key signature"));
+  setWindowTitle(Legende(kKey, 1, "Key signature"));
   liste_ = new QComboBox(this);
   liste_->setObjectName("Ed_Tonalite");
-  auto* groupe = new QGroupBox(T(kKey, 2, "Mode"), this);
+  auto* groupe = new QGroupBox(Legende(kKey, 2, "Mode"), this);
   groupe->setObjectName("Ed_TonaliteMode");
-  majeur_ = new QRadioButton(T(kKey, 3, "major"), groupe);
+  majeur_ = new QRadioButton(Legende(kKey, 3, "major"), groupe);
   majeur_->setObjectName("Majeur");
-  mineur_ = new QRadioButton(T(kKey, 4, "minor"), groupe);
+  mineur_ = new QRadioButton(Legende(kKey, 4, "minor"), groupe);
   mineur_->setObjectName("Mineur");
   (mode == 1 ? mineur_ : majeur_)->setChecked(true);
   auto* g = new QHBoxLayout(groupe);
   g->addWidget(majeur_);
   g->addWidget(mineur_);
-  tout_ = new QCheckBox(T(kKey, 5, "Until the end"), this);
+  tout_ = new QCheckBox(Legende(kKey, 5, "Until the end"), this);
   tout_->setObjectName("ApplyAll");
   tout_->setChecked(true);
   image_ = new QLabel(this);
@@ -373,36 +339,25 @@ void TFMesureKeySignature::Dessiner() {
 
 // ---- repeat close
 
-TFMesureRenvoiFin::TFMesureRenvoiFin(QWidget* parent) : DialogueMesure(parent) {
-  setObjectName("TFMesureRenvoiFin");
-  setWindowTitle(T(kRepeat, 1, "Repeat close"));
-  nb_ = new ChampNombre("Ed_NbRenv", 1, 99, 2, this);
-  nb_->DefinirValeur(1);
-  auto* h = new QHBoxLayout;
-  h->addWidget(Etiquette(T(kRepeat, 2, "Number of repeats"), nb_->Edit(), this));
-  h->addWidget(nb_);
-  auto* v = new QVBoxLayout(this);
-  v->addLayout(h);
-  v->addWidget(Boutons());
-  nb_->Selectionner();
-}
-
-int TFMesureRenvoiFin::NbRenv() const { return nb_->Valeur().value_or(0); }
-
-void TFMesureRenvoiFin::accept() {
-  const std::optional<int> n = nb_->Valeur();
-  if (!n || *n < 0 || *n > 99) {
-    Incorrect(nb_);
-    return;
-  }
-  QDialog::accept();
+// The field starts at 1, but 0 typed is taken.
+TFMesureRenvoiFin::TFMesureRenvoiFin(QWidget* parent)
+    : DialogueNombre({.nom = "TFMesureRenvoiFin",
+                      .titre = Legende(kRepeat, 1, "Repeat close"),
+                      .etiquette = Legende(kRepeat, 2, "Number of repeats"),
+                      .champ = "Ed_NbRenv",
+                      .minimum = 1,
+                      .maximum = 99,
+                      .chiffres = 2,
+                      .valeur = 1},
+                     parent) {
+  AccepterDes(0);
 }
 
 // ---- alternate ending
 
 TFMesureRepet::TFMesureRepet(int propose, QWidget* parent) : DialogueMesure(parent) {
   setObjectName("TFMesureRepet");
-  setWindowTitle(T(kEnding, 1, "Alternate endings"));
+  setWindowTitle(Legende(kEnding, 1, "Alternate endings"));
   auto* de = new QLineEdit(QString::number(propose), this);
   de->setObjectName("Ed_De");
   de->setReadOnly(true);
@@ -411,7 +366,7 @@ TFMesureRepet::TFMesureRepet(int propose, QWidget* parent) : DialogueMesure(pare
   nb_ = new ChampNombre("Ed_NbRepet", 1, 99, 2, this);
   nb_->DefinirValeur(propose);
   auto* h = new QHBoxLayout;
-  h->addWidget(new QLabel(T(kEnding, 1, "Alternate endings"), this));
+  h->addWidget(new QLabel(Legende(kEnding, 1, "Alternate endings"), this));
   h->addWidget(de);
   h->addWidget(Etiquette(Q(Traduire("Repet-A")), nb_->Edit(), this));
   h->addWidget(nb_);
@@ -438,7 +393,7 @@ TFMesureMarker::TFMesureMarker(bool edition, int mesure, bool mesureModifiable, 
                                int32_t couleur, QWidget* parent)
     : DialogueMesure(parent), nbMesures_(std::max(1, nbMesures)) {
   setObjectName("TFMesureMarker");
-  setWindowTitle(edition ? T(kMarkers, 2, "Edit a Marker") : T(kMarkers, 1, "Insert a Marker"));
+  setWindowTitle(edition ? Legende(kMarkers, 2, "Edit a Marker") : Legende(kMarkers, 1, "Insert a Marker"));
   mesure_ = new ChampNombre("MesDeb", 1, nbMesures_, 4, this);
   mesure_->DefinirValeur(mesure);
   mesure_->setEnabled(mesureModifiable);
@@ -453,17 +408,16 @@ TFMesureMarker::TFMesureMarker(bool edition, int mesure, bool mesureModifiable, 
     if (ChoisirCouleur) {
       c = ChoisirCouleur(couleur_);
     } else {
-      const QColor q = QColorDialog::getColor(VersQColor(couleur_), this);
-      if (q.isValid()) c = DepuisQColor(q);
+      c = DemanderCouleur(this, couleur_);
     }
     if (c) DefinirCouleur(*c);
   });
   auto* grille = new QGridLayout;
-  grille->addWidget(Etiquette(T(kMarkers, 3, "Bar"), mesure_->Edit(), this), 0, 0);
+  grille->addWidget(Etiquette(Legende(kMarkers, 3, "Bar"), mesure_->Edit(), this), 0, 0);
   grille->addWidget(mesure_, 0, 1, Qt::AlignLeft);
-  grille->addWidget(Etiquette(T(kMarkers, 4, "Name"), nom_, this), 1, 0);
+  grille->addWidget(Etiquette(Legende(kMarkers, 4, "Name"), nom_, this), 1, 0);
   grille->addWidget(nom_, 1, 1);
-  grille->addWidget(Etiquette(T(kMarkers, 5, "Colour"), couleurBouton_, this), 2, 0);
+  grille->addWidget(Etiquette(Legende(kMarkers, 5, "Colour"), couleurBouton_, this), 2, 0);
   grille->addWidget(couleurBouton_, 2, 1, Qt::AlignLeft);
   auto* v = new QVBoxLayout(this);
   v->addLayout(grille);
@@ -482,7 +436,7 @@ std::string TFMesureMarker::Nom() const { return nom_->text().toStdString(); }
 
 void TFMesureMarker::DefinirCouleur(int32_t c) {
   couleur_ = c;
-  couleurBouton_->setStyleSheet(QString("background-color: %1;").arg(VersQColor(c).name()));
+  PeindreBouton(couleurBouton_, c);
 }
 
 void TFMesureMarker::accept() {
@@ -499,15 +453,15 @@ void TFMesureMarker::accept() {
 TFListMarkers::TFListMarkers(std::function<std::vector<std::pair<int, std::string>>()> lister, QWidget* parent)
     : QDialog(parent), lister_(std::move(lister)) {
   setObjectName("TFListMarkers");
-  setWindowTitle(T(kMarkers, 8, "Markers List"));
+  setWindowTitle(Legende(kMarkers, 8, "Markers List"));
   liste_ = new QTreeWidget(this);
   liste_->setObjectName("ListeMarkers");
   liste_->setRootIsDecorated(false);
-  liste_->setHeaderLabels({T(kMarkers, 9, "Pos"), T(kMarkers, 10, "Name")});
+  liste_->setHeaderLabels({Legende(kMarkers, 9, "Pos"), Legende(kMarkers, 10, "Name")});
   liste_->setColumnWidth(0, 50);
   liste_->setColumnWidth(1, 170);
   const auto bouton = [this](const char* nom, int offset, const char* texte) {
-    auto* b = new QPushButton(T(kMarkers, offset, texte), this);
+    auto* b = new QPushButton(Legende(kMarkers, offset, texte), this);
     b->setObjectName(nom);
     b->setAutoDefault(false);
     return b;
@@ -516,7 +470,7 @@ TFListMarkers::TFListMarkers(std::function<std::vector<std::pair<int, std::strin
   QPushButton* modifier = bouton("BT_Modifier", 12, "&Edit...");
   QPushButton* supprimer = bouton("BT_Supprimer", 13, "&Delete");
   QPushButton* aller = bouton("BT_Aller", 14, "&Go");
-  QPushButton* fermer = bouton("BT_Fermer", 15, "&Close");
+  QPushButton* fermer = BoutonFermer(this, Legende(kMarkers, 15, "&Close"), true);
   connect(ajouter, &QPushButton::clicked, this, [this] {
     if (Ajouter && Ajouter()) Relire();
   });
@@ -531,7 +485,6 @@ TFListMarkers::TFListMarkers(std::function<std::vector<std::pair<int, std::strin
     if (i >= 0 && Aller) Aller(i + 1);
   });
   connect(liste_, &QTreeWidget::itemDoubleClicked, modifier, &QPushButton::click);
-  connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
   auto* boutons = new QVBoxLayout;
   for (QPushButton* b : {ajouter, modifier, supprimer, aller}) boutons->addWidget(b);
   boutons->addStretch(1);
@@ -562,56 +515,28 @@ int TFListMarkers::MesureChoisie() const {
 
 // ---- go to bar
 
-TFMesureAllerA::TFMesureAllerA(int courante, int nbMesures, QWidget* parent) : DialogueMesure(parent) {
-  setObjectName("TFMesureAllerA");
-  setWindowTitle(T("DLG400_GOTO_000", 1, "Go to bar..."));
-  num_ = new ChampNombre("NumBar", 1, std::max(1, nbMesures), 4, this);
-  num_->DefinirValeur(courante);
-  auto* h = new QHBoxLayout;
-  h->addWidget(Etiquette(T("DLG400_GOTO_000", 2, "Bar"), num_->Edit(), this));
-  h->addWidget(num_);
-  auto* v = new QVBoxLayout(this);
-  v->addLayout(h);
-  v->addWidget(Boutons());
-  num_->Selectionner();
-}
-
-int TFMesureAllerA::Mesure() const { return num_->Valeur().value_or(0); }
-
-void TFMesureAllerA::accept() {
-  const std::optional<int> n = num_->Valeur();
-  if (!n || *n < num_->Minimum() || *n > num_->Maximum()) {
-    Incorrect(num_);
-    return;
-  }
-  QDialog::accept();
-}
+TFMesureAllerA::TFMesureAllerA(int courante, int nbMesures, QWidget* parent)
+    : DialogueNombre({.nom = "TFMesureAllerA",
+                      .titre = Legende("DLG400_GOTO_000", 1, "Go to bar..."),
+                      .etiquette = Legende("DLG400_GOTO_000", 2, "Bar"),
+                      .champ = "NumBar",
+                      .minimum = 1,
+                      .maximum = std::max(1, nbMesures),
+                      .chiffres = 4,
+                      .valeur = courante},
+                     parent) {}
 
 // ---- tempo
 
-TFTempo::TFTempo(int tempo, QWidget* parent) : DialogueMesure(parent) {
-  setObjectName("TFTempo");
-  setWindowTitle(T("DLG400_TEMPO_000", 1, "Tempo"));
-  tempo_ = new ChampNombre("Ed_NbRenv", 1, 400, 3, this);
-  tempo_->DefinirValeur(tempo);
-  auto* h = new QHBoxLayout;
-  h->addWidget(Etiquette(T("DLG400_TEMPO_000", 2, "Tempo (quarter notes a minute)"), tempo_->Edit(), this));
-  h->addWidget(tempo_);
-  auto* v = new QVBoxLayout(this);
-  v->addLayout(h);
-  v->addWidget(Boutons());
-  tempo_->Selectionner();
-}
-
-int TFTempo::Tempo() const { return tempo_->Valeur().value_or(0); }
-
-void TFTempo::accept() {
-  const std::optional<int> n = tempo_->Valeur();
-  if (!n || *n < 1 || *n > 400) {
-    Incorrect(tempo_);
-    return;
-  }
-  QDialog::accept();
-}
+TFTempo::TFTempo(int tempo, QWidget* parent)
+    : DialogueNombre({.nom = "TFTempo",
+                      .titre = Legende("DLG400_TEMPO_000", 1, "Tempo"),
+                      .etiquette = Legende("DLG400_TEMPO_000", 2, "Tempo (quarter notes a minute)"),
+                      .champ = "Ed_NbRenv",
+                      .minimum = 1,
+                      .maximum = 400,
+                      .chiffres = 3,
+                      .valeur = tempo},
+                     parent) {}
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/EditHooks.h"
+#include "ui/DialogKit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,18 +34,14 @@ class ChampNombre;
 // What every bar dialog shares: the invalid-input message and OK / Cancel
 // (or Yes / No) in the language's words, with the Help button of the
 // dialog's help key (its object name).
-class DialogueMesure : public QDialog {
+class DialogueMesure : public DialogueSaisie {
   Q_OBJECT
 
  public:
   explicit DialogueMesure(QWidget* parent = nullptr);
-  // Shows a message (the window's message box); a plain box when unset.
-  std::function<void(const std::string& texte)> Erreur;
 
  protected:
   QDialogButtonBox* Boutons(bool ouiNon = false);
-  // The invalid-input message, then `champ` focused with its text selected.
-  void Incorrect(QWidget* champ);
 };
 
 // Cut, copy or clear a range of bars (TFMesureCouper, TFMesureCopier).
@@ -132,16 +129,12 @@ class TFMesureKeySignature : public DialogueMesure {
 };
 
 // TFMesureRenvoiFin: how many times the repeat is played.
-class TFMesureRenvoiFin : public DialogueMesure {
+class TFMesureRenvoiFin : public DialogueNombre {
   Q_OBJECT
 
  public:
   explicit TFMesureRenvoiFin(QWidget* parent = nullptr);
-  int NbRenv() const;
-  void accept() override;
-
- private:
-  ChampNombre* nb_ = nullptr;
+  int NbRenv() const { return Valeur(); }
 };
 
 // TFMesureRepet: the number of the last pass that takes this ending.
@@ -203,29 +196,21 @@ class TFListMarkers : public QDialog {
 };
 
 // TFMesureAllerA: go to a bar.
-class TFMesureAllerA : public DialogueMesure {
+class TFMesureAllerA : public DialogueNombre {
   Q_OBJECT
 
  public:
   TFMesureAllerA(int courante, int nbMesures, QWidget* parent = nullptr);
-  int Mesure() const;
-  void accept() override;
-
- private:
-  ChampNombre* num_ = nullptr;
+  int Mesure() const { return Valeur(); }
 };
 
 // TFTempo: the score's tempo.
-class TFTempo : public DialogueMesure {
+class TFTempo : public DialogueNombre {
   Q_OBJECT
 
  public:
   TFTempo(int tempo, QWidget* parent = nullptr);
-  int Tempo() const;
-  void accept() override;
-
- private:
-  ChampNombre* tempo_ = nullptr;
+  int Tempo() const { return Valeur(); }
 };
 
 // Texts of the bar commands that the language file gives (English wording built in).

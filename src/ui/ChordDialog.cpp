@@ -24,6 +24,7 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "view/Painting.h"
 
@@ -34,8 +35,6 @@ namespace {
 constexpr std::string_view kBoutons = "DLG_000";
 constexpr std::string_view kAccord = "DLG400_CHORD_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(int offset, std::string_view builtIn) { return Q(Caption(kAccord, offset, builtIn)); }
 int R(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 std::string Tronquer(std::string s) {
@@ -280,7 +279,7 @@ TFDiagramme::TFDiagramme(const cPartition& score, const cPiste& piste, const cAc
       doigtes_(doigtes),
       geometrie_{echelle, std::clamp(static_cast<int>(piste.NbCordes), 1, MAX_CORDES)} {
   setObjectName("TFDiagramme");
-  setWindowTitle(T(1, "Accord"));
+  setWindowTitle(Legende(kAccord, 1, "Accord"));
   courant_.nbCordes = geometrie_.n;
   Construire();
   remplissage_ = true;
@@ -367,7 +366,7 @@ void TFDiagramme::Construire() {
   basse_ = combo("Basse", notes);
   renversement_ = new QComboBox(this);
   renversement_->setObjectName("Renversement");
-  renversement_->addItem(T(2, "Root"));
+  renversement_->addItem(Legende(kAccord, 2, "Root"));
   for (int i = 1; i <= 5; ++i) renversement_->addItem(QString::number(i));
   connect(renversement_, &QComboBox::activated, this, [this](int k) {
     // The bass becomes the k-th wanted tone, or the root when there is none.
@@ -420,7 +419,7 @@ void TFDiagramme::Construire() {
   const char* const kModes[3] = {"Simplifie", "Moyen", "Tout"};
   const char* const kModesTextes[3] = {"Simple", "Medium", "All"};
   for (int i = 0; i < 3; ++i) {
-    modes_[static_cast<size_t>(i)] = bouton(kModes[i], T(3 + i, kModesTextes[i]));
+    modes_[static_cast<size_t>(i)] = bouton(kModes[i], Legende(kAccord, 3 + i, kModesTextes[i]));
     modesListe->addButton(modes_[static_cast<size_t>(i)]);
     connect(modes_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
       mode_ = static_cast<ModeListe>(i);
@@ -469,7 +468,7 @@ void TFDiagramme::Construire() {
   for (int k = MAX_CORDES; k >= 1; --k) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString("Dg_%1").arg(k));
-    b->setToolTip(T(6, "Fingering"));
+    b->setToolTip(Legende(kAccord, 6, "Fingering"));
     b->setFixedWidth(geometrie_.W());
     doigts_[static_cast<size_t>(k - 1)] = b;
     auto* menu = new QMenu(b);
@@ -509,7 +508,7 @@ void TFDiagramme::Construire() {
     ViderSolutions();
     Redessiner(true);
   });
-  son_ = new QPushButton(T(7, "Listen"), this);
+  son_ = new QPushButton(Legende(kAccord, 7, "Listen"), this);
   son_->setObjectName("BoutonSon");
   son_->setCheckable(true);
   son_->setChecked(Config().EcouterDiagramme);
@@ -524,7 +523,7 @@ void TFDiagramme::Construire() {
   hDiag->addLayout(colBarres);
   vDiag->addLayout(hDiag);
   auto* hFrette = new QHBoxLayout;
-  hFrette->addWidget(new QLabel(T(8, "Fret"), this));
+  hFrette->addWidget(new QLabel(Legende(kAccord, 8, "Fret"), this));
   hFrette->addWidget(frette_);
   hFrette->addStretch();
   hFrette->addWidget(son_);
@@ -545,9 +544,9 @@ void TFDiagramme::Construire() {
   description->addWidget(onze_, 1, 2);
   description->addWidget(diese_, 1, 3);
   description->addWidget(bemol_, 1, 4);
-  description->addWidget(new QLabel(T(9, "Bass"), this), 2, 0);
+  description->addWidget(new QLabel(Legende(kAccord, 9, "Bass"), this), 2, 0);
   description->addWidget(basse_, 2, 1);
-  description->addWidget(new QLabel(T(10, "Renversement"), this), 2, 2);
+  description->addWidget(new QLabel(Legende(kAccord, 10, "Renversement"), this), 2, 2);
   description->addWidget(renversement_, 2, 3, 1, 2);
 
   noms_ = new QListWidget(this);
@@ -579,7 +578,7 @@ void TFDiagramme::Construire() {
   });
   nbComb_ = new QLabel(this);
   nbComb_->setObjectName("NbComb");
-  omissions_ = new QLabel(T(11, "Please choose omissions"), this);
+  omissions_ = new QLabel(Legende(kAccord, 11, "Please choose omissions"), this);
   omissions_->setObjectName("LabOmissions");
   omissions_->hide();
 
@@ -590,7 +589,7 @@ void TFDiagramme::Construire() {
   for (QToolButton* b : modes_) modes->addWidget(b);
   modes->addStretch();
   centre->addLayout(modes);
-  centre->addWidget(new QLabel(T(12, "Different names"), this));
+  centre->addWidget(new QLabel(Legende(kAccord, 12, "Different names"), this));
   centre->addWidget(noms_);
   auto* tonsBox = new QGroupBox(this);
   tonsBox->setLayout(grilleTons);
@@ -615,7 +614,7 @@ void TFDiagramme::Construire() {
   const char* const kBoutonsListes[5] = {"Add", "Delete", "Update", "Move up", "Move down"};
   const char* const kSymboles[5] = {"+", "-", "=", "\u2191", "\u2193"};
   for (int l = 0; l < 3; ++l) {
-    auto* box = new QGroupBox(T(13 + l, kListesTextes[l]), this);
+    auto* box = new QGroupBox(Legende(kAccord, 13 + l, kListesTextes[l]), this);
     auto* v = new QVBoxLayout(box);
     auto* liste = new QListWidget(box);
     liste->setObjectName(kListes[l]);
@@ -660,7 +659,7 @@ void TFDiagramme::Construire() {
     auto* h = new QHBoxLayout;
     for (int b = 0; b < 5; ++b) {
       auto* pb = new QPushButton(kSymboles[b], box);
-      pb->setToolTip(T(16 + b, kBoutonsListes[b]));
+      pb->setToolTip(Legende(kAccord, 16 + b, kBoutonsListes[b]));
       pb->setFixedWidth(28);
       boutonsListes_[static_cast<size_t>(l)][static_cast<size_t>(b)] = pb;
       connect(pb, &QPushButton::clicked, this, [this, l, b] { ListeAction(l, b); });
@@ -671,13 +670,13 @@ void TFDiagramme::Construire() {
     bas->addWidget(box);
   }
 
-  addDiag_ = new QCheckBox(T(21, "Use diagram"), this);
+  addDiag_ = new QCheckBox(Legende(kAccord, 21, "Use diagram"), this);
   addDiag_->setObjectName("AddDiag");
-  showFingering_ = new QCheckBox(T(6, "Fingering"), this);
+  showFingering_ = new QCheckBox(Legende(kAccord, 6, "Fingering"), this);
   showFingering_->setObjectName("ShowDiagFingering");
   connect(addDiag_, &QCheckBox::toggled, this, [this] { Redessiner(false); });
   connect(showFingering_, &QCheckBox::toggled, this, [this] { Redessiner(false); });
-  auto* effacer = new QPushButton(Q(Caption(kBoutons, 5, "C&lear")), this);
+  auto* effacer = new QPushButton(Legende(kBoutons, 5, "C&lear"), this);
   effacer->setObjectName("BT_Clear");
   connect(effacer, &QPushButton::clicked, this, [this] {
     remplissage_ = true;
@@ -685,13 +684,7 @@ void TFDiagramme::Construire() {
     remplissage_ = false;
     Decrire();
   });
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  boutons->button(QDialogButtonBox::Ok)->setText(Q(Caption(kBoutons, 1, "OK")));
-  boutons->button(QDialogButtonBox::Cancel)->setText(Q(Caption(kBoutons, 2, "Cancel")));
-  boutons->button(QDialogButtonBox::Ok)->setDefault(true);
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFDiagramme::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TFDiagramme::reject);
-  AjouterBoutonAide(boutons, "TFDiagramme");
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee().Aide("TFDiagramme"));
   auto* fin = new QHBoxLayout;
   fin->addWidget(addDiag_);
   fin->addWidget(showFingering_);

@@ -15,11 +15,11 @@
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "settings/LanguageChoice.h"
+#include "ui/DialogKit.h"
 
 namespace fw {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QMessageBox::Icon IconFor(MessageKind kind) {
   switch (kind) {
@@ -45,7 +45,7 @@ MessageResult ShowMessageBox(QWidget* parent, const MessageBoxRequest& request) 
   const MessageBoxPlan plan = PlanMessageBox(request.boutons, request.defaut);
   std::vector<std::pair<QPushButton*, MessageResult>> buttons;
   for (const MessageBoxButton& b : plan.buttons) {
-    const QString caption = Q(Caption(b.captionSection, b.captionOffset, b.builtInCaption));
+    const QString caption = Legende(b.captionSection, b.captionOffset, b.builtInCaption);
     // The buttons read OK, Yes, No, Cancel from left to right, in the order they are added.
     QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
     buttons.emplace_back(button, b.result);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 
 namespace fw {
@@ -60,10 +61,8 @@ TFBatterie::TFBatterie(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowS
     boutons_[static_cast<size_t>(b - 1)] = bouton;
   }
   connect(elec_, &QCheckBox::toggled, this, &TFBatterie::Traduire);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  boutons->button(QDialogButtonBox::Ok)->setDefault(true);
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFBatterie::SaisirSelection);
-  AjouterBoutonAide(boutons, "TFBatterie");
+  QDialogButtonBox* boutons =
+      RangeeBoutons(this, Rangee().SansAnnuler().Ok(Legende("DLG_000", 1, "OK"), [this] { SaisirSelection(); }).Aide("TFBatterie"));
   auto* v = new QVBoxLayout(this);
   v->addLayout(kit);
   v->addWidget(elec_);
@@ -81,8 +80,8 @@ int TFBatterie::CleBouton(int b) const {
 }
 
 void TFBatterie::Traduire() {
-  setWindowTitle(QString::fromStdString(Caption(kSection, 1, "Assistant percussions")));
-  elec_->setText(QString::fromStdString(Caption(kSection, 2, "Use Electric Sounds when exist")));
+  setWindowTitle(Legende(kSection, 1, "Assistant percussions"));
+  elec_->setText(Legende(kSection, 2, "Use Electric Sounds when exist"));
   for (int b = 1; b <= 18; ++b) {
     const int cle = CleBouton(b);
     boutons_[static_cast<size_t>(b - 1)]->setText(NomPercussion(cle));

@@ -20,6 +20,7 @@
 
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 
 namespace fw {
@@ -35,27 +36,9 @@ constexpr std::string_view kTrill = "DLG400_TRILL_000";
 constexpr std::string_view kBrush = "DLG_BRUSH_000";
 constexpr std::string_view kTexte = "DLG_TXT_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(std::string_view section, int offset, std::string_view builtIn) {
-  return Q(Caption(section, offset, builtIn));
-}
-
-// OK (default), Cancel and Help, captions from the shared dialog section;
-// the help key is the dialog's object name (its class name, or for the
-// curve dialog the bend's or the tremolo bar's).
-QDialogButtonBox* BoutonsOkAnnuler(QDialog* d) {
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-  b->button(QDialogButtonBox::Ok)->setText(T(kBoutons, 1, "OK"));
-  b->button(QDialogButtonBox::Cancel)->setText(T(kBoutons, 2, "Cancel"));
-  b->button(QDialogButtonBox::Ok)->setDefault(true);
-  QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-  AjouterBoutonAide(b, d->objectName().toStdString());
-  return b;
-}
 
 QPushButton* NouveauBoutonEcouter(std::string_view section, int offset, QWidget* parent) {
-  auto* b = new QPushButton(T(section, offset, "Listen"), parent);
+  auto* b = new QPushButton(Legende(section, offset, "Listen"), parent);
   b->setObjectName("Ecouter");
   b->setCheckable(true);
   return b;
@@ -101,7 +84,7 @@ TFEffetCourbe::TFEffetCourbe(GenreCourbe genre, const cEffet_Bend* courant, doub
     : QDialog(parent), etat_(genre) {
   const bool bend = genre == GenreCourbe::Bend;
   setObjectName(bend ? "TFEffetBend" : "TFEffetTremoloBar");
-  setWindowTitle(bend ? T(kBend, 1, "Bend") : T(kTremolo, 1, "Tremolo Bar"));
+  setWindowTitle(bend ? Legende(kBend, 1, "Bend") : Legende(kTremolo, 1, "Tremolo Bar"));
   etat_.Charger(courant);
 
   auto* typesCol = new QVBoxLayout;
@@ -109,7 +92,7 @@ TFEffetCourbe::TFEffetCourbe(GenreCourbe genre, const cEffet_Bend* courant, doub
     const TypeCourbe& k = kTypes[t - 1];
     auto* b = new QToolButton(this);
     b->setObjectName(k.objet);
-    b->setText(T(k.section, k.offset, k.legende));
+    b->setText(Legende(k.section, k.offset, k.legende));
     b->setCheckable(true);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -135,15 +118,15 @@ TFEffetCourbe::TFEffetCourbe(GenreCourbe genre, const cEffet_Bend* courant, doub
 
   char texte[32];
   std::snprintf(texte, sizeof texte, "%.3f", dureeQuarters);
-  duree_ = new QLabel(T(kBend, 2, "Note duration =") + " " + QString::fromLatin1(texte), this);
+  duree_ = new QLabel(Legende(kBend, 2, "Note duration =") + " " + QString::fromLatin1(texte), this);
   duree_->setObjectName("LibNoteDuration");
 
-  auto* jouer = new QPushButton(T(kBend, 3, "Play"), this);
+  auto* jouer = new QPushButton(Legende(kBend, 3, "Play"), this);
   jouer->setObjectName("BT_Play");
   connect(jouer, &QPushButton::clicked, this, [this] {
     if (Jouer) Jouer(etat_.Courbe());
   });
-  effacer_ = new QPushButton(T(kBoutons, 5, "C&lear"), this);
+  effacer_ = new QPushButton(Legende(kBoutons, 5, "C&lear"), this);
   effacer_->setObjectName("BT_clear");
   connect(effacer_, &QPushButton::clicked, this, [this] {
     for (QToolButton* b : types_)
@@ -161,7 +144,7 @@ TFEffetCourbe::TFEffetCourbe(GenreCourbe genre, const cEffet_Bend* courant, doub
   bas->addStretch();
   bas->addWidget(jouer);
   bas->addWidget(effacer_);
-  bas->addWidget(BoutonsOkAnnuler(this));
+  bas->addWidget(RangeeBoutons(this));
   auto* v = new QVBoxLayout(this);
   v->addLayout(haut);
   v->addLayout(bas);
@@ -263,19 +246,19 @@ TFEffetGraceNote::TFEffetGraceNote(cEffet_Appogiature& grace, int caseNote, bool
                                    QWidget* parent)
     : QDialog(parent), grace_(grace), copie_(grace), nouvelle_(nouvelle), nbFrets_(nbFrets) {
   setObjectName("TFEffetGraceNote");
-  setWindowTitle(T(kGrace, 1, "Grace Note"));
+  setWindowTitle(Legende(kGrace, 1, "Grace Note"));
 
-  auto* note = new QGroupBox(T(kGrace, 2, " Note "), this);
-  morte_ = new QRadioButton(T(kGrace, 3, "Dead note : X"), note);
+  auto* note = new QGroupBox(Legende(kGrace, 2, " Note "), this);
+  morte_ = new QRadioButton(Legende(kGrace, 3, "Dead note : X"), note);
   morte_->setObjectName("Radio1");
-  frette_ = new QRadioButton(T(kGrace, 4, "Fret :"), note);
+  frette_ = new QRadioButton(Legende(kGrace, 4, "Fret :"), note);
   frette_->setObjectName("Radio2");
   auto* gn = new QGridLayout(note);
   gn->addWidget(morte_, 0, 0, 1, 2);
   gn->addWidget(frette_, 1, 0);
   gn->addWidget(CreerChampCase(case_, note), 1, 1);
 
-  auto* duree = new QGroupBox(T(kGrace, 5, " Duration "), this);
+  auto* duree = new QGroupBox(Legende(kGrace, 5, " Duration "), this);
   durees_ = new QButtonGroup(this);
   auto* hd = new QHBoxLayout(duree);
   for (int d = 1; d <= 3; ++d) {
@@ -285,25 +268,25 @@ TFEffetGraceNote::TFEffetGraceNote(cEffet_Appogiature& grace, int caseNote, bool
     hd->addWidget(r);
   }
 
-  auto* transition = new QGroupBox(T(kGrace, 6, " Transition "), this);
+  auto* transition = new QGroupBox(Legende(kGrace, 6, " Transition "), this);
   transition->setObjectName("CTransition");
   transitions_ = new QButtonGroup(this);
   auto* vt = new QVBoxLayout(transition);
   const char* const kTransitions[4] = {"None", "Slide", "Bend", "Hammer"};
   for (int i = 0; i < 4; ++i) {
-    auto* r = new QRadioButton(T(kGrace, 7 + i, kTransitions[i]), transition);
+    auto* r = new QRadioButton(Legende(kGrace, 7 + i, kTransitions[i]), transition);
     transitions_->addButton(r, i);
     vt->addWidget(r);
   }
 
-  auto* nuance = new QGroupBox(T(kGrace, 11, " Dynamic "), this);
+  auto* nuance = new QGroupBox(Legende(kGrace, 11, " Dynamic "), this);
   nuances_ = new QButtonGroup(this);
   auto* hn = new QHBoxLayout(nuance);
   for (int n = 1; n <= 8; ++n) {
     auto* b = new QToolButton(nuance);
     b->setObjectName(QString("BT_DynaNote_%1").arg(n));
     b->setText(kNuances[n - 1]);
-    b->setToolTip(T(kGraceNuances, n, kNuancesBulles[n - 1]));
+    b->setToolTip(Legende(kGraceNuances, n, kNuancesBulles[n - 1]));
     b->setCheckable(true);
     nuances_->addButton(b, n);
     hn->addWidget(b);
@@ -311,7 +294,7 @@ TFEffetGraceNote::TFEffetGraceNote(cEffet_Appogiature& grace, int caseNote, bool
 
   ecouter_ = NouveauBoutonEcouter(kGrace, 12, this);
   ecouter_->setChecked(ecouter);
-  effacer_ = new QPushButton(T(kBoutons, 5, "C&lear"), this);
+  effacer_ = new QPushButton(Legende(kBoutons, 5, "C&lear"), this);
   effacer_->setObjectName("BT_Clear");
   connect(effacer_, &QPushButton::clicked, this, [this] {
     effacer_flag_ = true;
@@ -350,7 +333,7 @@ TFEffetGraceNote::TFEffetGraceNote(cEffet_Appogiature& grace, int caseNote, bool
   boutons->addWidget(ecouter_);
   boutons->addStretch();
   boutons->addWidget(effacer_);
-  boutons->addWidget(BoutonsOkAnnuler(this));
+  boutons->addWidget(RangeeBoutons(this));
   auto* v = new QVBoxLayout(this);
   v->addLayout(haut);
   v->addWidget(nuance);
@@ -420,13 +403,13 @@ GraceNoteAnswer TFEffetGraceNote::Reponse() const {
 TFEffetTrill::TFEffetTrill(int caseNote, int periode, int nbFrets, QWidget* parent)
     : QDialog(parent), nbFrets_(nbFrets) {
   setObjectName("TFEffetTrill");
-  setWindowTitle(T(kTrill, 1, "Trill"));
-  auto* note = new QGroupBox(T(kTrill, 2, " Trill Note "), this);
+  setWindowTitle(Legende(kTrill, 1, "Trill"));
+  auto* note = new QGroupBox(Legende(kTrill, 2, " Trill Note "), this);
   auto* hn = new QHBoxLayout(note);
-  hn->addWidget(new QLabel(T(kTrill, 3, "Fret:"), note));
+  hn->addWidget(new QLabel(Legende(kTrill, 3, "Fret:"), note));
   hn->addWidget(CreerChampCase(case_, note));
   case_->setText(QString::number(caseNote));
-  auto* periodeBox = new QGroupBox(T(kTrill, 4, " Period "), this);
+  auto* periodeBox = new QGroupBox(Legende(kTrill, 4, " Period "), this);
   auto* hp = new QHBoxLayout(periodeBox);
   // Left to right the buttons stand for the periods 3, 2 and 1.
   const char* const kLegendes[3] = {"1/32", "1/16", "1/8"};
@@ -440,7 +423,7 @@ TFEffetTrill::TFEffetTrill(int caseNote, int periode, int nbFrets, QWidget* pare
   auto* v = new QVBoxLayout(this);
   v->addWidget(note);
   v->addWidget(periodeBox);
-  v->addWidget(BoutonsOkAnnuler(this));
+  v->addWidget(RangeeBoutons(this));
 }
 
 QRadioButton* TFEffetTrill::BoutonPeriode(int periode) const { return periodes_[static_cast<size_t>(3 - periode)]; }
@@ -473,8 +456,8 @@ TrillAnswer TFEffetTrill::Reponse() const {
 
 TFEffetBrush::TFEffetBrush(int duree, bool rasgueado, bool ecouter, QWidget* parent) : QDialog(parent) {
   setObjectName("TFEffetBrush");
-  setWindowTitle(T(kBrush, 1, "Brush"));
-  auto* groupe = new QGroupBox(T(kBrush, 2, " Brush Duration "), this);
+  setWindowTitle(Legende(kBrush, 1, "Brush"));
+  auto* groupe = new QGroupBox(Legende(kBrush, 2, " Brush Duration "), this);
   auto* h = new QHBoxLayout(groupe);
   for (int d = 1; d <= 6; ++d) {
     auto* r = new QRadioButton(kDureesBrush[d - 1], groupe);
@@ -486,7 +469,7 @@ TFEffetBrush::TFEffetBrush(int duree, bool rasgueado, bool ecouter, QWidget* par
     });
   }
   BoutonDuree(std::clamp(duree, 1, 6))->setChecked(true);
-  rasgueado_ = new QCheckBox(T(kBrush, 3, "Rasgueado"), this);
+  rasgueado_ = new QCheckBox(Legende(kBrush, 3, "Rasgueado"), this);
   rasgueado_->setObjectName("CB_Rasgueado");
   rasgueado_->setChecked(rasgueado);
   connect(rasgueado_, &QCheckBox::toggled, this, [this] { Appliquer(); });
@@ -500,7 +483,7 @@ TFEffetBrush::TFEffetBrush(int duree, bool rasgueado, bool ecouter, QWidget* par
   auto* v = new QVBoxLayout(this);
   v->addWidget(groupe);
   v->addLayout(bas);
-  v->addWidget(BoutonsOkAnnuler(this));
+  v->addWidget(RangeeBoutons(this));
 }
 
 void TFEffetBrush::showEvent(QShowEvent* e) {
@@ -530,7 +513,7 @@ bool TFEffetBrush::EcouterEnfonce() const { return ecouter_->isChecked(); }
 
 TFText::TFText(const std::string& texte, QWidget* parent) : QDialog(parent) {
   setObjectName("TFText");
-  setWindowTitle(T(kTexte, 1, "Text"));
+  setWindowTitle(Legende(kTexte, 1, "Text"));
   champ_ = new QLineEdit(this);
   champ_->setObjectName("Ed_Text");
   champ_->setMaxLength(cTexte::kLongueurMax);
@@ -538,11 +521,11 @@ TFText::TFText(const std::string& texte, QWidget* parent) : QDialog(parent) {
   champ_->selectAll();
   champ_->setMinimumWidth(280);
   auto* h = new QHBoxLayout;
-  h->addWidget(new QLabel(T(kTexte, 2, "Text"), this));
+  h->addWidget(new QLabel(Legende(kTexte, 2, "Text"), this));
   h->addWidget(champ_);
   auto* v = new QVBoxLayout(this);
   v->addLayout(h);
-  v->addWidget(BoutonsOkAnnuler(this));
+  v->addWidget(RangeeBoutons(this));
 }
 
 std::string TFText::Texte() const { return champ_->text().left(cTexte::kLongueurMax).toStdString(); }

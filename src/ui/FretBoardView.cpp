@@ -14,6 +14,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/DocumentEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/Playback.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr std::string_view kFretSection = "DLG400_FRETBOARD_000";
 constexpr std::string_view kKeySection = "DLG400_KEYBOARD_000";
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor CouleurGenre(GenreMarqueur g) {
   switch (g) {
@@ -45,13 +45,6 @@ QColor CouleurGenre(GenreMarqueur g) {
 bool Bemols(const cPartition& p) {
   const cMesure* m = p.Mesure(p.NumMesureEC);
   return m && m->Tonalite < 0;
-}
-
-// Clicks are taken only on a fretted track while nothing plays.
-bool SaisiePossible(TMainForm& f) {
-  const cPartition& p = f.Partition();
-  const cPiste* piste = p.Piste(p.NumPisteEC);
-  return piste && !piste->Batterie && !(f.ControleurLecture() && f.ControleurLecture()->EnLecture());
 }
 
 // A small button of the control rows.
@@ -135,16 +128,17 @@ class SurfaceVue : public QWidget {
   }
 };
 
-// ---- fretboard
+// ---- what both views share
 
-TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
-    : QWidget(parent), fenetre_(fenetre), gamme_(gamme) {
-  setObjectName("TFFretBoard");
-  cConfig& c = Config();
+VueInstrument::VueInstrument(TMainForm& fenetre, const GammeVue& gamme, const char* nom, const char* nomSurface,
+                             const Legendes& legendes, int32_t& mode, const std::vector<std::pair<int, QString>>& modes,
+                             int largeurSurvol, QWidget* parent)
+    : QWidget(parent), fenetre_(fenetre), gamme_(gamme), reglageMode_(mode) {
+  setObjectName(nom);
   auto* ligne = new QHBoxLayout(this);
   ligne->setContentsMargins(2, 0, 2, 0);
-  auto* commandes = new QGridLayout;
-  commandes->setSpacing(0);
+  commandes_ = new QGridLayout;
+  commandes_->setSpacing(0);
   auto* gauche = Bouton(this, "<=");
   auto* droite = Bouton(this, "=>");
   gauche->setObjectName("BT_Gauche");
@@ -155,20 +149,78 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
-  auto sec = [](int i, const char* t) { return Q(Caption(kFretSection, i, t)); };
-  gauche->setToolTip(sec(21, "Move left"));
-  droite->setToolTip(sec(22, "Move right"));
-  mode_ = MenuReglage(this, sec(18, "Display"),
-                      {{MODE_ACCORD, sec(2, "Show [Beat]")},
-                       {MODE_MESURE, sec(3, "Show [Beat] + [Bar]")},
-                       {MODE_DIAGRAMME, sec(4, "Show [Beat] + [Diagram]")},
-                       {MODE_SUIVANT, sec(5, "Show [Beat] + [Next Beat]")},
-                       {MODE_GAMME, sec(6, "Show [Beat] + [Scale]")}},
-                      c.FretBoard_DisplayMode, [this] {
-                        if (Config().FretBoard_DisplayMode == MODE_GAMME && gamme_.Points.empty() && OuvrirGammes)
-                          OuvrirGammes();
-                        Actualiser();
-                      });
+  gauche->setToolTip(Legende(legendes.section, legendes.gauche, "Move left"));
+  droite->setToolTip(Legende(legendes.section, legendes.droite, "Move right"));
+  mode_ = MenuReglage(this, Legende(legendes.section, legendes.affichage, "Display"), modes, mode, [this] {
+    if (reglageMode_ == MODE_GAMME && SansGamme() && OuvrirGammes) OuvrirGammes();
+    Actualiser();
+  });
+  gammes_ = Bouton(this, Legende(legendes.section, legendes.gammes, "Scales"));
+  gammes_->setObjectName("BT_Gammes");
+  connect(gammes_, &QToolButton::clicked, this, [this] {
+    if (OuvrirGammes) OuvrirGammes();
+  });
+  survol_ = new QLabel(this);
+  survol_->setObjectName("Lab_Survol");
+  survol_->setMinimumWidth(largeurSurvol);
+  survol_->setAlignment(Qt::AlignCenter);
+  commandes_->addWidget(gauche, 0, 0);
+  commandes_->addWidget(droite, 0, 1);
+  commandes_->addWidget(mode_, 1, 0, 1, 2);
+  ligne->addLayout(commandes_);
+
+  surface_ = new SurfaceVue(this);
+  surface_->setObjectName(nomSurface);
+  surface_->Clic = [this](QPointF b, Qt::MouseButton bouton) { Cliquer(b, bouton); };
+  surface_->Survol = [this](QPointF b) { Survoler(b); };
+  ligne->addWidget(surface_, 1);
+}
+
+void VueInstrument::MontrerGamme() {
+  reglageMode_ = MODE_GAMME;
+  Actualiser();
+}
+
+QString VueInstrument::TexteSurvol() const { return survol_->text(); }
+
+bool VueInstrument::SaisiePossible() const {
+  const cPartition& p = fenetre_.Partition();
+  const cPiste* piste = p.Piste(p.NumPisteEC);
+  return piste && !piste->Batterie && !(fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture());
+}
+
+void VueInstrument::Saisir(Qt::MouseButton bouton, const std::function<void(cEditeur&)>& saisie) {
+  DocumentEvents::Action action(fenetre_.Evenements());
+  cEditeur& ed = fenetre_.Doc().Editeur();
+  saisie(ed);
+  if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+}
+
+// ---- fretboard
+
+namespace {
+std::vector<std::pair<int, QString>> ModesManche() {
+  auto sec = [](int i, const char* t) { return Legende(kFretSection, i, t); };
+  return {{MODE_ACCORD, sec(2, "Show [Beat]")},
+          {MODE_MESURE, sec(3, "Show [Beat] + [Bar]")},
+          {MODE_DIAGRAMME, sec(4, "Show [Beat] + [Diagram]")},
+          {MODE_SUIVANT, sec(5, "Show [Beat] + [Next Beat]")},
+          {MODE_GAMME, sec(6, "Show [Beat] + [Scale]")}};
+}
+std::vector<std::pair<int, QString>> ModesClavier() {
+  auto sec = [](int i, const char* t) { return Legende(kKeySection, i, t); };
+  return {{MODE_ACCORD, sec(2, "Show [Beat]")},
+          {MODE_MESURE, sec(3, "Show [Beat] + [Bar]")},
+          {MODE_SUIVANT, sec(4, "Show [Beat] + [Next Beat]")},
+          {MODE_GAMME, sec(5, "Show [Beat] + [Scale]")}};
+}
+}  // namespace
+
+TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
+    : VueInstrument(fenetre, gamme, "TFFretBoard", "Img_Manche", {kFretSection, 21, 22, 18, 17},
+                    Config().FretBoard_DisplayMode, ModesManche(), 60, parent) {
+  cConfig& c = Config();
+  auto sec = [](int i, const char* t) { return Legende(kFretSection, i, t); };
   // The scale labels belong to the display menu.
   mode_->menu()->addSeparator();
   auto* groupeGamme = new QActionGroup(mode_->menu());
@@ -196,7 +248,7 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
                         {MANCHE_CLASSIQUE, sec(12, "Classic")},
                         {MANCHE_BASIQUE, sec(13, "Basic")}},
                        c.FretBoard_DisplayManche, [this] {
-                         manche_->updateGeometry();
+                         surface_->updateGeometry();
                          Actualiser();
                        });
   auto* inverser = Bouton(this, "<--->");
@@ -206,109 +258,93 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
     Config().FretBoard_DisplaySens = Config().FretBoard_DisplaySens == 2 ? 1 : 2;
     Actualiser();
   });
-  auto* gammes = Bouton(this, sec(17, "Scales"));
-  gammes->setObjectName("BT_Gammes");
-  connect(gammes, &QToolButton::clicked, this, [this] {
-    if (OuvrirGammes) OuvrirGammes();
-  });
-  survol_ = new QLabel(this);
-  survol_->setObjectName("Lab_Survol");
-  survol_->setMinimumWidth(60);
-  survol_->setAlignment(Qt::AlignCenter);
-  commandes->addWidget(gauche, 0, 0);
-  commandes->addWidget(droite, 0, 1);
-  commandes->addWidget(mode_, 1, 0, 1, 2);
+  QGridLayout* commandes = Commandes();
   commandes->addWidget(noms_, 2, 0, 1, 2);
   commandes->addWidget(style_, 3, 0);
   commandes->addWidget(inverser, 3, 1);
-  commandes->addWidget(gammes, 4, 0, 1, 2);
+  commandes->addWidget(Gammes(), 4, 0, 1, 2);
   commandes->addWidget(survol_, 5, 0, 1, 2);
-  ligne->addLayout(commandes);
-
-  manche_ = new SurfaceVue(this);
-  manche_->setObjectName("Img_Manche");
-  manche_->Taille = [this] {
+  surface_->Taille = [this] {
     const GeometrieManche g = Geo();
     return QSize(g.Largeur, g.Hauteur);
   };
-  manche_->Peindre = [this](QPainter& p) {
-    const cPartition& part = fenetre_.Partition();
-    const cPiste* piste = part.Piste(part.NumPisteEC);
-    const GeometrieManche g = Geo();
-    const bool inv = Config().FretBoard_DisplaySens == 2;
-    const int style = Config().FretBoard_DisplayManche;
-    const QColor bois = style == MANCHE_ELECTRIQUE    ? QColor(58, 36, 26)
-                        : style == MANCHE_ACOUSTIQUE ? QColor(120, 78, 44)
-                        : style == MANCHE_CLASSIQUE  ? QColor(84, 52, 32)
-                                                     : QColor(255, 255, 255);
-    const bool basique = style == MANCHE_BASIQUE;
-    // The neck: from the nut to the last fret, widening with the strings.
-    const int marge = g.Espacement / 2 + 2;
-    QPolygonF bord;
-    bord << QPointF(g.XFrette(0, inv), g.YCorde(1, 0) - marge) << QPointF(g.XFrette(30, inv), g.YCorde(1, 30) - marge)
-         << QPointF(g.XFrette(30, inv), g.YCorde(g.NbCordes, 30) + marge)
-         << QPointF(g.XFrette(0, inv), g.YCorde(g.NbCordes, 0) + marge);
-    p.setPen(basique ? QPen(Qt::black, 1) : Qt::NoPen);
-    p.setBrush(bois);
-    p.drawPolygon(bord);
-    auto yHaut = [&](int pos) { return g.YCorde(1, pos) - marge; };
-    auto yBas = [&](int pos) { return g.YCorde(g.NbCordes, pos) + marge; };
-    // Position dots.
-    p.setPen(Qt::NoPen);
-    p.setBrush(basique ? QColor(200, 200, 200) : QColor(230, 225, 210));
-    for (int f : {3, 5, 7, 9, 12, 15, 17, 19, 21, 24, 27}) {
-      const double x = g.XCase(f, inv), y = (yHaut(f) + yBas(f)) / 2.0;
-      const double r = std::max(2.0, std::min(4.0, (g.XFrette(f, false) - g.XFrette(f - 1, false)) / 6.0));
-      if (f == 12 || f == 24) {
-        p.drawEllipse(QPointF(x, y - g.Espacement), r, r);
-        p.drawEllipse(QPointF(x, y + g.Espacement), r, r);
-      } else {
-        p.drawEllipse(QPointF(x, y), r, r);
-      }
-    }
-    // Nut and frets.
-    p.setPen(QPen(basique ? Qt::black : QColor(235, 230, 215), 4));
-    p.drawLine(QPointF(g.XFrette(0, inv), yHaut(0)), QPointF(g.XFrette(0, inv), yBas(0)));
-    p.setPen(QPen(basique ? QColor(90, 90, 90) : QColor(190, 190, 195), 1.5));
-    for (int f = 1; f < NB_POSITIONS_MANCHE; ++f)
-      p.drawLine(QPointF(g.XFrette(f, inv), yHaut(f)), QPointF(g.XFrette(f, inv), yBas(f)));
-    // Strings, thicker towards the bass; a banjo's short string starts at the fifth fret.
-    const bool banjo = piste && piste->Banjo5Cordes && g.NbCordes >= 5;
-    if (banjo) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(bois);
-      const double y = g.YCorde(5, 3);
-      p.drawRect(QRectF(QPointF(g.XFrette(0, inv), y - g.Espacement / 2.0 + 1),
-                        QPointF(g.XFrette(5, inv), y + g.Espacement / 2.0 - 1)).normalized());
-    }
-    for (int k = 1; k <= g.NbCordes; ++k) {
-      p.setPen(QPen(basique ? Qt::black : QColor(215, 210, 200), 0.8 + 0.25 * k));
-      const int debut = banjo && k == 5 ? 5 : 0;
-      p.drawLine(QPointF(g.XFrette(debut, inv), g.YCorde(k, debut)), QPointF(g.XFrette(30, inv), g.YCorde(k, 30)));
-    }
-    // Markers.
-    QFont police("DejaVu Sans");
-    police.setPixelSize(9);
-    p.setFont(police);
-    for (const Marqueur& m : Marqueurs()) {
-      const QColor c = CouleurGenre(m.Genre);
-      const double h = g.DemiMarqueur;
-      const double l = std::max(h, 2.5 + 3.0 * static_cast<double>(m.Texte.size()));
-      const QRectF r(g.XCase(m.Position, inv) - l, g.YCorde(m.Corde, m.Position) - h, 2 * l, 2 * h);
-      const bool plein = m.Genre == GenreMarqueur::Accord;
-      p.setPen(QPen(c, 1.2));
-      p.setBrush(plein ? c : QColor(255, 255, 255));
-      p.drawRoundedRect(r, 4, 4);
-      p.setPen(plein ? Qt::white : c);
-      p.drawText(r, Qt::AlignCenter, Q(m.Texte));
-    }
-  };
-  manche_->Clic = [this](QPointF b, Qt::MouseButton bouton) { Cliquer(b, bouton); };
-  manche_->Survol = [this](QPointF b) { Survoler(b); };
-  ligne->addWidget(manche_, 1);
+  surface_->Peindre = [this](QPainter& p) { Peindre(p); };
 }
 
-QWidget* TFFretBoard::Manche() const { return manche_; }
+void TFFretBoard::Peindre(QPainter& p) const {
+  const cPartition& part = fenetre_.Partition();
+  const cPiste* piste = part.Piste(part.NumPisteEC);
+  const GeometrieManche g = Geo();
+  const bool inv = Config().FretBoard_DisplaySens == 2;
+  const int style = Config().FretBoard_DisplayManche;
+  const QColor bois = style == MANCHE_ELECTRIQUE    ? QColor(58, 36, 26)
+                      : style == MANCHE_ACOUSTIQUE ? QColor(120, 78, 44)
+                      : style == MANCHE_CLASSIQUE  ? QColor(84, 52, 32)
+                                                   : QColor(255, 255, 255);
+  const bool basique = style == MANCHE_BASIQUE;
+  // The neck: from the nut to the last fret, widening with the strings.
+  const int marge = g.Espacement / 2 + 2;
+  QPolygonF bord;
+  bord << QPointF(g.XFrette(0, inv), g.YCorde(1, 0) - marge) << QPointF(g.XFrette(30, inv), g.YCorde(1, 30) - marge)
+       << QPointF(g.XFrette(30, inv), g.YCorde(g.NbCordes, 30) + marge)
+       << QPointF(g.XFrette(0, inv), g.YCorde(g.NbCordes, 0) + marge);
+  p.setPen(basique ? QPen(Qt::black, 1) : Qt::NoPen);
+  p.setBrush(bois);
+  p.drawPolygon(bord);
+  auto yHaut = [&](int pos) { return g.YCorde(1, pos) - marge; };
+  auto yBas = [&](int pos) { return g.YCorde(g.NbCordes, pos) + marge; };
+  // Position dots.
+  p.setPen(Qt::NoPen);
+  p.setBrush(basique ? QColor(200, 200, 200) : QColor(230, 225, 210));
+  for (int f : {3, 5, 7, 9, 12, 15, 17, 19, 21, 24, 27}) {
+    const double x = g.XCase(f, inv), y = (yHaut(f) + yBas(f)) / 2.0;
+    const double r = std::max(2.0, std::min(4.0, (g.XFrette(f, false) - g.XFrette(f - 1, false)) / 6.0));
+    if (f == 12 || f == 24) {
+      p.drawEllipse(QPointF(x, y - g.Espacement), r, r);
+      p.drawEllipse(QPointF(x, y + g.Espacement), r, r);
+    } else {
+      p.drawEllipse(QPointF(x, y), r, r);
+    }
+  }
+  // Nut and frets.
+  p.setPen(QPen(basique ? Qt::black : QColor(235, 230, 215), 4));
+  p.drawLine(QPointF(g.XFrette(0, inv), yHaut(0)), QPointF(g.XFrette(0, inv), yBas(0)));
+  p.setPen(QPen(basique ? QColor(90, 90, 90) : QColor(190, 190, 195), 1.5));
+  for (int f = 1; f < NB_POSITIONS_MANCHE; ++f)
+    p.drawLine(QPointF(g.XFrette(f, inv), yHaut(f)), QPointF(g.XFrette(f, inv), yBas(f)));
+  // Strings, thicker towards the bass; a banjo's short string starts at the fifth fret.
+  const bool banjo = piste && piste->Banjo5Cordes && g.NbCordes >= 5;
+  if (banjo) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(bois);
+    const double y = g.YCorde(5, 3);
+    p.drawRect(QRectF(QPointF(g.XFrette(0, inv), y - g.Espacement / 2.0 + 1),
+                      QPointF(g.XFrette(5, inv), y + g.Espacement / 2.0 - 1)).normalized());
+  }
+  for (int k = 1; k <= g.NbCordes; ++k) {
+    p.setPen(QPen(basique ? Qt::black : QColor(215, 210, 200), 0.8 + 0.25 * k));
+    const int debut = banjo && k == 5 ? 5 : 0;
+    p.drawLine(QPointF(g.XFrette(debut, inv), g.YCorde(k, debut)), QPointF(g.XFrette(30, inv), g.YCorde(k, 30)));
+  }
+  // Markers.
+  QFont police("DejaVu Sans");
+  police.setPixelSize(9);
+  p.setFont(police);
+  for (const Marqueur& m : Marqueurs()) {
+    const QColor c = CouleurGenre(m.Genre);
+    const double h = g.DemiMarqueur;
+    const double l = std::max(h, 2.5 + 3.0 * static_cast<double>(m.Texte.size()));
+    const QRectF r(g.XCase(m.Position, inv) - l, g.YCorde(m.Corde, m.Position) - h, 2 * l, 2 * h);
+    const bool plein = m.Genre == GenreMarqueur::Accord;
+    p.setPen(QPen(c, 1.2));
+    p.setBrush(plein ? c : QColor(255, 255, 255));
+    p.drawRoundedRect(r, 4, 4);
+    p.setPen(plein ? Qt::white : c);
+    p.drawText(r, Qt::AlignCenter, Q(m.Texte));
+  }
+}
+
+QWidget* TFFretBoard::Manche() const { return surface_; }
 
 GeometrieManche TFFretBoard::Geo() const {
   const cPartition& p = fenetre_.Partition();
@@ -330,34 +366,25 @@ std::vector<Marqueur> TFFretBoard::Marqueurs() const {
 QPoint TFFretBoard::PointDe(int corde, int position) const {
   const GeometrieManche g = Geo();
   const bool inv = Config().FretBoard_DisplaySens == 2;
-  return manche_->VersEcran(QPointF(g.XCase(position, inv), g.YCorde(corde, position)));
+  return surface_->VersEcran(QPointF(g.XCase(position, inv), g.YCorde(corde, position)));
 }
-
-QString TFFretBoard::TexteSurvol() const { return survol_->text(); }
 
 void TFFretBoard::Actualiser() {
   CocherMenu(mode_, Config().FretBoard_DisplayMode);
   CocherMenu(noms_, Config().FretBoard_DisplayNom);
   CocherMenu(style_, Config().FretBoard_DisplayManche);
-  manche_->updateGeometry();
-  manche_->update();
-}
-
-void TFFretBoard::MontrerGamme() {
-  Config().FretBoard_DisplayMode = MODE_GAMME;
-  Actualiser();
+  surface_->updateGeometry();
+  surface_->update();
 }
 
 void TFFretBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
-  if (!SaisiePossible(fenetre_)) return;
+  if (!SaisiePossible()) return;
   const cPartition& p = fenetre_.Partition();
   const cPiste& piste = *p.Piste(p.NumPisteEC);
   const PositionManche pos = PositionSous(Geo(), base.x(), base.y(), Config().FretBoard_DisplaySens == 2);
   if (pos.Corde > piste.NbCordes) return;
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cEditeur& ed = fenetre_.Doc().Editeur();
-  ClicManche(ed, pos.Corde, CaseCliquee(pos.Position, piste.Capo, EstCordeBanjo(piste, pos.Corde)));
-  if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+  const int fret = CaseCliquee(pos.Position, piste.Capo, EstCordeBanjo(piste, pos.Corde));
+  Saisir(bouton, [&](cEditeur& ed) { ClicManche(ed, pos.Corde, fret); });
 }
 
 void TFFretBoard::Survoler(QPointF base) {
@@ -376,86 +403,45 @@ void TFFretBoard::Survoler(QPointF base) {
 // ---- keyboard
 
 TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
-    : QWidget(parent), fenetre_(fenetre), gamme_(gamme) {
-  setObjectName("TFKeyBoard");
-  auto sec = [](int i, const char* t) { return Q(Caption(kKeySection, i, t)); };
-  auto* ligne = new QHBoxLayout(this);
-  ligne->setContentsMargins(2, 0, 2, 0);
-  auto* commandes = new QGridLayout;
-  commandes->setSpacing(0);
-  auto* gauche = Bouton(this, "<=");
-  auto* droite = Bouton(this, "=>");
-  auto deplacer = [this](Sens s) {
-    DocumentEvents::Action action(fenetre_.Evenements());
-    fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
-  };
-  connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
-  connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
-  mode_ = MenuReglage(this, sec(7, "Display"),
-                      {{MODE_ACCORD, sec(2, "Show [Beat]")},
-                       {MODE_MESURE, sec(3, "Show [Beat] + [Bar]")},
-                       {MODE_SUIVANT, sec(4, "Show [Beat] + [Next Beat]")},
-                       {MODE_GAMME, sec(5, "Show [Beat] + [Scale]")}},
-                      Config().KeyBoard_DisplayMode, [this] {
-                        if (Config().KeyBoard_DisplayMode == MODE_GAMME && gamme_.Classes.empty() && OuvrirGammes)
-                          OuvrirGammes();
-                        Actualiser();
-                      });
-  gauche->setToolTip(sec(8, "Move left"));
-  droite->setToolTip(sec(9, "Move right"));
-  auto* gammes = Bouton(this, sec(6, "Scales"));
-  connect(gammes, &QToolButton::clicked, this, [this] {
-    if (OuvrirGammes) OuvrirGammes();
-  });
-  survol_ = new QLabel(this);
-  survol_->setObjectName("Lab_Survol");
-  survol_->setMinimumWidth(40);
-  survol_->setAlignment(Qt::AlignCenter);
-  commandes->addWidget(gauche, 0, 0);
-  commandes->addWidget(droite, 0, 1);
-  commandes->addWidget(mode_, 1, 0, 1, 2);
-  commandes->addWidget(gammes, 2, 0);
-  commandes->addWidget(survol_, 2, 1);
-  ligne->addLayout(commandes);
-
-  clavier_ = new SurfaceVue(this);
-  clavier_->setObjectName("Img_Clavier");
-  clavier_->Taille = [] { return QSize(LARGEUR_CLAVIER, HAUTEUR_BLANCHES); };
-  clavier_->Peindre = [this](QPainter& p) {
-    const auto touches = Touches();
-    auto genre = [&](int cle) -> const GenreMarqueur* {
-      for (const auto& t : touches)
-        if (t.first == cle) return &t.second;
-      return nullptr;
-    };
-    const int premiere = 12 * (PREMIERE_OCTAVE + 1);
-    for (bool noires : {false, true})
-      for (int cle = premiere; cle < premiere + 12 * NB_OCTAVES; ++cle) {
-        const RectangleTouche t = Touche(cle);
-        if (t.Noire != noires) continue;
-        const QRectF r(t.X, 0, t.L, t.H);
-        const GenreMarqueur* g = genre(cle);
-        QColor fond = t.Noire ? QColor(20, 20, 20) : QColor(255, 255, 255);
-        if (g) fond = *g == GenreMarqueur::Accord ? CouleurGenre(*g) : CouleurGenre(*g).lighter(t.Noire ? 120 : 170);
-        p.setPen(QPen(Qt::black, 0.8));
-        p.setBrush(fond);
-        p.drawRect(r);
-      }
-    // The C of each octave, as a landmark.
-    QFont police("DejaVu Sans");
-    police.setPixelSize(8);
-    p.setFont(police);
-    p.setPen(QColor(120, 120, 120));
-    for (int o = 0; o < NB_OCTAVES; ++o)
-      p.drawText(QRectF(o * LARGEUR_OCTAVE, HAUTEUR_BLANCHES - 12, 12, 12), Qt::AlignCenter,
-                 QString("C%1").arg(o + PREMIERE_OCTAVE));
-  };
-  clavier_->Clic = [this](QPointF b, Qt::MouseButton bouton) { Cliquer(b, bouton); };
-  clavier_->Survol = [this](QPointF b) { Survoler(b); };
-  ligne->addWidget(clavier_, 1);
+    : VueInstrument(fenetre, gamme, "TFKeyBoard", "Img_Clavier", {kKeySection, 8, 9, 7, 6},
+                    Config().KeyBoard_DisplayMode, ModesClavier(), 40, parent) {
+  Commandes()->addWidget(Gammes(), 2, 0);
+  Commandes()->addWidget(survol_, 2, 1);
+  surface_->Taille = [] { return QSize(LARGEUR_CLAVIER, HAUTEUR_BLANCHES); };
+  surface_->Peindre = [this](QPainter& p) { Peindre(p); };
 }
 
-QWidget* TFKeyBoard::Clavier() const { return clavier_; }
+void TFKeyBoard::Peindre(QPainter& p) const {
+  const auto touches = Touches();
+  auto genre = [&](int cle) -> const GenreMarqueur* {
+    for (const auto& t : touches)
+      if (t.first == cle) return &t.second;
+    return nullptr;
+  };
+  const int premiere = 12 * (PREMIERE_OCTAVE + 1);
+  for (bool noires : {false, true})
+    for (int cle = premiere; cle < premiere + 12 * NB_OCTAVES; ++cle) {
+      const RectangleTouche t = Touche(cle);
+      if (t.Noire != noires) continue;
+      const QRectF r(t.X, 0, t.L, t.H);
+      const GenreMarqueur* g = genre(cle);
+      QColor fond = t.Noire ? QColor(20, 20, 20) : QColor(255, 255, 255);
+      if (g) fond = *g == GenreMarqueur::Accord ? CouleurGenre(*g) : CouleurGenre(*g).lighter(t.Noire ? 120 : 170);
+      p.setPen(QPen(Qt::black, 0.8));
+      p.setBrush(fond);
+      p.drawRect(r);
+    }
+  // The C of each octave, as a landmark.
+  QFont police("DejaVu Sans");
+  police.setPixelSize(8);
+  p.setFont(police);
+  p.setPen(QColor(120, 120, 120));
+  for (int o = 0; o < NB_OCTAVES; ++o)
+    p.drawText(QRectF(o * LARGEUR_OCTAVE, HAUTEUR_BLANCHES - 12, 12, 12), Qt::AlignCenter,
+               QString("C%1").arg(o + PREMIERE_OCTAVE));
+}
+
+QWidget* TFKeyBoard::Clavier() const { return surface_; }
 
 std::vector<std::pair<int, GenreMarqueur>> TFKeyBoard::Touches() const {
   std::vector<std::pair<int, GenreMarqueur>> v;
@@ -477,29 +463,19 @@ std::vector<std::pair<int, GenreMarqueur>> TFKeyBoard::Touches() const {
 
 QPoint TFKeyBoard::PointDe(int cle) const {
   const RectangleTouche t = Touche(cle);
-  return clavier_->VersEcran(QPointF(t.X + t.L / 2.0, t.Noire ? 10 : HAUTEUR_BLANCHES - 5));
+  return surface_->VersEcran(QPointF(t.X + t.L / 2.0, t.Noire ? 10 : HAUTEUR_BLANCHES - 5));
 }
-
-QString TFKeyBoard::TexteSurvol() const { return survol_->text(); }
 
 void TFKeyBoard::Actualiser() {
   CocherMenu(mode_, Config().KeyBoard_DisplayMode);
-  clavier_->update();
-}
-
-void TFKeyBoard::MontrerGamme() {
-  Config().KeyBoard_DisplayMode = MODE_GAMME;
-  Actualiser();
+  surface_->update();
 }
 
 void TFKeyBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
-  if (!SaisiePossible(fenetre_)) return;
+  if (!SaisiePossible()) return;
   const int cle = CleClavier(base.x(), base.y());
   if (cle < 0) return;
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cEditeur& ed = fenetre_.Doc().Editeur();
-  ClicClavier(ed, cle);
-  if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
+  Saisir(bouton, [cle](cEditeur& ed) { ClicClavier(ed, cle); });
 }
 
 void TFKeyBoard::Survoler(QPointF base) {

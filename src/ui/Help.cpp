@@ -14,6 +14,7 @@
 #include "settings/MessageBox.h"
 #include "settings/MessageKeys.h"
 #include "model/Texts.h"
+#include "ui/DialogKit.h"
 #include "ui/Dialogs.h"
 
 #ifndef FW_VERSION
@@ -90,7 +91,6 @@ constexpr std::string_view kSection = "DLG400_HELP_000";
 
 std::string Texte(int offset, std::string_view builtIn) { return Caption(kSection, offset, builtIn); }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -165,8 +165,8 @@ namespace {
 // The Help button's caption and hint, in the language's words; its name lets
 // the dialogs' tests find it.
 void Habiller(QPushButton* aide) {
-  aide->setText(Q(Caption("DLG_000", dlg000::kHelp, "&Help")));
-  aide->setToolTip(Q(Caption("DLG_000", dlg000::kHelpHint, "Show the help of this window")));
+  aide->setText(Legende("DLG_000", dlg000::kHelp, "&Help"));
+  aide->setToolTip(Legende("DLG_000", dlg000::kHelpHint, "Show the help of this window"));
   aide->setObjectName("BT_Aide");
   // Enter keeps accepting the dialog: Help never becomes its default button.
   aide->setAutoDefault(false);
@@ -223,9 +223,7 @@ TFAPropos::TFAPropos(QWidget* parent) : QDialog(parent) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(label);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(boutons);
+  layout->addWidget(RangeeBoutons(this, Rangee().SansAnnuler().SansAide()));
 }
 
 }  // namespace fw

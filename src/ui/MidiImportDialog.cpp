@@ -21,6 +21,7 @@
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
 #include "tools/StringPlacement.h"
+#include "ui/DialogKit.h"
 #include "ui/Dialogs.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
@@ -34,8 +35,6 @@ constexpr std::string_view kSection = "DLG300_IMPM_000";
 constexpr int kGrilles[4] = {240, 120, 60, 30};
 constexpr const char* kNomsGrilles[4] = {"1/8", "1/16", "1/32", "1/64"};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(int offset, std::string_view builtIn) { return Q(Caption(kSection, offset, builtIn)); }
 
 // The wait window of the string placement at the end of each track import.
 class Progression : public ProgressionImport {
@@ -74,24 +73,24 @@ QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte) {
 
 TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fenetre) {
   setObjectName("TFMIDIImport");
-  setWindowTitle(T(1, "MIDI Importation"));
+  setWindowTitle(Legende(kSection, 1, "MIDI Importation"));
   setModal(false);
   liste_ = new QListWidget(this);
   liste_->setObjectName("ListePistes");
-  auto* ouvrir = Bouton(this, "BT_Ouvrir", T(2, "Open another file..."));
-  auto* tout = Bouton(this, "BT_SelectAll", T(3, "Select all"));
-  auto* rien = Bouton(this, "BT_UnselectAll", T(4, "Unselect all"));
-  auto* signatures = Bouton(this, "BT_TimeSignatureMap", T(5, "Import Title and Time Signature Changes."));
-  ajouterPiste_ = Bouton(this, "BT_AddTrack", T(6, "Add a Track in Fretwright..."));
-  auto* importer = Bouton(this, "BT_Import", T(7, "Import the Selected Track(s) on the Current Track in Fretwright."));
-  auto* rapide = Bouton(this, "VT_QuickImport", T(8, "Import !"));
-  auto* jouer = Bouton(this, "BT_Play", T(18, "Play the selected tracks"));
-  auto* arreter = Bouton(this, "Arreter", T(19, "Stop"));
+  auto* ouvrir = Bouton(this, "BT_Ouvrir", Legende(kSection, 2, "Open another file..."));
+  auto* tout = Bouton(this, "BT_SelectAll", Legende(kSection, 3, "Select all"));
+  auto* rien = Bouton(this, "BT_UnselectAll", Legende(kSection, 4, "Unselect all"));
+  auto* signatures = Bouton(this, "BT_TimeSignatureMap", Legende(kSection, 5, "Import Title and Time Signature Changes."));
+  ajouterPiste_ = Bouton(this, "BT_AddTrack", Legende(kSection, 6, "Add a Track in Fretwright..."));
+  auto* importer = Bouton(this, "BT_Import", Legende(kSection, 7, "Import the Selected Track(s) on the Current Track in Fretwright."));
+  auto* rapide = Bouton(this, "VT_QuickImport", Legende(kSection, 8, "Import !"));
+  auto* jouer = Bouton(this, "BT_Play", Legende(kSection, 18, "Play the selected tracks"));
+  auto* arreter = Bouton(this, "Arreter", Legende(kSection, 19, "Stop"));
   connect(jouer, &QPushButton::clicked, this, &TFMIDIImport::Ecouter);
   connect(arreter, &QPushButton::clicked, this, [this] {
     if (Arreter) Arreter();
   });
-  rapide->setToolTip(T(15, "A new score made of the checked tracks"));
+  rapide->setToolTip(Legende(kSection, 15, "A new score made of the checked tracks"));
   connect(ouvrir, &QPushButton::clicked, this, [this] {
     if (OuvrirAutre) OuvrirAutre();
   });
@@ -107,7 +106,7 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
 
   auto grilles = [this](const char* prefixe, int titre, std::string_view builtIn, std::array<QRadioButton*, 4>& boutons,
                         int choisie) {
-    auto* g = new QGroupBox(T(titre, builtIn), this);
+    auto* g = new QGroupBox(Legende(kSection, titre, builtIn), this);
     auto* h = new QHBoxLayout(g);
     auto* groupe = new QButtonGroup(g);
     for (size_t i = 0; i < 4; ++i) {
@@ -122,16 +121,16 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   const OptionsImport defaut;
   auto* boitePosition = grilles("CQuantizeP", 9, "Chord Position Round", positions_, defaut.GrillePosition);
   auto* boiteDuree = grilles("CQuantizeD", 10, "Note Duration Round", durees_, defaut.GrilleDuree);
-  transposer_ = new QCheckBox(T(11, "Transpose to the lower octave"), this);
+  transposer_ = new QCheckBox(Legende(kSection, 11, "Transpose to the lower octave"), this);
   transposer_->setObjectName("CB_OptionsTranspose");
-  deuxCanaux_ = new QCheckBox(T(12, "Use 2 channels per track"), this);
+  deuxCanaux_ = new QCheckBox(Legende(kSection, 12, "Use 2 channels per track"), this);
   deuxCanaux_->setObjectName("CB_TwoChannels");
-  replier_ = new QCheckBox(T(13, "Move notes out of the instrument's range by octaves"), this);
+  replier_ = new QCheckBox(Legende(kSection, 13, "Move notes out of the instrument's range by octaves"), this);
   replier_->setObjectName("CB_OutOfTune");
   replier_->setChecked(defaut.ReplierOctaves);
   // As on the command line: a quick import takes the library tuning that
   // places a track's lowest notes (unless the tuning is to be kept).
-  reaccorder_ = new QCheckBox(T(20, "Retune a track for its lowest notes (tuning library)"), this);
+  reaccorder_ = new QCheckBox(Legende(kSection, 20, "Retune a track for its lowest notes (tuning library)"), this);
   reaccorder_->setObjectName("CB_Retune");
   reaccorder_->setChecked(true);
 
@@ -159,8 +158,8 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   h->setContentsMargins(0, 0, 0, 0);
   h->addLayout(gauche, 1);
   h->addLayout(droite);
-  auto* cacher = Bouton(this, "BT_Cacher", T(16, "Hide Window"));
-  auto* montrer = Bouton(this, "BT_Montrer", T(17, "Show Window"));
+  auto* cacher = Bouton(this, "BT_Cacher", Legende(kSection, 16, "Hide Window"));
+  auto* montrer = Bouton(this, "BT_Montrer", Legende(kSection, 17, "Show Window"));
   montrer->hide();
   droite->addWidget(cacher);
   droite->addWidget(BoutonAide(this, "TFMIDIImport"));

@@ -14,6 +14,7 @@
 #include "model/Rounding.h"
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "settings/MessageBox.h"
 #include "ui/Dialogs.h"
@@ -24,32 +25,31 @@ namespace fw {
 
 namespace {
 constexpr std::string_view kMix = "DLG400_MIX_000";
-QString T(int offset, std::string_view builtIn) { return QString::fromStdString(Caption(kMix, offset, builtIn)); }
 }  // namespace
 
 TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const MidiChannel& canal, int tempo,
                          const cTableMixEvent* existant, QWidget* parent)
     : QDialog(parent) {
   setObjectName("TFChgtParam");
-  setWindowTitle(T(1, "Mix Table Change Event"));
-  auto* intro = new QLabel(T(2, "Choose the parameter(s) to change from this beat, the new value(s) and the "
+  setWindowTitle(Legende(kMix, 1, "Mix Table Change Event"));
+  auto* intro = new QLabel(Legende(kMix, 2, "Choose the parameter(s) to change from this beat, the new value(s) and the "
                                 "duration(s) to apply the transition(s) :"),
                            this);
   intro->setWordWrap(true);
   const char* noms[8] = {"Instrument", "Volume", "Pan", "Chorus", "Reverb", "Phaser", "Tremolo", "Tempo"};
   const char* textes[8] = {"Intrument", "Volume", "Pan", "Chorus", "Reverb", "Phaser", "Tremolo", "Tempo"};
   auto* g = new QGridLayout;
-  nouvelleValeur_ = new QLabel(T(11, "New value"), this);
-  transition_ = new QLabel(T(12, "Transition"), this);
+  nouvelleValeur_ = new QLabel(Legende(kMix, 11, "New value"), this);
+  transition_ = new QLabel(Legende(kMix, 12, "Transition"), this);
   g->addWidget(nouvelleValeur_, 0, 1);
   g->addWidget(transition_, 0, 2);
-  QStringList durees{T(13, "Immediatly")};
+  QStringList durees{Legende(kMix, 13, "Immediatly")};
   for (int n = 1; n <= 16; ++n)
-    durees << (n == 1 ? T(14, "1 beat") : QString::fromStdString(Substitute(Caption(kMix, 15, "#1 beats"),
+    durees << (n == 1 ? Legende(kMix, 14, "1 beat") : QString::fromStdString(Substitute(Caption(kMix, 15, "#1 beats"),
                                                                              std::to_string(n))));
   const uint8_t niveaux[6] = {canal.Volume, canal.Pan, canal.Chorus, canal.Reverb, canal.Phaser, canal.Tremolo};
   for (int ligne = 0; ligne < 8; ++ligne) {
-    auto* c = new QCheckBox(T(3 + ligne, textes[ligne]), this);
+    auto* c = new QCheckBox(Legende(kMix, 3 + ligne, textes[ligne]), this);
     c->setObjectName(QString("CB_") + noms[ligne]);
     cases_[static_cast<size_t>(ligne)] = c;
     connect(c, &QCheckBox::toggled, this, [this] { MajVisibilite(); });
@@ -82,7 +82,7 @@ TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const Midi
     l->addItems(durees);
     transitions_[static_cast<size_t>(ligne - 1)] = l;
     g->addWidget(l, ligne + 1, 2);
-    auto* tout = new QCheckBox(T(16, "All Tracks"), this);
+    auto* tout = new QCheckBox(Legende(kMix, 16, "All Tracks"), this);
     tout->setObjectName(QString("CB_") + noms[ligne] + "_All");
     toutes_[static_cast<size_t>(ligne - 1)] = tout;
     if (ligne == 7) {
@@ -110,22 +110,13 @@ TFChgtParam::TFChgtParam(const std::vector<std::string>& instruments, const Midi
       transitions_[6]->setCurrentIndex(std::clamp<int>(existant->MixDuree[6], 0, 16));
     }
   }
-  auto* boutons = new QDialogButtonBox(this);
-  QPushButton* ok = boutons->addButton(QString::fromStdString(Caption("DLG_000", 1, "OK")), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("BT_OK");
-  ok->setDefault(true);
-  boutons->addButton(QString::fromStdString(Caption("DLG_000", 2, "Cancel")), QDialogButtonBox::RejectRole)
-      ->setObjectName("BT_Annuler");
-  QPushButton* effacer =
-      boutons->addButton(QString::fromStdString(Caption("DLG_000", 5, "C&lear")), QDialogButtonBox::ResetRole);
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee().Aide("TFChgtParam"));
+  QPushButton* effacer = boutons->addButton(Legende("DLG_000", 5, "C&lear"), QDialogButtonBox::ResetRole);
   effacer->setObjectName("BT_Clear");
   connect(effacer, &QPushButton::clicked, this, [this] {
     for (QCheckBox* c : cases_) c->setChecked(false);
     for (int k = 0; k < 6; ++k) toutes_[static_cast<size_t>(k)]->setChecked(false);
   });
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  AjouterBoutonAide(boutons, "TFChgtParam");
   auto* v = new QVBoxLayout(this);
   v->addWidget(intro);
   v->addLayout(g);

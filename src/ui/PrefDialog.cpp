@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -23,6 +22,7 @@
 
 #include "model/UndoRedo.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "ui/ScreenFit.h"
 
@@ -32,12 +32,8 @@ namespace {
 
 constexpr std::string_view kSection = "DLG400_PREF_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(int offset, std::string_view builtIn) { return Q(Caption(kSection, offset, builtIn)); }
 
 // Settings colours are Windows RGB values (0x00BBGGRR).
-QColor VersQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int32_t DepuisQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 QFont VersQFont(const FontSetting& f) {
   QFont q(Q(f.Name));
@@ -55,18 +51,13 @@ constexpr const char* kPilotes[] = {"", "pulseaudio", "pipewire", "alsa", "jack"
 TFPref::TFPref(QWidget* parent) : QDialog(parent), general_(Config()), ecran_(Config().ParamEcran),
                                    imp_(Config().ParamImp) {
   setObjectName("TFPref");
-  setWindowTitle(T(1, "Preferences"));
+  setWindowTitle(Legende(kSection, 1, "Preferences"));
   pages_ = new QTabWidget(this);
   // Each page scrolls when the screen is too small for it.
-  pages_->addTab(new PageDefilante(PageGeneral()), T(2, "General"));
-  pages_->addTab(new PageDefilante(PageAffichage()), T(3, "Display"));
-  pages_->addTab(new PageDefilante(PageImpression()), T(4, "Printing"));
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  boutons->button(QDialogButtonBox::Ok)->setText(Q(Caption("DLG_000", 1, "OK")));
-  boutons->button(QDialogButtonBox::Cancel)->setText(Q(Caption("DLG_000", 2, "Cancel")));
-  connect(boutons, &QDialogButtonBox::accepted, this, &TFPref::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &TFPref::reject);
-  AjouterBoutonAide(boutons, "TFPref");
+  pages_->addTab(new PageDefilante(PageGeneral()), Legende(kSection, 2, "General"));
+  pages_->addTab(new PageDefilante(PageAffichage()), Legende(kSection, 3, "Display"));
+  pages_->addTab(new PageDefilante(PageImpression()), Legende(kSection, 4, "Printing"));
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee().Aide("TFPref"));
   auto* v = new QVBoxLayout(this);
   v->addWidget(pages_);
   v->addWidget(boutons);
@@ -131,12 +122,12 @@ QPushButton* TFPref::Couleur(int onglet, QWidget* parent, const char* nom, int32
   // The colour is kept on the button until it is read back.
   auto peindre = [b](int32_t c) {
     b->setProperty("couleur", c);
-    b->setStyleSheet(QString("background-color: %1").arg(VersQColor(c).name()));
+    PeindreBouton(b, c);
   };
   connect(b, &QPushButton::clicked, this, [this, b, peindre, onglet] {
-    const QColor c = QColorDialog::getColor(VersQColor(b->property("couleur").toInt()), this);
-    if (!c.isValid()) return;
-    peindre(DepuisQColor(c));
+    const std::optional<int32_t> c = DemanderCouleur(this, b->property("couleur").toInt());
+    if (!c) return;
+    peindre(*c);
     Modifie(onglet);
   });
   liens_.push_back({onglet, [peindre, valeur] { peindre(*valeur); },
@@ -173,7 +164,7 @@ QWidget* TFPref::Profils(int onglet, QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
-  auto* defaut = new QPushButton(T(37, "Default"), w);
+  auto* defaut = new QPushButton(Legende(kSection, 37, "Default"), w);
   defaut->setObjectName(onglet == Affichage ? "BT_DefautAffichage" : "BT_DefautImpression");
   connect(defaut, &QPushButton::clicked, this, [this, onglet] {
     if (onglet == Affichage)
@@ -188,7 +179,7 @@ QWidget* TFPref::Profils(int onglet, QWidget* parent) {
     const size_t i = static_cast<size_t>(u - 1);
     auto* profil = new QPushButton(Q(Substitute(Caption(kSection, 75, "User #1"), std::to_string(u))), w);
     profil->setObjectName(QString("%1User%2").arg(onglet == Affichage ? "Affichage" : "Impression").arg(u));
-    auto* sauver = new QPushButton(T(76, "Save"), w);
+    auto* sauver = new QPushButton(Legende(kSection, 76, "Save"), w);
     sauver->setObjectName(QString("%1Save%2").arg(onglet == Affichage ? "Affichage" : "Impression").arg(u));
     sauver->setToolTip(Q(Substitute(Caption(kSection, 112, "Save the settings of this page in user profile #1"),
                                     std::to_string(u))));
@@ -224,33 +215,33 @@ QWidget* TFPref::PageGeneral() {
   cConfig& g = general_;
   auto* grille = new QGridLayout(page);
 
-  auto* accords = new QGroupBox(T(5, "Chord recognization"), page);
+  auto* accords = new QGroupBox(Legende(kSection, 5, "Chord recognization"), page);
   auto* va = new QVBoxLayout(accords);
-  va->addWidget(Case(General, accords, T(6, "Always add the bass"), "AlwaysAddBass", &g.AlwaysAddBass));
-  va->addWidget(Case(General, accords, T(7, "Name chords as guitarists do"), "GuitaristChordNames",
+  va->addWidget(Case(General, accords, Legende(kSection, 6, "Always add the bass"), "AlwaysAddBass", &g.AlwaysAddBass));
+  va->addWidget(Case(General, accords, Legende(kSection, 7, "Name chords as guitarists do"), "GuitaristChordNames",
                      &g.GuitaristChordNames));
 
-  auto* metronome = new QGroupBox(T(8, "Metronome"), page);
+  auto* metronome = new QGroupBox(Legende(kSection, 8, "Metronome"), page);
   auto* fm = new QFormLayout(metronome);
-  fm->addRow(T(9, "Volume"), Glissiere(General, metronome, "MetronomeVolume", 0, 16, &g.MetronomeVolume));
-  fm->addRow(Case(General, metronome, T(10, "Emphasise first beat"), "DifferentMetronomeFirstSound",
+  fm->addRow(Legende(kSection, 9, "Volume"), Glissiere(General, metronome, "MetronomeVolume", 0, 16, &g.MetronomeVolume));
+  fm->addRow(Case(General, metronome, Legende(kSection, 10, "Emphasise first beat"), "DifferentMetronomeFirstSound",
                   &g.DifferentMetronomeFirstSound));
 
-  auto* lecture = new QGroupBox(T(11, "Play"), page);
+  auto* lecture = new QGroupBox(Legende(kSection, 11, "Play"), page);
   auto* hl = new QHBoxLayout(lecture);
-  hl->addWidget(Case(General, lecture, T(12, "Effects"), "PlayEffects", &g.PlayEffects));
-  hl->addWidget(Case(General, lecture, T(13, "Repeats"), "PlayRepeats", &g.PlayRepeats));
-  auto* export_ = new QGroupBox(T(14, "Export (MIDI)"), page);
+  hl->addWidget(Case(General, lecture, Legende(kSection, 12, "Effects"), "PlayEffects", &g.PlayEffects));
+  hl->addWidget(Case(General, lecture, Legende(kSection, 13, "Repeats"), "PlayRepeats", &g.PlayRepeats));
+  auto* export_ = new QGroupBox(Legende(kSection, 14, "Export (MIDI)"), page);
   auto* he = new QHBoxLayout(export_);
-  he->addWidget(Case(General, export_, T(12, "Effects"), "ExportEffects", &g.ExportEffects));
-  he->addWidget(Case(General, export_, T(13, "Repeats"), "ExportRepeats", &g.ExportRepeats));
-  he->addWidget(Case(General, export_, T(15, "RMTF"), "UseRMTF", &g.UseRMTF));
+  he->addWidget(Case(General, export_, Legende(kSection, 12, "Effects"), "ExportEffects", &g.ExportEffects));
+  he->addWidget(Case(General, export_, Legende(kSection, 13, "Repeats"), "ExportRepeats", &g.ExportRepeats));
+  he->addWidget(Case(General, export_, Legende(kSection, 15, "RMTF"), "UseRMTF", &g.UseRMTF));
 
   // Starting music: the jingle, a WAVE file, or nothing.
-  auto* musique = new QGroupBox(T(16, "Starting Music"), page);
+  auto* musique = new QGroupBox(Legende(kSection, 16, "Starting Music"), page);
   auto* gm = new QGridLayout(musique);
   auto* groupeMusique = new QButtonGroup(musique);
-  const QString noms[3] = {T(17, "Jingle"), T(18, ".WAV"), T(19, "Nothing")};
+  const QString noms[3] = {Legende(kSection, 17, "Jingle"), Legende(kSection, 18, ".WAV"), Legende(kSection, 19, "Nothing")};
   auto* fichier = new QLineEdit(musique);
   fichier->setObjectName("StartingFile");
   auto* parcourir = new QPushButton("...", musique);
@@ -275,7 +266,7 @@ QWidget* TFPref::PageGeneral() {
   connect(fichier, &QLineEdit::textChanged, this, [this] { Modifie(General); });
   connect(parcourir, &QPushButton::clicked, this, [this, fichier] {
     if (!ChoisirFichier) return;
-    const QString f = ChoisirFichier(T(20, "WAVE Files") + " (*.wav)");
+    const QString f = ChoisirFichier(Legende(kSection, 20, "WAVE Files") + " (*.wav)");
     if (!f.isEmpty()) fichier->setText(f);
   });
   liens_.push_back({General,
@@ -289,11 +280,11 @@ QWidget* TFPref::PageGeneral() {
                       g.StartingFile = fichier->text().toStdString();
                     }});
 
-  auto* defilement = new QGroupBox(T(21, "Scrolling mode during playing"), page);
+  auto* defilement = new QGroupBox(Legende(kSection, 21, "Scrolling mode during playing"), page);
   auto* vd = new QVBoxLayout(defilement);
   auto* groupeDefilement = new QButtonGroup(defilement);
   for (int i = 1; i <= 2; ++i) {
-    auto* r = new QRadioButton(i == 1 ? T(22, "Screen per screen") : T(23, "Staff per staff"), defilement);
+    auto* r = new QRadioButton(i == 1 ? Legende(kSection, 22, "Screen per screen") : Legende(kSection, 23, "Staff per staff"), defilement);
     r->setObjectName(QString("TypeScrolling%1").arg(i));
     groupeDefilement->addButton(r, i);
     vd->addWidget(r);
@@ -306,24 +297,24 @@ QWidget* TFPref::PageGeneral() {
                     [&g, groupeDefilement] { g.TypeScrolling = std::max(1, groupeDefilement->checkedId()); }});
 
   // The single box edits the flag of port 1, where the built-in synthesizer plays.
-  auto* carte = new QGroupBox(T(24, "Sound Card"), page);
+  auto* carte = new QGroupBox(Legende(kSection, 24, "Sound Card"), page);
   auto* vc = new QVBoxLayout(carte);
-  vc->addWidget(Case(General, carte, T(25, "Limit Bend to 1 tone"), "LimitBend", &g.LimitBend[0]));
-  auto* note = new QLabel(T(26, "Use this option if the bend effect sounds wrong."), carte);
+  vc->addWidget(Case(General, carte, Legende(kSection, 25, "Limit Bend to 1 tone"), "LimitBend", &g.LimitBend[0]));
+  auto* note = new QLabel(Legende(kSection, 26, "Use this option if the bend effect sounds wrong."), carte);
   note->setWordWrap(true);
   vc->addWidget(note);
 
-  auto* suivi = new QGroupBox(T(27, " Note Played Following "), page);
+  auto* suivi = new QGroupBox(Legende(kSection, 27, " Note Played Following "), page);
   auto* vs = new QVBoxLayout(suivi);
-  vs->addWidget(Case(General, suivi, T(28, "Rectangle around the bar"), "NoteFollowingRectangle",
+  vs->addWidget(Case(General, suivi, Legende(kSection, 28, "Rectangle around the bar"), "NoteFollowingRectangle",
                      &g.NoteFollowingRectangle));
-  vs->addWidget(Case(General, suivi, T(29, "Triangle under the note"), "NoteFollowingTriangle",
+  vs->addWidget(Case(General, suivi, Legende(kSection, 29, "Triangle under the note"), "NoteFollowingTriangle",
                      &g.NoteFollowingTriangle));
-  vs->addWidget(Case(General, suivi, T(30, "Note highlighting"), "NoteFollowingColor", &g.NoteFollowingColor));
+  vs->addWidget(Case(General, suivi, Legende(kSection, 30, "Note highlighting"), "NoteFollowingColor", &g.NoteFollowingColor));
 
-  auto* sauvegarde = new QGroupBox(T(31, "Auto-Backup"), page);
+  auto* sauvegarde = new QGroupBox(Legende(kSection, 31, "Auto-Backup"), page);
   auto* hs = new QHBoxLayout(sauvegarde);
-  auto* auto_ = Case(General, sauvegarde, T(32, "Make a backup of the file every:"), "AutoBackup", &g.AutoBackup);
+  auto* auto_ = Case(General, sauvegarde, Legende(kSection, 32, "Make a backup of the file every:"), "AutoBackup", &g.AutoBackup);
   auto* tous = new QComboBox(sauvegarde);
   tous->setObjectName("AutoBackupEvery");
   for (int n : {5, 10, 25, 50}) tous->addItem(QString::number(n), n);
@@ -338,42 +329,42 @@ QWidget* TFPref::PageGeneral() {
                     [&g, tous] { g.AutoBackupEvery = tous->currentData().toInt(); }});
   hs->addWidget(auto_);
   hs->addWidget(tous);
-  hs->addWidget(new QLabel(T(33, "actions"), sauvegarde));
+  hs->addWidget(new QLabel(Legende(kSection, 33, "actions"), sauvegarde));
 
-  auto* annuler = new QGroupBox(T(34, "Undo/Redo"), page);
+  auto* annuler = new QGroupBox(Legende(kSection, 34, "Undo/Redo"), page);
   auto* fa = new QFormLayout(annuler);
-  fa->addRow(Case(General, annuler, T(35, "Disable Undo/Redo (slow computers)"), "NoUndoRedo", &g.NoUndoRedo));
+  fa->addRow(Case(General, annuler, Legende(kSection, 35, "Disable Undo/Redo (slow computers)"), "NoUndoRedo", &g.NoUndoRedo));
   auto* niveaux = new QSpinBox(annuler);
   niveaux->setObjectName("UndoLevels");
   niveaux->setRange(cUndoRedo::kNiveauxMinimum, cUndoRedo::kNiveauxMaximum);
   connect(niveaux, &QSpinBox::valueChanged, this, [this] { Modifie(General); });
   liens_.push_back({General, [&g, niveaux] { niveaux->setValue(g.UndoLevels); },
                     [&g, niveaux] { g.UndoLevels = niveaux->value(); }});
-  fa->addRow(T(36, "Undo levels :"), niveaux);
+  fa->addRow(Legende(kSection, 36, "Undo levels :"), niveaux);
 
   // The built-in synthesizer: its SoundFont and the audio driver it plays through.
-  auto* synth = new QGroupBox(T(38, "Synthesizer"), page);
+  auto* synth = new QGroupBox(Legende(kSection, 38, "Synthesizer"), page);
   auto* fs = new QFormLayout(synth);
   auto* soundFont = new QLineEdit(synth);
   soundFont->setObjectName("SoundFont");
-  soundFont->setPlaceholderText(T(41, "(the system's General MIDI SoundFont)"));
+  soundFont->setPlaceholderText(Legende(kSection, 41, "(the system's General MIDI SoundFont)"));
   auto* choisirSf = new QPushButton("...", synth);
   choisirSf->setObjectName("BT_SoundFont");
   connect(soundFont, &QLineEdit::textChanged, this, [this] { Modifie(General); });
   connect(choisirSf, &QPushButton::clicked, this, [this, soundFont] {
     if (!ChoisirFichier) return;
-    const QString f = ChoisirFichier(T(43, "SoundFont files") + " (*.sf2 *.sf3)");
+    const QString f = ChoisirFichier(Legende(kSection, 43, "SoundFont files") + " (*.sf2 *.sf3)");
     if (!f.isEmpty()) soundFont->setText(f);
   });
   auto* ligneSf = new QHBoxLayout;
   ligneSf->addWidget(soundFont, 1);
   ligneSf->addWidget(choisirSf);
-  fs->addRow(T(39, "SoundFont :"), ligneSf);
+  fs->addRow(Legende(kSection, 39, "SoundFont :"), ligneSf);
   auto* pilote = new QComboBox(synth);
   pilote->setObjectName("AudioDriver");
-  for (const char* p : kPilotes) pilote->addItem(*p ? QString(p) : T(42, "(the first that works)"), QString(p));
+  for (const char* p : kPilotes) pilote->addItem(*p ? QString(p) : Legende(kSection, 42, "(the first that works)"), QString(p));
   connect(pilote, &QComboBox::currentIndexChanged, this, [this] { Modifie(General); });
-  fs->addRow(T(40, "Audio driver :"), pilote);
+  fs->addRow(Legende(kSection, 40, "Audio driver :"), pilote);
   liens_.push_back({General,
                     [&g, soundFont, pilote] {
                       soundFont->setText(Q(g.SoundFont));
@@ -390,7 +381,7 @@ QWidget* TFPref::PageGeneral() {
                       g.AudioDriver = pilote->currentData().toString().toStdString();
                     }});
 
-  auto* defaut = new QPushButton(T(37, "Default"), page);
+  auto* defaut = new QPushButton(Legende(kSection, 37, "Default"), page);
   defaut->setObjectName("BT_DefautGeneral");
   connect(defaut, &QPushButton::clicked, this, [this] {
     const cConfig d;
@@ -440,45 +431,45 @@ QWidget* TFPref::PageAffichage() {
 
   auto* espaces = new QGroupBox(page);
   auto* fe = new QFormLayout(espaces);
-  fe->addRow(T(44, "Space betw. lines"), Nombre(Affichage, espaces, "EspLignes", &e.EspLignes, 10));
-  fe->addRow(T(45, "Space betw. tabs"), Nombre(Affichage, espaces, "EspPortees", &e.EspPortees, 102));
-  fe->addRow(T(46, "Left margin"), Nombre(Affichage, espaces, "MargeGaucheLignes", &e.MargeGaucheLignes, 25));
-  fe->addRow(T(47, "Right margin"), Nombre(Affichage, espaces, "MargeDroiteLignes", &e.MargeDroiteLignes, 25));
-  fe->addRow(T(48, "Chord (diagrams) position"), Nombre(Affichage, espaces, "EspDiagAc", &e.EspDiagAc, 25));
-  fe->addRow(T(49, "Chord (name only) position"), Nombre(Affichage, espaces, "EspNomAc", &e.EspNomAc, 18));
-  fe->addRow(T(50, "Text position"), Nombre(Affichage, espaces, "EspTexte", &e.EspTexte, 31));
-  fe->addRow(T(51, "Rhythm horiz. line width"), Nombre(Affichage, espaces, "EpCroches", &e.EpCroches, 3));
+  fe->addRow(Legende(kSection, 44, "Space betw. lines"), Nombre(Affichage, espaces, "EspLignes", &e.EspLignes, 10));
+  fe->addRow(Legende(kSection, 45, "Space betw. tabs"), Nombre(Affichage, espaces, "EspPortees", &e.EspPortees, 102));
+  fe->addRow(Legende(kSection, 46, "Left margin"), Nombre(Affichage, espaces, "MargeGaucheLignes", &e.MargeGaucheLignes, 25));
+  fe->addRow(Legende(kSection, 47, "Right margin"), Nombre(Affichage, espaces, "MargeDroiteLignes", &e.MargeDroiteLignes, 25));
+  fe->addRow(Legende(kSection, 48, "Chord (diagrams) position"), Nombre(Affichage, espaces, "EspDiagAc", &e.EspDiagAc, 25));
+  fe->addRow(Legende(kSection, 49, "Chord (name only) position"), Nombre(Affichage, espaces, "EspNomAc", &e.EspNomAc, 18));
+  fe->addRow(Legende(kSection, 50, "Text position"), Nombre(Affichage, espaces, "EspTexte", &e.EspTexte, 31));
+  fe->addRow(Legende(kSection, 51, "Rhythm horiz. line width"), Nombre(Affichage, espaces, "EpCroches", &e.EpCroches, 3));
 
   auto* polices = new QGroupBox(page);
   auto* fp = new QFormLayout(polices);
-  fp->addRow(T(52, "Notes font :"), Police(Affichage, polices, "FontNotes", &e.FontNotes, "(0123456789)"));
-  fp->addRow(T(53, "Chord name font :"), Police(Affichage, polices, "FontAcc", &e.FontAcc, "(ABCDEabcde)"));
-  fp->addRow(T(54, "Text font :"), Police(Affichage, polices, "FontTxt", &e.FontTxt, "(ABCDEabcde)"));
-  fp->addRow(T(55, "Num. bar font :"), Police(Affichage, polices, "FontNum", &e.FontNum, "(0123456789)"));
-  fp->addRow(T(56, "Repeat font :"), Police(Affichage, polices, "FontRenv", &e.FontRenv, "(0123456789)"));
-  fp->addRow(T(57, "Lyrics:"), Police(Affichage, polices, "FontLyrics", &e.FontLyrics, "(ABCDEabcde)"));
+  fp->addRow(Legende(kSection, 52, "Notes font :"), Police(Affichage, polices, "FontNotes", &e.FontNotes, "(0123456789)"));
+  fp->addRow(Legende(kSection, 53, "Chord name font :"), Police(Affichage, polices, "FontAcc", &e.FontAcc, "(ABCDEabcde)"));
+  fp->addRow(Legende(kSection, 54, "Text font :"), Police(Affichage, polices, "FontTxt", &e.FontTxt, "(ABCDEabcde)"));
+  fp->addRow(Legende(kSection, 55, "Num. bar font :"), Police(Affichage, polices, "FontNum", &e.FontNum, "(0123456789)"));
+  fp->addRow(Legende(kSection, 56, "Repeat font :"), Police(Affichage, polices, "FontRenv", &e.FontRenv, "(0123456789)"));
+  fp->addRow(Legende(kSection, 57, "Lyrics:"), Police(Affichage, polices, "FontLyrics", &e.FontLyrics, "(ABCDEabcde)"));
 
   auto* cases = new QGroupBox(page);
   auto* vc = new QVBoxLayout(cases);
-  vc->addWidget(Case(Affichage, cases, T(58, "Num. of bars"), "AffNum", &e.AffNum));
-  vc->addWidget(Case(Affichage, cases, T(59, "Chord diagrams"), "AffDiag", &e.AffDiag));
-  vc->addWidget(Case(Affichage, cases, T(60, "Chord names"), "AffChordsName", &e.AffChordsName));
-  vc->addWidget(Case(Affichage, cases, T(61, "Text"), "AffTxt", &e.AffTxt));
-  vc->addWidget(Case(Affichage, cases, T(62, "Effects"), "AffEff", &e.AffEff));
-  vc->addWidget(Case(Affichage, cases, T(63, "Rhythm lines"), "AffRyt", &e.AffRyt));
-  vc->addWidget(Case(Affichage, cases, T(64, "Chords list on top"), "AffListChord", &e.AffListChord));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 58, "Num. of bars"), "AffNum", &e.AffNum));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 59, "Chord diagrams"), "AffDiag", &e.AffDiag));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 60, "Chord names"), "AffChordsName", &e.AffChordsName));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 61, "Text"), "AffTxt", &e.AffTxt));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 62, "Effects"), "AffEff", &e.AffEff));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 63, "Rhythm lines"), "AffRyt", &e.AffRyt));
+  vc->addWidget(Case(Affichage, cases, Legende(kSection, 64, "Chords list on top"), "AffListChord", &e.AffListChord));
 
   auto* couleurs = new QGroupBox(page);
   auto* fc = new QFormLayout(couleurs);
-  fc->addRow(T(65, "Chord diagram color :"), Couleur(Affichage, couleurs, "ColDiag", &e.ColDiag));
-  fc->addRow(T(66, "Tab line color :"), Couleur(Affichage, couleurs, "ColLines", &e.ColLines));
-  fc->addRow(T(67, "Rhythm line color :"), Couleur(Affichage, couleurs, "ColRythm", &e.ColRythm));
-  fc->addRow(T(68, "Effect color :"), Couleur(Affichage, couleurs, "ColEff", &e.ColEff));
-  fc->addRow(T(69, "Background color :"), Couleur(Affichage, couleurs, "ColBackG", &e.ColBackG));
-  fc->addRow(T(70, "Bad time bar color :"), Couleur(Affichage, couleurs, "ColBadBar", &e.ColBadBar));
-  fc->addRow(T(71, "Selection color :"), Couleur(Affichage, couleurs, "ColSelect", &e.ColSelect));
+  fc->addRow(Legende(kSection, 65, "Chord diagram color :"), Couleur(Affichage, couleurs, "ColDiag", &e.ColDiag));
+  fc->addRow(Legende(kSection, 66, "Tab line color :"), Couleur(Affichage, couleurs, "ColLines", &e.ColLines));
+  fc->addRow(Legende(kSection, 67, "Rhythm line color :"), Couleur(Affichage, couleurs, "ColRythm", &e.ColRythm));
+  fc->addRow(Legende(kSection, 68, "Effect color :"), Couleur(Affichage, couleurs, "ColEff", &e.ColEff));
+  fc->addRow(Legende(kSection, 69, "Background color :"), Couleur(Affichage, couleurs, "ColBackG", &e.ColBackG));
+  fc->addRow(Legende(kSection, 70, "Bad time bar color :"), Couleur(Affichage, couleurs, "ColBadBar", &e.ColBadBar));
+  fc->addRow(Legende(kSection, 71, "Selection color :"), Couleur(Affichage, couleurs, "ColSelect", &e.ColSelect));
 
-  auto* diagrammes = new QGroupBox(T(72, "Diagram size :"), page);
+  auto* diagrammes = new QGroupBox(Legende(kSection, 72, "Diagram size :"), page);
   auto* hd = new QHBoxLayout(diagrammes);
   auto* groupeDiag = new QButtonGroup(diagrammes);
   for (int i = 1; i <= 3; ++i) {
@@ -495,12 +486,12 @@ QWidget* TFPref::PageAffichage() {
                     [&e, groupeDiag] { e.TypeDiag = std::max(1, groupeDiag->checkedId()); }});
   auto* proportions = new QWidget(page);
   auto* fpr = new QFormLayout(proportions);
-  fpr->addRow(T(73, "Rhythm. proportion"), Glissiere(Affichage, proportions, "CoefPImp", 5, 30, &e.CoefPImp));
-  fpr->addRow(T(74, "Notes spacing"), Glissiere(Affichage, proportions, "CoefEspAff", 1, 10, &e.CoefEspAff));
+  fpr->addRow(Legende(kSection, 73, "Rhythm. proportion"), Glissiere(Affichage, proportions, "CoefPImp", 5, 30, &e.CoefPImp));
+  fpr->addRow(Legende(kSection, 74, "Notes spacing"), Glissiere(Affichage, proportions, "CoefEspAff", 1, 10, &e.CoefEspAff));
 
   auto* bas = new QHBoxLayout;
   bas->addWidget(Profils(Affichage, page), 1);
-  auto* regarder = new QPushButton(T(77, "Look"), page);
+  auto* regarder = new QPushButton(Legende(kSection, 77, "Look"), page);
   regarder->setObjectName("BT_Look");
   connect(regarder, &QPushButton::clicked, this, [this] {
     Lire(Affichage);
@@ -530,59 +521,59 @@ QWidget* TFPref::PageImpression() {
 
   auto* marges = new QGroupBox(page);
   auto* fm = new QFormLayout(marges);
-  fm->addRow(T(78, "Top marg."), Nombre(Impression, marges, "MargeHautePart", &p.MargeHautePart, 15));
-  fm->addRow(T(79, "Bott. marg."), Nombre(Impression, marges, "MargeBassePart", &p.MargeBassePart, 10));
-  fm->addRow(T(80, "Left m."), Nombre(Impression, marges, "MargeGaucheLignesPrt", &p.MargeGaucheLignes, 10));
-  fm->addRow(T(81, "Right m."), Nombre(Impression, marges, "MargeDroiteLignesPrt", &p.MargeDroiteLignes, 10));
+  fm->addRow(Legende(kSection, 78, "Top marg."), Nombre(Impression, marges, "MargeHautePart", &p.MargeHautePart, 15));
+  fm->addRow(Legende(kSection, 79, "Bott. marg."), Nombre(Impression, marges, "MargeBassePart", &p.MargeBassePart, 10));
+  fm->addRow(Legende(kSection, 80, "Left m."), Nombre(Impression, marges, "MargeGaucheLignesPrt", &p.MargeGaucheLignes, 10));
+  fm->addRow(Legende(kSection, 81, "Right m."), Nombre(Impression, marges, "MargeDroiteLignesPrt", &p.MargeDroiteLignes, 10));
 
   auto* zone = new QGroupBox(page);
   auto* fz = new QFormLayout(zone);
-  auto* pleine = new QRadioButton(T(82, "Full page printing area"), zone);
+  auto* pleine = new QRadioButton(Legende(kSection, 82, "Full page printing area"), zone);
   pleine->setObjectName("FullPage");
-  auto* choisie = new QRadioButton(T(83, "Selected printing area :"), zone);
+  auto* choisie = new QRadioButton(Legende(kSection, 83, "Selected printing area :"), zone);
   choisie->setObjectName("SelectedArea");
   connect(pleine, &QRadioButton::toggled, this, [this] { Modifie(Impression); });
   liens_.push_back({Impression, [&p, pleine, choisie] { (p.FullPage ? pleine : choisie)->setChecked(true); },
                     [&p, pleine] { p.FullPage = pleine->isChecked(); }});
   fz->addRow(pleine);
   fz->addRow(choisie);
-  fz->addRow(T(84, "Width"), Nombre(Impression, zone, "Largeur_Prt", &p.Largeur_Prt, 100));
-  fz->addRow(T(85, "Height"), Nombre(Impression, zone, "Hauteur_Prt", &p.Hauteur_Prt, 100));
-  fz->addRow(Case(Impression, zone, T(86, "Center the area"), "Center_Prt", &p.Center_Prt));
-  fz->addRow(Case(Impression, zone, T(87, "Print border area"), "TracerCadre_Prt", &p.TracerCadre_Prt));
+  fz->addRow(Legende(kSection, 84, "Width"), Nombre(Impression, zone, "Largeur_Prt", &p.Largeur_Prt, 100));
+  fz->addRow(Legende(kSection, 85, "Height"), Nombre(Impression, zone, "Hauteur_Prt", &p.Hauteur_Prt, 100));
+  fz->addRow(Case(Impression, zone, Legende(kSection, 86, "Center the area"), "Center_Prt", &p.Center_Prt));
+  fz->addRow(Case(Impression, zone, Legende(kSection, 87, "Print border area"), "TracerCadre_Prt", &p.TracerCadre_Prt));
 
   auto* glissieres = new QGroupBox(page);
   auto* fg = new QFormLayout(glissieres);
-  fg->addRow(T(88, "Global proportions"), Glissiere(Impression, glissieres, "GlobalProportions_Prt", -10, 10, &p.GlobalProportions_Prt));
-  fg->addRow(T(89, "Chord diagram size"), Glissiere(Impression, glissieres, "ChordSize_Prt", -10, 10, &p.ChordSize_Prt));
-  fg->addRow(T(90, "Rhythm proportion"), Glissiere(Impression, glissieres, "CoefPImpPrt", 5, 30, &p.CoefPImp));
-  fg->addRow(T(91, "Notes spacing"), Glissiere(Impression, glissieres, "CoefEspAff_Prt", 1, 10, &p.CoefEspAff_Prt));
-  fg->addRow(T(92, "Space betw. tabs"), Glissiere(Impression, glissieres, "EspPortees_Prt", -10, 10, &p.EspPortees_Prt));
-  fg->addRow(T(93, "Text position"), Glissiere(Impression, glissieres, "EspTexte_Prt", -10, 10, &p.EspTexte_Prt));
-  fg->addRow(T(94, "Chord name position"), Glissiere(Impression, glissieres, "EspNomAc_Prt", -10, 10, &p.EspNomAc_Prt));
-  fg->addRow(T(95, "Diagram position"), Glissiere(Impression, glissieres, "EspDiagAc_Prt", -10, 10, &p.EspDiagAc_Prt));
-  fg->addRow(T(96, "Title/Author spacing"), Glissiere(Impression, glissieres, "Esp_Titre_Auteur_Prt", -10, 10, &p.Esp_Titre_Auteur_Prt));
-  fg->addRow(T(97, "Author/Tab spacing"), Glissiere(Impression, glissieres, "Esp_Auteur_Tab_Prt", -10, 10, &p.Esp_Auteur_Tab_Prt));
+  fg->addRow(Legende(kSection, 88, "Global proportions"), Glissiere(Impression, glissieres, "GlobalProportions_Prt", -10, 10, &p.GlobalProportions_Prt));
+  fg->addRow(Legende(kSection, 89, "Chord diagram size"), Glissiere(Impression, glissieres, "ChordSize_Prt", -10, 10, &p.ChordSize_Prt));
+  fg->addRow(Legende(kSection, 90, "Rhythm proportion"), Glissiere(Impression, glissieres, "CoefPImpPrt", 5, 30, &p.CoefPImp));
+  fg->addRow(Legende(kSection, 91, "Notes spacing"), Glissiere(Impression, glissieres, "CoefEspAff_Prt", 1, 10, &p.CoefEspAff_Prt));
+  fg->addRow(Legende(kSection, 92, "Space betw. tabs"), Glissiere(Impression, glissieres, "EspPortees_Prt", -10, 10, &p.EspPortees_Prt));
+  fg->addRow(Legende(kSection, 93, "Text position"), Glissiere(Impression, glissieres, "EspTexte_Prt", -10, 10, &p.EspTexte_Prt));
+  fg->addRow(Legende(kSection, 94, "Chord name position"), Glissiere(Impression, glissieres, "EspNomAc_Prt", -10, 10, &p.EspNomAc_Prt));
+  fg->addRow(Legende(kSection, 95, "Diagram position"), Glissiere(Impression, glissieres, "EspDiagAc_Prt", -10, 10, &p.EspDiagAc_Prt));
+  fg->addRow(Legende(kSection, 96, "Title/Author spacing"), Glissiere(Impression, glissieres, "Esp_Titre_Auteur_Prt", -10, 10, &p.Esp_Titre_Auteur_Prt));
+  fg->addRow(Legende(kSection, 97, "Author/Tab spacing"), Glissiere(Impression, glissieres, "Esp_Auteur_Tab_Prt", -10, 10, &p.Esp_Auteur_Tab_Prt));
 
   auto* cases = new QGroupBox(page);
   auto* vc = new QGridLayout(cases);
   const std::pair<QCheckBox*, int> c[] = {
-      {Case(Impression, cases, T(58, "Num. of bars"), "AffNum_Prt", &p.AffNum_Prt), 0},
-      {Case(Impression, cases, T(59, "Chord diagrams"), "AffDiag_Prt", &p.AffDiag_Prt), 0},
-      {Case(Impression, cases, T(60, "Chord names"), "AffChordsName_Prt", &p.AffChordsName_Prt), 0},
-      {Case(Impression, cases, T(61, "Text"), "AffTxt_Prt", &p.AffTxt_Prt), 0},
-      {Case(Impression, cases, T(62, "Effects"), "AffEff_Prt", &p.AffEff_Prt), 0},
-      {Case(Impression, cases, T(63, "Rhythm lines"), "AffRyt_Prt", &p.AffRyt_Prt), 0},
-      {Case(Impression, cases, T(98, "Chord list on top"), "AffListChord_Prt", &p.AffListChord_Prt), 1},
-      {Case(Impression, cases, T(99, "Title"), "AffTitre_Prt", &p.AffTitre_Prt), 1},
-      {Case(Impression, cases, T(100, "Comment"), "AffComment_Prt", &p.AffComment_Prt), 1},
-      {Case(Impression, cases, T(101, "Author"), "AffAuteur_Prt", &p.AffAuteur_Prt), 1},
-      {Case(Impression, cases, T(102, "Num. page"), "AffNumP_Prt", &p.AffNumP_Prt), 1},
-      {Case(Impression, cases, T(103, "Triplet feel, tuning..."), "AffTriplet_Prt", &p.AffTriplet_Prt), 1},
+      {Case(Impression, cases, Legende(kSection, 58, "Num. of bars"), "AffNum_Prt", &p.AffNum_Prt), 0},
+      {Case(Impression, cases, Legende(kSection, 59, "Chord diagrams"), "AffDiag_Prt", &p.AffDiag_Prt), 0},
+      {Case(Impression, cases, Legende(kSection, 60, "Chord names"), "AffChordsName_Prt", &p.AffChordsName_Prt), 0},
+      {Case(Impression, cases, Legende(kSection, 61, "Text"), "AffTxt_Prt", &p.AffTxt_Prt), 0},
+      {Case(Impression, cases, Legende(kSection, 62, "Effects"), "AffEff_Prt", &p.AffEff_Prt), 0},
+      {Case(Impression, cases, Legende(kSection, 63, "Rhythm lines"), "AffRyt_Prt", &p.AffRyt_Prt), 0},
+      {Case(Impression, cases, Legende(kSection, 98, "Chord list on top"), "AffListChord_Prt", &p.AffListChord_Prt), 1},
+      {Case(Impression, cases, Legende(kSection, 99, "Title"), "AffTitre_Prt", &p.AffTitre_Prt), 1},
+      {Case(Impression, cases, Legende(kSection, 100, "Comment"), "AffComment_Prt", &p.AffComment_Prt), 1},
+      {Case(Impression, cases, Legende(kSection, 101, "Author"), "AffAuteur_Prt", &p.AffAuteur_Prt), 1},
+      {Case(Impression, cases, Legende(kSection, 102, "Num. page"), "AffNumP_Prt", &p.AffNumP_Prt), 1},
+      {Case(Impression, cases, Legende(kSection, 103, "Triplet feel, tuning..."), "AffTriplet_Prt", &p.AffTriplet_Prt), 1},
   };
   int lignes[2] = {0, 0};
   for (const auto& [cb, col] : c) vc->addWidget(cb, lignes[col]++, col);
-  vc->addWidget(Case(Impression, cases, T(104, "Check this box if all texts like black blocks"), "BlackBlocks",
+  vc->addWidget(Case(Impression, cases, Legende(kSection, 104, "Check this box if all texts like black blocks"), "BlackBlocks",
                      &p.BlackBlocks),
                 6, 0, 1, 2);
 
@@ -608,7 +599,7 @@ QWidget* TFPref::PageImpression() {
       {56, "Repeat font :", "FontRenv_Prt", &p.FontRenv_Prt, "(0123456789)"},
       {57, "Lyrics:", "FontLyrics_Prt", &p.FontLyrics_Prt, "(ABCDEabcde)"},
   };
-  for (const P& x : ps) fp->addRow(T(x.offset, x.texte), Police(Impression, polices, x.nom, x.f, x.exemple));
+  for (const P& x : ps) fp->addRow(Legende(kSection, x.offset, x.texte), Police(Impression, polices, x.nom, x.f, x.exemple));
 
   grille->addWidget(marges, 0, 0);
   grille->addWidget(zone, 1, 0);
@@ -625,19 +616,19 @@ QWidget* TFPref::PageImpression() {
   for (int n = 1; n <= 20; ++n) force->addItem(QString::number(n));
   liens_.push_back({Impression, [this, force] { force->setCurrentIndex(std::clamp(forceBarres_, 0, 20)); },
                     [this, force] { forceBarres_ = force->currentIndex(); }});
-  bas->addWidget(new QLabel(T(113, "Force x Bars per Staff:"), page));
+  bas->addWidget(new QLabel(Legende(kSection, 113, "Force x Bars per Staff:"), page));
   bas->addWidget(force);
   auto* densite = new QComboBox(page);
   densite->setObjectName("Densite_Prt");
-  densite->addItems({Q(Caption("DLG_PRT_000", 13, "Spacious")), Q(Caption("DLG_PRT_000", 14, "Normal")),
-                     Q(Caption("DLG_PRT_000", 15, "Compact"))});
+  densite->addItems({Legende("DLG_PRT_000", 13, "Spacious"), Legende("DLG_PRT_000", 14, "Normal"),
+                     Legende("DLG_PRT_000", 15, "Compact")});
   liens_.push_back({Impression, [this, densite] { densite->setCurrentIndex(std::clamp(imp_.Densite_Prt, 0, 2)); },
                     [this, densite] { imp_.Densite_Prt = densite->currentIndex(); }});
   bas->addSpacing(12);
-  bas->addWidget(new QLabel(T(115, "Density:"), page));
+  bas->addWidget(new QLabel(Legende(kSection, 115, "Density:"), page));
   bas->addWidget(densite);
   bas->addStretch();
-  auto* apercu = new QPushButton(T(114, "Preview"), page);
+  auto* apercu = new QPushButton(Legende(kSection, 114, "Preview"), page);
   apercu->setObjectName("BT_Apercu");
   connect(apercu, &QPushButton::clicked, this, [this] {
     Lire(Impression);

@@ -24,6 +24,7 @@
 
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "ui/ScreenFit.h"
 
@@ -34,9 +35,6 @@ namespace {
 constexpr const char* kPrt = "DLG_PRT_000";
 constexpr const char* kPrw = "DLG_PRW_000";
 constexpr const char* kBmp = "DLG400_EXPBMP_000";
-constexpr const char* kDlg = "DLG_000";
-
-QString T(const char* section, int offset, const char* builtIn) { return QString::fromStdString(Caption(section, offset, builtIn)); }
 
 // The preview page: 752 units wide (1080 when the sheet lies on its side).
 double LargeurUnites(const view::OptionsImpression& o) { return o.LargeurPage > o.HauteurPage ? 1080 : 752; }
@@ -49,22 +47,22 @@ double HauteurUnites(const view::OptionsImpression& o) {
 // ------------------------------------------------------------------ print
 
 TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(T(kPrt, 1, "Print"));
+  setWindowTitle(Legende(kPrt, 1, "Print"));
   auto* v = new QVBoxLayout(this);
   auto* ligneImp = new QHBoxLayout;
-  ligneImp->addWidget(new QLabel(T(kPrt, 2, "Printer:"), this));
+  ligneImp->addWidget(new QLabel(Legende(kPrt, 2, "Printer:"), this));
   labelImp_ = new QLabel(this);
   labelImp_->setObjectName("LabelImp");
   ligneImp->addWidget(labelImp_, 1);
-  auto* configurer = new QPushButton(T(kPrt, 7, "&Setup..."), this);
+  auto* configurer = new QPushButton(Legende(kPrt, 7, "&Setup..."), this);
   configurer->setObjectName("Configurer");
   ligneImp->addWidget(configurer);
   v->addLayout(ligneImp);
 
-  auto* plage = new QGroupBox(T(kPrt, 3, "Print range"), this);
+  auto* plage = new QGroupBox(Legende(kPrt, 3, "Print range"), this);
   auto* g = new QGridLayout(plage);
-  tout_ = new QRadioButton(T(kPrt, 4, "&All"), plage);
-  pages_ = new QRadioButton(T(kPrt, 5, "Pa&ges:"), plage);
+  tout_ = new QRadioButton(Legende(kPrt, 4, "&All"), plage);
+  pages_ = new QRadioButton(Legende(kPrt, 5, "Pa&ges:"), plage);
   deb_ = new QLineEdit(plage);
   fin_ = new QLineEdit(plage);
   deb_->setObjectName("ED_PageDeb");
@@ -79,32 +77,27 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
   auto* champs = new QHBoxLayout;
   champs->addWidget(pages_);
   champs->addWidget(deb_);
-  champs->addWidget(new QLabel(T(kPrt, 6, "to"), plage));
+  champs->addWidget(new QLabel(Legende(kPrt, 6, "to"), plage));
   champs->addWidget(fin_);
   champs->addStretch(1);
   g->addLayout(champs, 1, 0);
   v->addWidget(plage);
 
-  pdf_ = new QCheckBox(T(kPrt, 8, "Print to a &PDF file"), this);
+  pdf_ = new QCheckBox(Legende(kPrt, 8, "Print to a &PDF file"), this);
   pdf_->setObjectName("VersPdf");
   v->addWidget(pdf_);
   auto* ligneDensite = new QHBoxLayout;
-  ligneDensite->addWidget(new QLabel(T(kPrt, 12, "Density:"), this));
+  ligneDensite->addWidget(new QLabel(Legende(kPrt, 12, "Density:"), this));
   densite_ = new QComboBox(this);
   densite_->setObjectName("Densite_Prt");
-  densite_->addItems({T(kPrt, 13, "Spacious"), T(kPrt, 14, "Normal"), T(kPrt, 15, "Compact")});
+  densite_->addItems({Legende(kPrt, 13, "Spacious"), Legende(kPrt, 14, "Normal"), Legende(kPrt, 15, "Compact")});
   densite_->setCurrentIndex(1);
   ligneDensite->addWidget(densite_);
   ligneDensite->addStretch(1);
   v->addLayout(ligneDensite);
   MontrerImprimante(imprimante);
 
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(T(kDlg, 1, "OK"), QDialogButtonBox::AcceptRole);
-  boutons->addButton(T(kDlg, 2, "Cancel"), QDialogButtonBox::RejectRole);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  AjouterBoutonAide(boutons, "TFImprimer");
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee().Aide("TFImprimer"));
   v->addWidget(boutons);
   connect(configurer, &QPushButton::clicked, this, [this] {
     if (Configurer) MontrerImprimante(Configurer());
@@ -113,7 +106,7 @@ TFImprimer::TFImprimer(const QString& imprimante, QWidget* parent) : QDialog(par
 
 void TFImprimer::MontrerImprimante(const QString& imprimante) {
   if (imprimante.isEmpty()) {
-    labelImp_->setText(T(kPrt, 9, "No printer is installed: the pages go to a PDF file."));
+    labelImp_->setText(Legende(kPrt, 9, "No printer is installed: the pages go to a PDF file."));
     pdf_->setChecked(true);
     pdf_->setEnabled(false);
   } else {
@@ -133,12 +126,12 @@ bool TFImprimer::VersPdf() const { return pdf_->isChecked(); }
 
 TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpression& options, QWidget* parent)
     : QDialog(parent), score_(score), options_(options) {
-  setWindowTitle(T(kPrw, 1, "Print Preview"));
+  setWindowTitle(Legende(kPrw, 1, "Print Preview"));
   setSizeGripEnabled(true);
   auto* v = new QVBoxLayout(this);
   auto* barre = new QHBoxLayout;
   auto bouton = [&](int offset, const char* texte, const char* nom, auto fonction, const QKeySequence& touche) {
-    auto* a = new QAction(T(kPrw, offset, texte), this);
+    auto* a = new QAction(Legende(kPrw, offset, texte), this);
     a->setObjectName(nom);
     a->setShortcut(touche);
     connect(a, &QAction::triggered, this, fonction);
@@ -159,19 +152,18 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
   QAction* largeur = bouton(4, "Page width", "LargeurPage", &TFApercuAvImp::LargeurPage, QKeySequence());
   QAction* entiere = bouton(5, "Full page", "PageEntiere", &TFApercuAvImp::PageEntiere, QKeySequence());
   barre->addStretch(1);
-  auto* imprimer = new QPushButton(T(kPrw, 8, "&Print"), this);
+  auto* imprimer = new QPushButton(Legende(kPrw, 8, "&Print"), this);
   imprimer->setObjectName("Imprimer");
   connect(imprimer, &QPushButton::clicked, this, [this] {
     if (Imprimer) Imprimer();
   });
   // The preferences, whose printing page changes what the pages show.
-  auto* pref = new QPushButton(T(kPrw, 11, "P&ref."), this);
+  auto* pref = new QPushButton(Legende(kPrw, 11, "P&ref."), this);
   pref->setObjectName("Preferences");
   connect(pref, &QPushButton::clicked, this, [this] {
     if (Preferences) Preferences();
   });
-  auto* fermer = new QPushButton(T(kPrw, 9, "&Close"), this);
-  connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* fermer = BoutonFermer(this, Legende(kPrw, 9, "&Close"), true);
   barre->addWidget(pref);
   barre->addWidget(imprimer);
   barre->addWidget(BoutonAide(this, "TFApercuAvImp"));
@@ -324,7 +316,7 @@ bool TFApercuAvImp::eventFilter(QObject* o, QEvent* e) {
 
 TFExportBMP::TFExportBMP(const QImage& image, const QString& nomPropose, QWidget* parent)
     : QDialog(parent), nomPropose_(nomPropose) {
-  setWindowTitle(T(kBmp, 1, "Export to bitmap"));
+  setWindowTitle(Legende(kBmp, 1, "Export to bitmap"));
   setSizeGripEnabled(true);
   // The size limits follow the screen's pixel density.
   const double ppp = (screen() ? screen()->logicalDotsPerInch() : 96.0) / 96.0;
@@ -338,24 +330,16 @@ TFExportBMP::TFExportBMP(const QImage& image, const QString& nomPropose, QWidget
   img_->resize(image.size());
   boite->setWidget(img_);
   v->addWidget(boite, 1);
-  auto* boutons = new QHBoxLayout;
-  boutons->addWidget(BoutonAide(this, "TFExportBMP"));
-  boutons->addStretch(1);
-  exporter_ = new QPushButton(T(kBmp, 2, "&Export!"), this);
-  exporter_->setObjectName("Exporter");
-  exporter_->setDefault(true);
-  auto* annuler = new QPushButton(T(kDlg, 2, "Cancel"), this);
-  boutons->addWidget(exporter_);
-  boutons->addWidget(annuler);
-  v->addLayout(boutons);
-  connect(exporter_, &QPushButton::clicked, this, &TFExportBMP::Exporter);
-  connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+  QDialogButtonBox* boutons =
+      RangeeBoutons(this, Rangee().Ok(Legende(kBmp, 2, "&Export!"), [this] { Exporter(); }).Aide("TFExportBMP"));
+  exporter_ = boutons->findChild<QPushButton*>("BT_OK");
+  v->addWidget(boutons);
   resize(std::min(image.width() + 40, 1000), 640);
 }
 
 void TFExportBMP::Exporter() {
   if (!DemanderFichier) return;
-  const QString type = T(kBmp, 3, "Bitmap files");
+  const QString type = Legende(kBmp, 3, "Bitmap files");
   const QString chemin = DemanderFichier(nomPropose_, type + " (*.bmp);;PNG (*.png)");
   // Cancelling the file dialog, or refusing to replace a file, keeps the export open.
   if (chemin.isEmpty() || (Remplacer && !Remplacer(chemin))) return;

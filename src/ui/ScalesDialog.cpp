@@ -14,6 +14,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "ui/ScreenFit.h"
 
@@ -21,8 +22,6 @@ namespace fw {
 namespace {
 
 constexpr std::string_view kSection = "DLG400_SCALES_000";
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(int i, const char* t) { return Q(Caption(kSection, i, t)); }
 constexpr int kPasPixels = 27;  // pixels per semitone on the strip
 
 }  // namespace
@@ -72,7 +71,7 @@ class TFScales::Bande : public QWidget {
 TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWidget* parent)
     : QDialog(parent), gammes_(std::move(gammes)), partition_(partition) {
   setObjectName("TFScales");
-  setWindowTitle(T(1, "Scales"));
+  setWindowTitle(Legende(kSection, 1, "Scales"));
   auto* colonne = new QVBoxLayout(this);
   auto* haut = new QHBoxLayout;
   toniques_ = new QListWidget(this);
@@ -91,7 +90,7 @@ TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWid
   for (int i = 1; i <= MAX_DEGRES; ++i) {
     auto* b = new QPushButton(this);
     b->setObjectName(QString("Dg%1").arg(i, 2, 10, QChar('0')));
-    b->setToolTip(T(2, "Listen"));
+    b->setToolTip(Legende(kSection, 2, "Listen"));
     b->setFixedWidth(34);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, i] {
@@ -107,7 +106,7 @@ TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWid
   colonne->addWidget(bande_);
 
   auto* boutons = new QHBoxLayout;
-  son_ = new QPushButton(T(2, "Listen"), this);
+  son_ = new QPushButton(Legende(kSection, 2, "Listen"), this);
   son_->setObjectName("BoutonSon");
   son_->setCheckable(true);
   son_->setAutoDefault(false);
@@ -115,15 +114,12 @@ TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWid
     if (bas && Jouer) Jouer(Cles(0));
     if (!bas && Arreter) Arreter();
   });
-  chercheur_ = new QPushButton(T(3, "Scale Finder   >>"), this);
+  chercheur_ = new QPushButton(Legende(kSection, 3, "Scale Finder   >>"), this);
   chercheur_->setObjectName("BT_ScaleFinder");
   chercheur_->setCheckable(true);
   chercheur_->setAutoDefault(false);
   connect(chercheur_, &QPushButton::toggled, this, &TFScales::MontrerRecherche);
-  auto* fermer = new QPushButton(T(8, "Close"), this);
-  fermer->setObjectName("BT_Close");
-  fermer->setAutoDefault(false);
-  connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+  QPushButton* fermer = BoutonFermer(this, Legende(kSection, 8, "Close"));
   boutons->addWidget(son_);
   boutons->addWidget(chercheur_);
   boutons->addStretch();
@@ -138,13 +134,13 @@ TFScales::TFScales(std::vector<TGamme> gammes, const cPartition& partition, QWid
   de_->setObjectName("Ed_RechFrom");
   a_ = new QSpinBox(partieRecherche_);
   a_->setObjectName("Ed_RechTo");
-  auto* analyser = new QPushButton(T(6, "Find!"), partieRecherche_);
+  auto* analyser = new QPushButton(Legende(kSection, 6, "Find!"), partieRecherche_);
   analyser->setObjectName("BT_Analyse");
   analyser->setAutoDefault(false);
   connect(analyser, &QPushButton::clicked, this, &TFScales::Analyser);
-  recherche->addWidget(new QLabel(T(4, "Analyse from Bar:"), partieRecherche_), 0, 0);
+  recherche->addWidget(new QLabel(Legende(kSection, 4, "Analyse from Bar:"), partieRecherche_), 0, 0);
   recherche->addWidget(de_, 0, 1);
-  recherche->addWidget(new QLabel(T(5, "to"), partieRecherche_), 0, 2);
+  recherche->addWidget(new QLabel(Legende(kSection, 5, "to"), partieRecherche_), 0, 2);
   recherche->addWidget(a_, 0, 3);
   recherche->addWidget(analyser, 0, 4);
   resultats_ = new QListWidget(partieRecherche_);
@@ -241,7 +237,7 @@ void TFScales::MontrerRecherche(bool visible) {
     progres_->setValue(0);
   }
   partieRecherche_->setVisible(visible);
-  chercheur_->setText(visible ? T(7, "Scale Finder   <<") : T(3, "Scale Finder   >>"));
+  chercheur_->setText(visible ? Legende(kSection, 7, "Scale Finder   <<") : Legende(kSection, 3, "Scale Finder   >>"));
   if (chercheur_->isChecked() != visible) chercheur_->setChecked(visible);
   resize(width(), visible ? 600 : 420);
 }

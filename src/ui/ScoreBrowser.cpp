@@ -23,6 +23,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "ui/ScreenFit.h"
 #include "view/Painting.h"
@@ -32,7 +33,6 @@ namespace fw {
 namespace {
 
 constexpr std::string_view kSection = "DLG400_BROWSER_000";
-QString C(int offset, std::string_view builtIn) { return QString::fromStdString(Caption(kSection, offset, builtIn)); }
 
 enum Colonne { Titre, Artiste, Pistes, Mesures, Tempo, Fichier, NbColonnes };
 constexpr int kRoleChemin = Qt::UserRole + 1;
@@ -89,21 +89,21 @@ QStandardItem* Nombre(int n) {
 
 TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared<std::atomic<bool>>(false)) {
   setObjectName("TFBrowser");
-  setWindowTitle(C(1, "Score Browser"));
+  setWindowTitle(Legende(kSection, 1, "Score Browser"));
   setSizeGripEnabled(true);
 
   auto* haut = new QGridLayout;
-  auto* lDossier = new QLabel(C(2, "&Folder:"), this);
+  auto* lDossier = new QLabel(Legende(kSection, 2, "&Folder:"), this);
   dossier_ = new QLineEdit(this);
   dossier_->setObjectName("Dossier");
   lDossier->setBuddy(dossier_);
-  auto* choisir = new QPushButton(C(3, "C&hoose..."), this);
+  auto* choisir = new QPushButton(Legende(kSection, 3, "C&hoose..."), this);
   choisir->setObjectName("Choisir");
   choisir->setAutoDefault(false);
-  auto* lFiltre = new QLabel(C(4, "F&ilter:"), this);
+  auto* lFiltre = new QLabel(Legende(kSection, 4, "F&ilter:"), this);
   filtre_ = new QLineEdit(this);
   filtre_->setObjectName("Filtre");
-  filtre_->setPlaceholderText(C(5, "Title, artist or file name"));
+  filtre_->setPlaceholderText(Legende(kSection, 5, "Title, artist or file name"));
   filtre_->setClearButtonEnabled(true);
   lFiltre->setBuddy(filtre_);
   haut->addWidget(lDossier, 0, 0);
@@ -113,8 +113,8 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
   haut->addWidget(filtre_, 1, 1, 1, 2);
 
   modele_ = new QStandardItemModel(0, NbColonnes, this);
-  modele_->setHorizontalHeaderLabels({C(6, "Title"), C(7, "Artist"), C(8, "Tracks"), C(9, "Bars"), C(10, "Tempo"),
-                                      C(11, "File")});
+  modele_->setHorizontalHeaderLabels({Legende(kSection, 6, "Title"), Legende(kSection, 7, "Artist"), Legende(kSection, 8, "Tracks"), Legende(kSection, 9, "Bars"), Legende(kSection, 10, "Tempo"),
+                                      Legende(kSection, 11, "File")});
   auto* filtre = new FiltreFiches(this);
   filtre->setSourceModel(modele_);
   filtre->setSortRole(Qt::DisplayRole);
@@ -151,18 +151,16 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
 
   etat_ = new QLabel(this);
   etat_->setObjectName("Etat");
-  sauter_ = new QCheckBox(C(15, "&Close after opening"), this);
+  sauter_ = new QCheckBox(Legende(kSection, 15, "&Close after opening"), this);
   sauter_->setObjectName("Sauter");
-  jouer_ = new QPushButton(C(12, "&Play"), this);
+  jouer_ = new QPushButton(Legende(kSection, 12, "&Play"), this);
   jouer_->setObjectName("Jouer");
   jouer_->setAutoDefault(false);
-  auto* boutons = new QDialogButtonBox(this);
-  ouvrir_ = boutons->addButton(C(14, "&Open"), QDialogButtonBox::AcceptRole);
-  ouvrir_->setObjectName("Ouvrir");
-  auto* fermer = boutons->addButton(QDialogButtonBox::Close);
-  fermer->setText(C(22, "Close"));
-  fermer->setObjectName("Fermer");
-  AjouterBoutonAide(boutons, "TFBrowser");
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee()
+                                                      .Ok(Legende(kSection, 14, "&Open"), [this] { OuvrirSelection(); })
+                                                      .Non(Legende(kSection, 22, "Close"))
+                                                      .Aide("TFBrowser"));
+  ouvrir_ = boutons->findChild<QPushButton*>("BT_OK");
   auto* bas = new QHBoxLayout;
   bas->addWidget(jouer_);
   bas->addWidget(sauter_);
@@ -176,7 +174,7 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
   v->addLayout(bas);
 
   connect(choisir, &QPushButton::clicked, this, [this] {
-    const QString d = QFileDialog::getExistingDirectory(this, C(21, "Choose the folder to browse"), Dossier());
+    const QString d = QFileDialog::getExistingDirectory(this, Legende(kSection, 21, "Choose the folder to browse"), Dossier());
     if (!d.isEmpty()) Lister(d);
   });
   connect(dossier_, &QLineEdit::returnPressed, this, [this] { Lister(dossier_->text()); });
@@ -186,8 +184,6 @@ TFBrowser::TFBrowser(QWidget* parent) : QDialog(parent), arret_(std::make_shared
   });
   connect(liste_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFBrowser::SelectionChangee);
   connect(liste_, &QTreeView::activated, this, &TFBrowser::OuvrirSelection);
-  connect(ouvrir_, &QPushButton::clicked, this, &TFBrowser::OuvrirSelection);
-  connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
   connect(jouer_, &QPushButton::clicked, this, &TFBrowser::Ecouter);
 
   const BrowserSettings reglages = ReadBrowserSettings();
@@ -251,8 +247,8 @@ void TFBrowser::Lister(const QString& dossier) {
 
 void TFBrowser::Ajouter(std::vector<files::FicheFichier> lot) {
   const std::filesystem::path racine = dossier_->text().toStdString();
-  const QString importe = C(19, "import");
-  const QString abime = C(18, "Damaged file");
+  const QString importe = Legende(kSection, 19, "import");
+  const QString abime = Legende(kSection, 18, "Damaged file");
   liste_->setSortingEnabled(false);
   for (files::FicheFichier& f : lot) {
     QList<QStandardItem*> ligne;
@@ -285,7 +281,7 @@ void TFBrowser::Fin() {
 }
 
 void TFBrowser::MajEtat() {
-  QString t = termine_ ? C(16, "%s files") : C(17, "Reading the folder... %s files");
+  QString t = termine_ ? Legende(kSection, 16, "%s files") : Legende(kSection, 17, "Reading the folder... %s files");
   t.replace("%s", QString::number(NbFiches()));
   if (NbLignes() != NbFiches()) t += QString(" (%1)").arg(NbLignes());
   etat_->setText(t);
@@ -310,7 +306,7 @@ void TFBrowser::SelectionChangee() {
   std::string erreur;
   if (!files::LireFichierListe(chemin.toStdString(), score, erreur)) {
     apercu_->setPixmap(QPixmap());
-    apercu_->setText(C(20, "No preview: %s").replace("%s", QString::fromStdString(erreur)));
+    apercu_->setText(Legende(kSection, 20, "No preview: %s").replace("%s", QString::fromStdString(erreur)));
     return;
   }
   while (score.NbMesures() > kMesuresApercu) score.SupprimerMesure(score.NbMesures());
@@ -332,7 +328,7 @@ void TFBrowser::OuvrirSelection() {
   if (chemin.isEmpty() || !Ouvrir) return;
   if (joue_ && Arreter) Arreter();
   joue_ = false;
-  jouer_->setText(C(12, "&Play"));
+  jouer_->setText(Legende(kSection, 12, "&Play"));
   if (Ouvrir(chemin) && sauter_->isChecked()) accept();
 }
 
@@ -340,7 +336,7 @@ void TFBrowser::Ecouter() {
   if (joue_) {
     if (Arreter) Arreter();
     joue_ = false;
-    jouer_->setText(C(12, "&Play"));
+    jouer_->setText(Legende(kSection, 12, "&Play"));
     return;
   }
   const QString chemin = Selection();
@@ -352,13 +348,13 @@ void TFBrowser::Ecouter() {
   if (messages.empty()) return;
   Jouer(messages, us);
   joue_ = true;
-  jouer_->setText(C(13, "&Stop"));
+  jouer_->setText(Legende(kSection, 13, "&Stop"));
   // The button says Play again once the bars have been heard.
   const double secondes = static_cast<double>(messages.back().Temps) / 480.0 * us / 1e6;
   QTimer::singleShot(static_cast<int>(secondes * 1000) + 500, this, [this, chemin] {
     if (joue_ && Selection() == chemin) {
       joue_ = false;
-      jouer_->setText(C(12, "&Play"));
+      jouer_->setText(Legende(kSection, 12, "&Play"));
     }
   });
 }

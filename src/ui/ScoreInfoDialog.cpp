@@ -17,6 +17,7 @@
 
 #include "base/TextEncoding.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 
 namespace fw {
@@ -27,8 +28,6 @@ constexpr std::string_view kInfo = "DLG300_SCORE_INFO_000";
 constexpr std::string_view kDefauts = "DLG400_SCORE_INFO_000";
 constexpr std::size_t kLongueurChamp = 255;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString C(std::string_view section, int offset, std::string_view builtIn) { return Q(Caption(section, offset, builtIn)); }
 
 std::string TexteChamp(const QLineEdit* e) { return Utf8Prefix(e->text().toStdString(), kLongueurChamp); }
 
@@ -73,17 +72,12 @@ TFPartitionProprietes::TFPartitionProprietes(const cInformations& infos, const c
                                              int nbMesures, bool autoApply, QWidget* parent)
     : QDialog(parent), depart_(infos), defautsDepart_(defauts) {
   setObjectName("TFPartitionProprietes");
-  setWindowTitle(C(kInfo, 1, "Score Information"));
+  setWindowTitle(Legende(kInfo, 1, "Score Information"));
   pages_ = new QTabWidget(this);
-  pages_->addTab(PageInformations(infos), C(kInfo, 2, "Score Information"));
-  pages_->addTab(PageParoles(infos, nbPistes, nbMesures), C(kInfo, 13, "Lyrics"));
-  pages_->addTab(PageDefauts(defauts), C(kDefauts, 1, "Default Information"));
-  auto* boutons = new QDialogButtonBox(this);
-  boutons->addButton(C("DLG_000", 1, "OK"), QDialogButtonBox::AcceptRole)->setObjectName("BT_OK");
-  boutons->addButton(C("DLG_000", 2, "Cancel"), QDialogButtonBox::RejectRole)->setObjectName("BT_Cancel");
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  AjouterBoutonAide(boutons, "TFPartitionProprietes");
+  pages_->addTab(PageInformations(infos), Legende(kInfo, 2, "Score Information"));
+  pages_->addTab(PageParoles(infos, nbPistes, nbMesures), Legende(kInfo, 13, "Lyrics"));
+  pages_->addTab(PageDefauts(defauts), Legende(kDefauts, 1, "Default Information"));
+  QDialogButtonBox* boutons = RangeeBoutons(this, Rangee().Aide("TFPartitionProprietes"));
   auto* v = new QVBoxLayout(this);
   v->addWidget(pages_);
   v->addWidget(boutons);
@@ -115,12 +109,12 @@ QWidget* TFPartitionProprietes::PageInformations(const cInformations& infos) {
     champs_[i] = new QLineEdit(Q(*valeurs[i]), page);
     champs_[i]->setObjectName(noms[i]);
     champs_[i]->setMaxLength(static_cast<int>(kLongueurChamp));
-    f->addRow(C(kInfo, static_cast<int>(3 + i), libelles[i]), champs_[i]);
+    f->addRow(Legende(kInfo, static_cast<int>(3 + i), libelles[i]), champs_[i]);
   }
   notice_ = ZoneTexte(page, "Notice", 90);
   notice_->setPlainText(Texte(infos.Notice));
-  f->addRow(C(kInfo, 11, "Notice"), notice_);
-  triplet_ = new QCheckBox(C(kInfo, 12, "Triplet Feel :"), page);
+  f->addRow(Legende(kInfo, 11, "Notice"), notice_);
+  triplet_ = new QCheckBox(Legende(kInfo, 12, "Triplet Feel :"), page);
   triplet_->setObjectName("TripletFeel");
   triplet_->setLayoutDirection(Qt::RightToLeft);
   triplet_->setChecked(infos.TripletFeel);
@@ -132,7 +126,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
   auto* page = new QWidget(this);
   auto* v = new QVBoxLayout(page);
   auto* haut = new QHBoxLayout;
-  haut->addWidget(new QLabel(C(kInfo, 14, "Apply on Track:"), page));
+  haut->addWidget(new QLabel(Legende(kInfo, 14, "Apply on Track:"), page));
   piste_ = new QComboBox(page);
   piste_->setObjectName("Ed_TrackNumber");
   piste_->setMinimumWidth(80);
@@ -149,7 +143,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
     const size_t i = static_cast<size_t>(k - 1);
     auto* ligne = new QWidget(lignes_);
     auto* g = new QGridLayout(ligne);
-    g->addWidget(new QLabel(C(kInfo, 20, "Start from Bar:"), ligne), 0, 0);
+    g->addWidget(new QLabel(Legende(kInfo, 20, "Start from Bar:"), ligne), 0, 0);
     debuts_[i] = new QComboBox(ligne);
     debuts_[i]->setObjectName(QString("Start%1").arg(k));
     for (int m = 1; m <= nbMesures; ++m) debuts_[i]->addItem(QString::number(m));
@@ -169,7 +163,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
                   {QStyle::SP_FileDialogDetailedView, 26, "Copy", &QPlainTextEdit::copy},
                   {QStyle::SP_DialogOpenButton, 27, "Paste", &QPlainTextEdit::paste}};
     for (const auto& o : outils) {
-      auto* b = new QPushButton(C(kInfo, o.offset, o.texte), ligne);
+      auto* b = new QPushButton(Legende(kInfo, o.offset, o.texte), ligne);
       b->setObjectName(QString("%1%2").arg(o.texte).arg(k));
       b->setAutoDefault(false);
       connect(b, &QPushButton::clicked, paroles_[i], o.action);
@@ -179,7 +173,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
     g->addWidget(paroles_[i], 1, 0, 1, 2);
     g->addLayout(presse, 1, 2);
     g->setColumnStretch(1, 1);
-    lignes_->addTab(ligne, C(kInfo, 14 + k, titres[i]));
+    lignes_->addTab(ligne, Legende(kInfo, 14 + k, titres[i]));
     connect(paroles_[i], &QPlainTextEdit::textChanged, this, [this, i] {
       change_[i] = true;
       const int t = derniereTouche_[i];
@@ -192,11 +186,11 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
   }
   v->addWidget(lignes_, 1);
   auto* bas = new QHBoxLayout;
-  auto* appliquer = new QPushButton(C(kInfo, 21, "Apply!"), page);
+  auto* appliquer = new QPushButton(Legende(kInfo, 21, "Apply!"), page);
   appliquer->setObjectName("BT_ApplyLyrics");
   appliquer->setAutoDefault(false);
   connect(appliquer, &QPushButton::clicked, this, &TFPartitionProprietes::Appliquer);
-  auto_ = new QCheckBox(C(kInfo, 22, "Auto Apply"), page);
+  auto_ = new QCheckBox(Legende(kInfo, 22, "Auto Apply"), page);
   auto_->setObjectName("CB_AutoApplyLyrics");
   bas->addWidget(appliquer);
   bas->addWidget(auto_);
@@ -204,7 +198,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
   v->addLayout(bas);
   for (auto [offset, texte] : {std::pair{23, "If you modify the score after entering the lyrics, go back here and click OK."},
                                std::pair{24, "Tips: Read help for \u201c - \u201d, \u201c + \u201d and \u201c [...] \u201d special keys using."}}) {
-    auto* l = new QLabel(C(kInfo, offset, texte), page);
+    auto* l = new QLabel(Legende(kInfo, offset, texte), page);
     l->setWordWrap(true);
     v->addWidget(l);
   }
@@ -214,7 +208,7 @@ QWidget* TFPartitionProprietes::PageParoles(const cInformations& infos, int nbPi
 QWidget* TFPartitionProprietes::PageDefauts(const cInformations& d) {
   auto* page = new QWidget(this);
   auto* f = new QFormLayout(page);
-  auto* l = new QLabel(C(kDefauts, 2, "Enter here the informations you want to be attribuated by default for a new score."),
+  auto* l = new QLabel(Legende(kDefauts, 2, "Enter here the informations you want to be attribuated by default for a new score."),
                        page);
   l->setWordWrap(true);
   f->addRow(l);
@@ -229,11 +223,11 @@ QWidget* TFPartitionProprietes::PageDefauts(const cInformations& d) {
     if (i == 5) {
       noticeDefaut_ = ZoneTexte(page, "Def_Notice", 70);
       noticeDefaut_->setPlainText(Texte(d.Notice));
-      f->addRow(C(kInfo, 11, "Notice"), noticeDefaut_);
+      f->addRow(Legende(kInfo, 11, "Notice"), noticeDefaut_);
     }
-    f->addRow(C(kInfo, offsets[i], libelles[i]), defauts_[i]);
+    f->addRow(Legende(kInfo, offsets[i], libelles[i]), defauts_[i]);
   }
-  tripletDefaut_ = new QCheckBox(C(kInfo, 12, "Triplet Feel :"), page);
+  tripletDefaut_ = new QCheckBox(Legende(kInfo, 12, "Triplet Feel :"), page);
   tripletDefaut_->setObjectName("Def_TripletFeel");
   tripletDefaut_->setLayoutDirection(Qt::RightToLeft);
   tripletDefaut_->setChecked(d.TripletFeel);

@@ -23,7 +23,6 @@ namespace {
 constexpr std::string_view kMidiSetup = "DLG300_MIDISETUP_000";
 constexpr std::string_view kTrainer = "DLG400_SPEEDTRAINER_000";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Aucun() { return Q("-" + Traduire("Gene-AucunPort") + "-"); }
 
@@ -42,10 +41,10 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
                          const ReglagesMidi& courant, QWidget* parent)
     : QDialog(parent) {
   setObjectName("TFMIDISetup");
-  setWindowTitle(Q(Caption(kMidiSetup, 1, "MIDI Setup")));
+  setWindowTitle(Legende(kMidiSetup, 1, "MIDI Setup"));
   auto* grille = new QGridLayout;
-  grille->addWidget(new QLabel(Q(Caption(kMidiSetup, 3, "Output device")), this), 0, 1);
-  grille->addWidget(new QLabel(Q(Caption(kMidiSetup, 4, "Instrument patch")), this), 0, 2);
+  grille->addWidget(new QLabel(Legende(kMidiSetup, 3, "Output device"), this), 0, 1);
+  grille->addWidget(new QLabel(Legende(kMidiSetup, 4, "Instrument patch"), this), 0, 2);
   for (int p = 1; p <= 4; ++p) {
     const size_t i = static_cast<size_t>(p - 1);
     grille->addWidget(new QLabel(Q(Substitute(Caption(kMidiSetup, 2, "Port #1"), std::to_string(p))), this), p, 0);
@@ -57,12 +56,12 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
     Remplir(patch, patchs, courant.Patchs[i]);
     auto* ecouter = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QString(), this);
     ecouter->setObjectName(QString("Ecouter%1").arg(p));
-    ecouter->setToolTip(Q(Caption(kMidiSetup, 5, "Play a sample with this output")));
+    ecouter->setToolTip(Legende(kMidiSetup, 5, "Play a sample with this output"));
     connect(ecouter, &QPushButton::clicked, this, [this, dev] {
       if (DeuxFoisLeMeme()) return;
       if (Ecouter) Ecouter(Valeur(dev));
     });
-    auto* limite = new QCheckBox(Q(Caption(kMidiSetup, 6, "Limit pitch variations")), this);
+    auto* limite = new QCheckBox(Legende(kMidiSetup, 6, "Limit pitch variations"), this);
     limite->setObjectName(QString("LimiterPitch1Ton%1").arg(p));
     limite->setChecked(courant.LimiterPitch[i]);
     grille->addWidget(dev, p, 1);
@@ -73,9 +72,9 @@ TFMIDISetup::TFMIDISetup(const std::vector<std::string>& peripheriques, const st
     patchs_[i] = patch;
     limites_[i] = limite;
   }
-  auto* note = new QLabel(Q(Caption(kMidiSetup, 7,
+  auto* note = new QLabel(Legende(kMidiSetup, 7,
                                     "Use the option 'Limit pitch variations' if the bend or slide effects sound "
-                                    "wrong. Basic sound cards don't support pitch variations higher than 1 tone.")),
+                                    "wrong. Basic sound cards don't support pitch variations higher than 1 tone."),
                           this);
   note->setWordWrap(true);
   QDialogButtonBox* boutons = RangeeBoutons(this);
@@ -115,7 +114,7 @@ ReglagesMidi TFMIDISetup::Reglages() const {
 
 TFSpeedTrainer::TFSpeedTrainer(const ReglagesTrainer& d, int nbMesures, QWidget* parent) : QDialog(parent) {
   setObjectName("TFSpeedTrainer");
-  setWindowTitle(Q(Caption(kTrainer, 1, "Speed Trainer")));
+  setWindowTitle(Legende(kTrainer, 1, "Speed Trainer"));
   const int valeurs[5] = {d.MesDeb, d.MesFin, d.TempoDeb, d.TempoFin, d.Variation};
   const int maxima[5] = {std::max(1, nbMesures), std::max(1, nbMesures), 999, 999, 999};
   for (size_t i = 0; i < 5; ++i) {
@@ -126,15 +125,15 @@ TFSpeedTrainer::TFSpeedTrainer(const ReglagesTrainer& d, int nbMesures, QWidget*
     champs_[i] = s;
   }
   auto* grille = new QGridLayout;
-  grille->addWidget(new QLabel(Q(Caption(kTrainer, 2, "Bars :")), this), 0, 0);
+  grille->addWidget(new QLabel(Legende(kTrainer, 2, "Bars :"), this), 0, 0);
   grille->addWidget(champs_[0], 0, 1);
-  grille->addWidget(new QLabel(Q(Caption(kTrainer, 3, "to")), this), 0, 2);
+  grille->addWidget(new QLabel(Legende(kTrainer, 3, "to"), this), 0, 2);
   grille->addWidget(champs_[1], 0, 3);
-  grille->addWidget(new QLabel(Q(Caption(kTrainer, 4, "Tempos :")), this), 1, 0);
+  grille->addWidget(new QLabel(Legende(kTrainer, 4, "Tempos :"), this), 1, 0);
   grille->addWidget(champs_[2], 1, 1);
-  grille->addWidget(new QLabel(Q(Caption(kTrainer, 3, "to")), this), 1, 2);
+  grille->addWidget(new QLabel(Legende(kTrainer, 3, "to"), this), 1, 2);
   grille->addWidget(champs_[3], 1, 3);
-  grille->addWidget(new QLabel(Q(Caption(kTrainer, 5, "Each pass tempo variation :")), this), 2, 0, 1, 3);
+  grille->addWidget(new QLabel(Legende(kTrainer, 5, "Each pass tempo variation :"), this), 2, 0, 1, 3);
   grille->addWidget(champs_[4], 2, 3);
   QDialogButtonBox* boutons = RangeeBoutons(this);
   auto* v = new QVBoxLayout(this);
@@ -166,7 +165,7 @@ TFInstruments::TFInstruments(const std::vector<std::string>& programmes, bool ge
                                          "Pipes", "Synth Leads", "Synth Pads", "Musical Effects", "Ethnic",
                                          "Percussion", "Sound Effects"};
   setObjectName("TFInstruments");
-  setWindowTitle(Q(Caption(kSection, 1, "Instruments")));
+  setWindowTitle(Legende(kSection, 1, "Instruments"));
   arbre_ = new QTreeWidget(this);
   arbre_->setHeaderHidden(true);
   QTreeWidgetItem* choisi = nullptr;
@@ -182,7 +181,7 @@ TFInstruments::TFInstruments(const std::vector<std::string>& programmes, bool ge
     // Eight programs a family, each family whole.
     for (int f = 0; f < 16; ++f) {
       auto* famille = new QTreeWidgetItem(arbre_);
-      famille->setText(0, Q(Caption(kSection, f + 2, kFamilles[f])));
+      famille->setText(0, Legende(kSection, f + 2, kFamilles[f]));
       famille->setData(0, Qt::UserRole, -1);
       for (int n = 8 * f; n < 8 * f + 8 && n < static_cast<int>(programmes.size()); ++n)
         entree(famille, n, Q(programmes[static_cast<size_t>(n)]));

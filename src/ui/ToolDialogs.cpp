@@ -15,6 +15,7 @@
 
 #include "model/Texts.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "ui/ScreenFit.h"
 
@@ -24,20 +25,6 @@ namespace {
 
 constexpr std::string_view kTransposer = "DLG_ASS_TR_000";
 constexpr std::string_view kDoigte = "DLG_ASS_FG_000";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// OK, Cancel and Help; the help key is the dialog's object name, its class
-// name (for the string assistants, the let ring's, palm mute's or dynamics').
-QDialogButtonBox* Boutons(QDialog* d) {
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-  b->button(QDialogButtonBox::Ok)->setText(Q(Caption("DLG_000", 1, "OK")));
-  b->button(QDialogButtonBox::Cancel)->setText(Q(Caption("DLG_000", 2, "Cancel")));
-  QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-  AjouterBoutonAide(b, d->objectName().toStdString());
-  return b;
-}
 
 QSpinBox* Champ(QWidget* parent, const char* nom, int max, int valeur) {
   auto* s = new QSpinBox(parent);
@@ -50,9 +37,9 @@ QSpinBox* Champ(QWidget* parent, const char* nom, int max, int valeur) {
 // "Bars : [a] to [b]" with the texts of a section's entries.
 QHBoxLayout* Plage(QWidget* parent, std::string_view section, int offsetDe, QSpinBox* a, QSpinBox* b) {
   auto* h = new QHBoxLayout;
-  h->addWidget(new QLabel(Q(Caption(section, offsetDe, "Bars :")), parent));
+  h->addWidget(new QLabel(Legende(section, offsetDe, "Bars :"), parent));
   h->addWidget(a);
-  h->addWidget(new QLabel(Q(Caption(section, offsetDe + 1, "to")), parent));
+  h->addWidget(new QLabel(Legende(section, offsetDe + 1, "to"), parent));
   h->addWidget(b);
   h->addStretch();
   return h;
@@ -64,21 +51,21 @@ QHBoxLayout* Plage(QWidget* parent, std::string_view section, int offsetDe, QSpi
 
 TFTransposition::TFTransposition(QWidget* parent) : QDialog(parent) {
   setObjectName("TFTransposition");
-  setWindowTitle(Q(Caption(kTransposer, 1, "Transpose")));
+  setWindowTitle(Legende(kTransposer, 1, "Transpose"));
   valeur_ = new QComboBox(this);
   valeur_->setObjectName("Valeur");
   for (int v = 12; v >= -12; --v) valeur_->addItem(v > 0 ? QString("+%1").arg(v) : QString::number(v));
   valeur_->setCurrentIndex(12);  // "0"
-  toutes_ = new QCheckBox(Q(Caption("DLG400_ASS_TR_000", 1, "Transpose all tracks")), this);
+  toutes_ = new QCheckBox(Legende("DLG400_ASS_TR_000", 1, "Transpose all tracks"), this);
   toutes_->setObjectName("CB_AllTracks");
   auto* h = new QHBoxLayout;
-  h->addWidget(new QLabel(Q(Caption(kTransposer, 2, "Semitones :")), this));
+  h->addWidget(new QLabel(Legende(kTransposer, 2, "Semitones :"), this));
   h->addWidget(valeur_);
   h->addStretch();
   auto* v = new QVBoxLayout(this);
   v->addLayout(h);
   v->addWidget(toutes_);
-  v->addWidget(Boutons(this));
+  v->addWidget(RangeeBoutons(this));
 }
 
 int TFTransposition::Demitons() const { return valeur_->currentText().toInt(); }
@@ -88,12 +75,12 @@ bool TFTransposition::ToutesPistes() const { return toutes_->isChecked(); }
 
 TFAssistantDoigte::TFAssistantDoigte(int nbMesures, int mesDeb, int mesFin, QWidget* parent) : QDialog(parent) {
   setObjectName("TFAssistantDoigte");
-  setWindowTitle(Q(Caption(kDoigte, 1, "Automatic string placement")));
+  setWindowTitle(Legende(kDoigte, 1, "Automatic string placement"));
   mesDeb_ = Champ(this, "MesDeb", nbMesures, mesDeb);
   mesFin_ = Champ(this, "MesFin", nbMesures, mesFin);
   auto* v = new QVBoxLayout(this);
   v->addLayout(Plage(this, kDoigte, 2, mesDeb_, mesFin_));
-  v->addWidget(Boutons(this));
+  v->addWidget(RangeeBoutons(this));
   LaisserLaPlaceAuTitre(this);
 }
 
@@ -141,7 +128,7 @@ TFAssistantCordes::TFAssistantCordes(Genre genre, int nbMesures, int nbCordes, i
     : QDialog(parent), genre_(genre) {
   const TextesAssistant t = Textes(genre);
   setObjectName(QString::fromUtf8(t.nom.data(), static_cast<int>(t.nom.size())));
-  setWindowTitle(Q(Caption(t.section, 1, t.titre)));
+  setWindowTitle(Legende(t.section, 1, t.titre));
   mesDeb_ = Champ(this, "MesDeb", nbMesures, mesure);
   mesFin_ = Champ(this, "MesFin", nbMesures, mesure);
   auto* grille = new QGridLayout;
@@ -161,7 +148,7 @@ TFAssistantCordes::TFAssistantCordes(Genre genre, int nbMesures, int nbCordes, i
         auto* b = new QToolButton(this);
         b->setObjectName(QString("BT_DynaNote_%1_%2").arg(d).arg(r));
         b->setText(kNuances[d - 1]);
-        b->setToolTip(Q(Caption(t.section, kOffsetBullesNuances + d - 1, kBullesNuances[d - 1])));
+        b->setToolTip(Legende(t.section, kOffsetBullesNuances + d - 1, kBullesNuances[d - 1]));
         b->setCheckable(true);
         b->setEnabled(corde != 0);
         b->setChecked(d == NUANCE_DEFAUT);
@@ -172,8 +159,8 @@ TFAssistantCordes::TFAssistantCordes(Genre genre, int nbMesures, int nbCordes, i
     } else {
       // Each row's pair is exclusive on its own.
       auto* groupe = new QButtonGroup(this);
-      auto* oui = new QRadioButton(Q(Caption(t.section, t.offsetPlage + 3, "Yes")), this);
-      auto* non = new QRadioButton(Q(Caption(t.section, t.offsetPlage + 4, "No")), this);
+      auto* oui = new QRadioButton(Legende(t.section, t.offsetPlage + 3, "Yes"), this);
+      auto* non = new QRadioButton(Legende(t.section, t.offsetPlage + 4, "No"), this);
       oui->setObjectName(QString("RY%1").arg(r));
       non->setObjectName(QString("RN%1").arg(r));
       oui->setChecked(true);
@@ -190,7 +177,7 @@ TFAssistantCordes::TFAssistantCordes(Genre genre, int nbMesures, int nbCordes, i
   auto* v = new QVBoxLayout(this);
   v->addLayout(Plage(this, t.section, t.offsetPlage, mesDeb_, mesFin_));
   v->addLayout(grille);
-  v->addWidget(Boutons(this));
+  v->addWidget(RangeeBoutons(this));
 }
 
 QToolButton* TFAssistantCordes::Nuance(int d, int ligne) const {

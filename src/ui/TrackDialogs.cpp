@@ -1,7 +1,6 @@
 #include "ui/TrackDialogs.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,14 +40,8 @@ constexpr std::string_view kBibliotheque = "data/Tunings.dat";
 constexpr int kNoteMax = 119;
 constexpr int kLongueurNomAccordage = 50;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString C(std::string_view section, int offset, std::string_view builtIn) { return Q(Caption(section, offset, builtIn)); }
 
-// OK, Cancel when asked, and Help; the help key is the dialog's object name.
-QDialogButtonBox* Boutons(QDialog* d, bool annuler) { return RangeeBoutons(d, annuler); }
 
-QColor VersQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int32_t DepuisQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 QIcon Pastille(int32_t c) {
   QPixmap p(28, 14);
@@ -111,7 +104,7 @@ SelecteurCouleur::SelecteurCouleur(int32_t couleur, QWidget* parent) : QComboBox
                                           0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
                                           0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
   for (int32_t c : kCouleurs) addItem(Pastille(c), QString(), c);
-  addItem(C(kProp, 17, "Custom colour..."), -1);
+  addItem(Legende(kProp, 17, "Custom colour..."), -1);
   DefinirValeur(couleur);
   connect(this, &QComboBox::activated, this, &SelecteurCouleur::Choisi);
 }
@@ -130,12 +123,12 @@ void SelecteurCouleur::DefinirValeur(int32_t couleur) {
 void SelecteurCouleur::Choisi(int index) {
   int32_t c = itemData(index).toInt();
   if (c < 0) {
-    const QColor q = QColorDialog::getColor(VersQColor(valeur_), this);
-    if (!q.isValid()) {
+    const std::optional<int32_t> q = DemanderCouleur(this, valeur_);
+    if (!q) {
       setCurrentIndex(precedent_);
       return;
     }
-    c = DepuisQColor(q);
+    c = *q;
     DefinirValeur(c);
   }
   precedent_ = currentIndex();
@@ -148,14 +141,14 @@ void SelecteurCouleur::Choisi(int index) {
 
 TFNewTuning::TFNewTuning(QWidget* parent) : QDialog(parent) {
   setObjectName("TFNewTuning");
-  setWindowTitle(C(kNewTune, 1, "New Tuning"));
+  setWindowTitle(Legende(kNewTune, 1, "New Tuning"));
   auto* v = new QVBoxLayout(this);
-  v->addWidget(new QLabel(C(kNewTune, 2, "Define a new name for this tuning:"), this));
+  v->addWidget(new QLabel(Legende(kNewTune, 2, "Define a new name for this tuning:"), this));
   nom_ = new QLineEdit(this);
   nom_->setObjectName("Nom");
   nom_->setMaxLength(kLongueurNomAccordage);
   v->addWidget(nom_);
-  v->addWidget(Boutons(this, true));
+  v->addWidget(RangeeBoutons(this));
 }
 
 // ---- fretted track
@@ -163,7 +156,7 @@ TFNewTuning::TFNewTuning(QWidget* parent) : QDialog(parent) {
 TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvelle, bool bemols, QWidget* parent)
     : QDialog(parent), depart_(depart), bemols_(bemols) {
   setObjectName("TFPisteProprietes");
-  setWindowTitle(C(kProp, 1, "Properties of the track"));
+  setWindowTitle(Legende(kProp, 1, "Properties of the track"));
   n_ = std::clamp(depart.NbCordes, 1, 7);
   for (size_t i = 0; i < 7; ++i) accordage_[i] = depart.Accordage[i];
   // Strings the track does not have yet start a fourth below the one above.
@@ -172,12 +165,12 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   accordage_[0] = std::clamp(accordage_[0], 0, kNoteMax);
 
   auto* haut = new QGridLayout;
-  haut->addWidget(new QLabel(C(kProp, 2, "Name:"), this), 0, 0);
+  haut->addWidget(new QLabel(Legende(kProp, 2, "Name:"), this), 0, 0);
   nom_ = new QLineEdit(Q(depart.Nom), this);
   nom_->setObjectName("Nom");
   nom_->setMaxLength(cPiste::kLongueurNom);
   haut->addWidget(nom_, 0, 1);
-  haut->addWidget(new QLabel(C(kProp, 3, "Colour:"), this), 0, 2);
+  haut->addWidget(new QLabel(Legende(kProp, 3, "Colour:"), this), 0, 2);
   couleur_ = new SelecteurCouleur(depart.Couleur, this);
   connect(couleur_, &SelecteurCouleur::Change, this, [this](int32_t c) {
     if (CouleurChangee) CouleurChangee(c);
@@ -186,7 +179,7 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   haut->setColumnStretch(1, 1);
 
   // The tuning rows, the lowest string always on row 7.
-  auto* groupe = new QGroupBox(C(kProp, 5, "Tu&ning"), this);
+  auto* groupe = new QGroupBox(Legende(kProp, 5, "Tu&ning"), this);
   auto* rangs = new QVBoxLayout(groupe);
   auto outil = [this](const QString& nom, const QString& texte, const QString& aide) {
     auto* b = new QToolButton(this);
@@ -206,9 +199,9 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
     notes_[i]->setFixedWidth(56);
     notes_[i]->setAlignment(Qt::AlignCenter);
     notes_[i]->installEventFilter(this);
-    hauts_[i] = outil(QString("BT_C%1Up").arg(r), QString::fromUtf8("\u25B2"), C(kProp, 14, "Up a semitone"));
-    bas_[i] = outil(QString("BT_C%1Down").arg(r), QString::fromUtf8("\u25BC"), C(kProp, 15, "Down a semitone"));
-    ecouter_[i] = outil(QString("Ecouter%1").arg(r), QString::fromUtf8("\u266A"), C(kProp, 10, "Listen to this string"));
+    hauts_[i] = outil(QString("BT_C%1Up").arg(r), QString::fromUtf8("\u25B2"), Legende(kProp, 14, "Up a semitone"));
+    bas_[i] = outil(QString("BT_C%1Down").arg(r), QString::fromUtf8("\u25BC"), Legende(kProp, 15, "Down a semitone"));
+    ecouter_[i] = outil(QString("Ecouter%1").arg(r), QString::fromUtf8("\u266A"), Legende(kProp, 10, "Listen to this string"));
     ecouter_[i]->setCheckable(true);
     for (auto [b, sens] : {std::pair{hauts_[i], 1}, std::pair{bas_[i], -1}}) {
       connect(b, &QToolButton::pressed, this, [this, r, sens = sens] {
@@ -230,9 +223,9 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
     lignes_[i] = ligne;
   }
   auto* tous = new QHBoxLayout;
-  auto* toutHaut = outil("ToutUp", QString::fromUtf8("\u25B2\u25B2"), C(kProp, 12, "All strings up a semitone"));
-  auto* toutBas = outil("ToutDown", QString::fromUtf8("\u25BC\u25BC"), C(kProp, 13, "All strings down a semitone"));
-  ecouterTout_ = outil("EcouterTout", QString::fromUtf8("\u266B"), C(kProp, 11, "Listen to all strings"));
+  auto* toutHaut = outil("ToutUp", QString::fromUtf8("\u25B2\u25B2"), Legende(kProp, 12, "All strings up a semitone"));
+  auto* toutBas = outil("ToutDown", QString::fromUtf8("\u25BC\u25BC"), Legende(kProp, 13, "All strings down a semitone"));
+  ecouterTout_ = outil("EcouterTout", QString::fromUtf8("\u266B"), Legende(kProp, 11, "Listen to all strings"));
   ecouterTout_->setCheckable(true);
   connect(toutHaut, &QToolButton::clicked, this, [this] { ToutDecaler(1); });
   connect(toutBas, &QToolButton::clicked, this, [this] { ToutDecaler(-1); });
@@ -250,7 +243,7 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
 
   // The string count, the library, frets, capo and the two flags.
   auto* droite = new QGridLayout;
-  droite->addWidget(new QLabel(C(kProp, 4, "Strings:"), this), 0, 0);
+  droite->addWidget(new QLabel(Legende(kProp, 4, "Strings:"), this), 0, 0);
   nbCordes_ = new QComboBox(this);
   nbCordes_->setObjectName("NbCordes");
   if (n_ < 4) nbCordes_->addItem(QString::number(n_), n_);
@@ -258,7 +251,7 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   nbCordes_->setCurrentIndex(nbCordes_->findData(n_));
   connect(nbCordes_, &QComboBox::activated, this, [this](int i) { ChangerNbCordes(nbCordes_->itemData(i).toInt()); });
   droite->addWidget(nbCordes_, 0, 1);
-  droite->addWidget(new QLabel(C(kProp, 16, "Tunings:"), this), 1, 0, 1, 2);
+  droite->addWidget(new QLabel(Legende(kProp, 16, "Tunings:"), this), 1, 0, 1, 2);
   modeles_ = new QListWidget(this);
   modeles_->setObjectName("ModeleList");
   modeles_->setItemDelegate(new DessinModele(modeles_));
@@ -272,10 +265,10 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   auto* lib = new QHBoxLayout;
   ajouterLib_ = new QPushButton(QString("+"), this);
   ajouterLib_->setObjectName("Add_Lib");
-  ajouterLib_->setToolTip(C(kTrackInfo, 1, "Add this Tuning"));
+  ajouterLib_->setToolTip(Legende(kTrackInfo, 1, "Add this Tuning"));
   supprimerLib_ = new QPushButton(QString::fromUtf8("\u2212"), this);
   supprimerLib_->setObjectName("Suppr_Lib");
-  supprimerLib_->setToolTip(C(kTrackInfo, 2, "Remove this Tuning"));
+  supprimerLib_->setToolTip(Legende(kTrackInfo, 2, "Remove this Tuning"));
   // Enter in the dialog means OK, whichever button was clicked last.
   ajouterLib_->setAutoDefault(false);
   supprimerLib_->setAutoDefault(false);
@@ -285,24 +278,24 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   lib->addWidget(supprimerLib_);
   lib->addStretch();
   droite->addLayout(lib, 3, 0, 1, 2);
-  droite->addWidget(new QLabel(C(kProp, 6, "Frets:"), this), 4, 0);
+  droite->addWidget(new QLabel(Legende(kProp, 6, "Frets:"), this), 4, 0);
   frets_ = new QSpinBox(this);
   frets_->setObjectName("NbFrets");
   frets_->setRange(std::min(3, depart.NbFrets), std::max(30, depart.NbFrets));
   frets_->setValue(depart.NbFrets);
   droite->addWidget(frets_, 4, 1);
-  droite->addWidget(new QLabel(C(kProp, 7, "Capo:"), this), 5, 0);
+  droite->addWidget(new QLabel(Legende(kProp, 7, "Capo:"), this), 5, 0);
   capo_ = new QSpinBox(this);
   capo_->setObjectName("Capo");
   capo_->setRange(0, std::max(12, depart.Capo));
   capo_->setValue(depart.Capo);
   droite->addWidget(capo_, 5, 1);
-  douze_ = new QCheckBox(C(kProp, 8, "12 strings"), this);
+  douze_ = new QCheckBox(Legende(kProp, 8, "12 strings"), this);
   douze_->setObjectName("DouzeStrings");
   douze_->setChecked(depart.DouzeCordes);
   douze_->setEnabled(n_ == 6);
   droite->addWidget(douze_, 6, 0, 1, 2);
-  banjo_ = new QCheckBox(C(kProp, 9, "Banjo 5th string specifity"), this);
+  banjo_ = new QCheckBox(Legende(kProp, 9, "Banjo 5th string specifity"), this);
   banjo_->setObjectName("Banjo5Cordes");
   banjo_->setChecked(depart.Banjo5Cordes);
   banjo_->setEnabled(n_ == 5);
@@ -318,7 +311,7 @@ TFPisteProprietes::TFPisteProprietes(const ProprietesPiste& depart, bool nouvell
   auto* v = new QVBoxLayout(this);
   v->addLayout(haut);
   v->addLayout(milieu);
-  v->addWidget(Boutons(this, true));
+  v->addWidget(RangeeBoutons(this));
 
   ChargerBibliotheque();
   if (nouvelle && !bibliotheque_.empty()) {
@@ -493,12 +486,8 @@ void TFPisteProprietes::SupprimerModele() {
     return;
   }
   const std::string nom = bibliotheque_[static_cast<size_t>(e)].Nom;
-  MessageBoxRequest r;
-  r.titre = Traduire("Dlg-Confirmation");
-  r.texte = ReplaceMarker(Caption(kTrackInfo, 4, "Remove the tuning %s from the library?"), "%s", nom);
-  r.kind = MessageKind::Confirmation;
-  r.boutons = kBoutonOui | kBoutonNon;
-  r.defaut = DefaultButton::Oui;
+  const MessageBoxRequest r = QuestionConfirmation(
+      ReplaceMarker(Caption(kTrackInfo, 4, "Remove the tuning %s from the library?"), "%s", nom), DefaultButton::Oui);
   if (!Message || Message(r) != MessageResult::Oui) return;
   std::string why;
   if (!RetirerDeLaBibliotheque(n_, nom, &why)) {
@@ -575,15 +564,15 @@ bool TFPisteProprietes::eventFilter(QObject* o, QEvent* e) {
 TFPisteProprietesBat::TFPisteProprietesBat(const std::string& nom, int32_t couleur, QWidget* parent)
     : QDialog(parent) {
   setObjectName("TFPisteProprietesBat");
-  setWindowTitle(C(kProp, 1, "Properties of the track"));
+  setWindowTitle(Legende(kProp, 1, "Properties of the track"));
   auto* g = new QGridLayout;
-  g->addWidget(new QLabel(C(kProp, 2, "Name:"), this), 0, 0);
+  g->addWidget(new QLabel(Legende(kProp, 2, "Name:"), this), 0, 0);
   nom_ = new QLineEdit(Q(nom), this);
   nom_->setObjectName("Nom");
   nom_->setMaxLength(cPiste::kLongueurNom);
   nom_->setMinimumWidth(220);
   g->addWidget(nom_, 0, 1);
-  g->addWidget(new QLabel(C(kProp, 3, "Colour:"), this), 1, 0);
+  g->addWidget(new QLabel(Legende(kProp, 3, "Colour:"), this), 1, 0);
   couleur_ = new SelecteurCouleur(couleur, this);
   connect(couleur_, &SelecteurCouleur::Change, this, [this](int32_t c) {
     if (CouleurChangee) CouleurChangee(c);
@@ -591,7 +580,7 @@ TFPisteProprietesBat::TFPisteProprietesBat(const std::string& nom, int32_t coule
   g->addWidget(couleur_, 1, 1, Qt::AlignLeft);
   auto* v = new QVBoxLayout(this);
   v->addLayout(g);
-  v->addWidget(Boutons(this, true));
+  v->addWidget(RangeeBoutons(this));
   nom_->selectAll();
   nom_->setFocus();
 }
@@ -603,21 +592,21 @@ int32_t TFPisteProprietesBat::CouleurChoisie() const { return couleur_->Valeur()
 
 TFPisteInserer::TFPisteInserer(QWidget* parent) : QDialog(parent) {
   setObjectName("TFPisteInserer");
-  setWindowTitle(C(kInserer, 1, "Add a Track"));
-  auto* type = new QGroupBox(C(kInserer, 2, "Type"), this);
+  setWindowTitle(Legende(kInserer, 1, "Add a Track"));
+  auto* type = new QGroupBox(Legende(kInserer, 2, "Type"), this);
   auto* vt = new QVBoxLayout(type);
-  auto* instrument = new QRadioButton(C(kInserer, 3, "Instrument"), type);
+  auto* instrument = new QRadioButton(Legende(kInserer, 3, "Instrument"), type);
   instrument->setChecked(true);
-  percussions_ = new QRadioButton(C(kInserer, 4, "Percussions"), type);
+  percussions_ = new QRadioButton(Legende(kInserer, 4, "Percussions"), type);
   percussions_->setObjectName("Percussions");
   vt->addWidget(instrument);
   vt->addWidget(percussions_);
-  auto* position = new QGroupBox(C(kInserer, 5, "Position"), this);
+  auto* position = new QGroupBox(Legende(kInserer, 5, "Position"), this);
   auto* vp = new QVBoxLayout(position);
   const std::pair<std::string_view, std::string_view> noms[] = {
       {"First", "First"}, {"Last", "Last"}, {"Before", "Before"}, {"After", "After"}};
   for (size_t i = 0; i < 4; ++i) {
-    positions_[i] = new QRadioButton(C(kInserer, static_cast<int>(6 + i), noms[i].second), position);
+    positions_[i] = new QRadioButton(Legende(kInserer, static_cast<int>(6 + i), noms[i].second), position);
     positions_[i]->setObjectName(Q(std::string(noms[i].first)));
     vp->addWidget(positions_[i]);
   }
@@ -627,7 +616,7 @@ TFPisteInserer::TFPisteInserer(QWidget* parent) : QDialog(parent) {
   h->addWidget(position);
   auto* v = new QVBoxLayout(this);
   v->addLayout(h);
-  v->addWidget(Boutons(this, true));
+  v->addWidget(RangeeBoutons(this));
 }
 
 ChoixNouvellePiste TFPisteInserer::Choix() const {

@@ -10,6 +10,7 @@
 
 #include "model/Score.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 
 namespace fw {
 
@@ -52,7 +53,7 @@ TrackGrid::TrackGrid(const cPartition& score, QWidget* parent) : QWidget(parent)
   garder_->setChecked(true);
   garder_->setFixedSize(18, 18);
   garder_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-  garder_->setToolTip(QString::fromStdString(Caption("MIXT300_000", 31, "Keep the Current Bar Viewable when Playing")));
+  garder_->setToolTip(Legende("MIXT300_000", 31, "Keep the Current Bar Viewable when Playing"));
   connect(garder_, &QToolButton::clicked, this, [this] { SuivreCurseur(); });
   connect(barreH_, &QScrollBar::valueChanged, this, [this] { Actualiser(); });
   connect(barreV_, &QScrollBar::valueChanged, this, [this](int v) {

@@ -9,6 +9,7 @@
 
 #include "model/Score.h"
 #include "settings/Language.h"
+#include "ui/DialogKit.h"
 #include "ui/Help.h"
 #include "tools/Scales.h"
 
@@ -16,7 +17,6 @@ namespace fw {
 namespace {
 
 constexpr std::string_view kSection = "DLG400_TUNER_000";
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 const QColor kFond(141, 193, 82);
 
 // Below this the meter shows nothing heard (about 1% of full scale).
@@ -72,7 +72,7 @@ class TFTuner::Affichage : public QWidget {
 TFTuner::TFTuner(const cPiste& piste, std::unique_ptr<EntreeAudio> entree, QWidget* parent)
     : QDialog(parent), entree_(entree ? std::move(entree) : EntreeParDefaut()) {
   setObjectName("TFTuner");
-  setWindowTitle(Q(Caption(kSection, 1, "Digital Guitar Tuner")));
+  setWindowTitle(Legende(kSection, 1, "Digital Guitar Tuner"));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kFond);
   setPalette(pal);
@@ -106,10 +106,7 @@ TFTuner::TFTuner(const cPiste& piste, std::unique_ptr<EntreeAudio> entree, QWidg
   // The lowest string on the left, as on the guitar seen from the player.
   for (int i = 7; i >= 1; --i) cordes->addWidget(boutons_[static_cast<size_t>(i - 1)]);
   colonne->addLayout(cordes);
-  auto* fermer = new QPushButton(Q(Caption(kSection, 2, "Close the Digital Tuner")), this);
-  fermer->setObjectName("BT_Close");
-  fermer->setAutoDefault(false);
-  connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+  QPushButton* fermer = BoutonFermer(this, Legende(kSection, 2, "Close the Digital Tuner"));
   auto* bas = new QHBoxLayout;
   bas->addStretch();
   bas->addWidget(BoutonAide(this, "TFTuner"));

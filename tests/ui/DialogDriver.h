@@ -78,8 +78,13 @@ inline void Type(QLineEdit* e, const QString& text) {
 }
 
 // Check boxes and radio buttons answer on their box and caption only: they
-// are clicked near their left edge, anything else in its middle.
+// are clicked near their left edge, anything else in its middle. A control
+// that is not there (a null pointer from findChild) fails the test.
 inline void Click(QWidget* w) {
+  if (!w) {
+    ADD_FAILURE() << "the control to press is missing";
+    return;
+  }
   if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
   } else {

@@ -298,7 +298,7 @@ TEST_F(BarCommandsTest, CancelChangesNothing) {
     Score(3, 2);
     const std::string avant = Dump();
     DialogDriver driver;
-    driver.Then([](QDialog& d) { Click(d.findChild<QPushButton*>("BT_Annuler")); });
+    driver.Then([](QDialog& d) { Click(d.findChild<QPushButton*>("BT_Cancel")); });
     Run(action);
     EXPECT_EQ(driver.Seen().size(), 1u);
     EXPECT_EQ(files::PremiereDifference(avant, Dump()), "");
@@ -444,7 +444,7 @@ TEST_F(BarCommandsTest, MarkerListAddsEditsDeletesAndGoes) {
     Click(liste.findChild<QPushButton*>("BT_Aller"));
     Click(liste.findChild<QPushButton*>("BT_Supprimer"));  // the question is answered Yes
     EXPECT_EQ(arbre->topLevelItemCount(), 0);
-    Click(liste.findChild<QPushButton*>("BT_Fermer"));
+    Click(liste.findChild<QPushButton*>("BT_Close"));
   });
   driver.Then([](QDialog& d) {  // Add: bar 4
     EXPECT_EQ(Edit(d, "MesDeb")->text(), "2");

@@ -116,7 +116,7 @@ TEST_F(BrowserTest, ADamagedFileSaysWhyAndTheBrowserStays) {
     AttendreListe(b);
     test::Type(b.findChild<QLineEdit*>("Filtre"), "broken");
     ASSERT_EQ(b.NbLignes(), 1);
-    test::Click(b.findChild<QPushButton*>("Ouvrir"));
+    test::Click(b.findChild<QPushButton*>("BT_OK"));
     resteOuvert = b.isVisible();
     // Without "Close after opening" the browser stays after a good score too.
     test::Click(b.findChild<QCheckBox*>("Sauter"));

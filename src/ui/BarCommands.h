@@ -18,13 +18,13 @@ class QDialog;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 
 class BarCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit BarCommands(TMainForm& fenetre);
+  explicit BarCommands(ControllerContext& ctx);
 
   // Registers the bar, marker, tempo and mix table change commands.
   void Enregistrer(CommandRegistry& r);
@@ -58,7 +58,7 @@ class BarCommands : public QObject {
   bool SupprimerMarkerListe(int mesure);
   void AllerAuMarker(int numero);
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
 };
 
 }  // namespace fw

@@ -15,7 +15,7 @@
 #include "settings/Config.h"
 #include "settings/Language.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 
 namespace fw {
@@ -48,7 +48,7 @@ bool Bemols(const cPartition& p) {
 }
 
 // Clicks are taken only on a fretted track while nothing plays.
-bool SaisiePossible(TMainForm& f) {
+bool SaisiePossible(ControllerContext& f) {
   const cPartition& p = f.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   return piste && !piste->Batterie && !(f.ControleurLecture() && f.ControleurLecture()->EnLecture());
@@ -137,8 +137,8 @@ class SurfaceVue : public QWidget {
 
 // ---- fretboard
 
-TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
-    : QWidget(parent), fenetre_(fenetre), gamme_(gamme) {
+TFFretBoard::TFFretBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), gamme_(gamme) {
   setObjectName("TFFretBoard");
   cConfig& c = Config();
   auto* ligne = new QHBoxLayout(this);
@@ -150,8 +150,8 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
   gauche->setObjectName("BT_Gauche");
   droite->setObjectName("BT_Droite");
   auto deplacer = [this](Sens s) {
-    DocumentEvents::Action action(fenetre_.Evenements());
-    fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
+    DocumentEvents::Action action(ctx_.Evenements());
+    ctx_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
@@ -232,7 +232,7 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
     return QSize(g.Largeur, g.Hauteur);
   };
   manche_->Peindre = [this](QPainter& p) {
-    const cPartition& part = fenetre_.Partition();
+    const cPartition& part = ctx_.Partition();
     const cPiste* piste = part.Piste(part.NumPisteEC);
     const GeometrieManche g = Geo();
     const bool inv = Config().FretBoard_DisplaySens == 2;
@@ -311,7 +311,7 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
 QWidget* TFFretBoard::Manche() const { return manche_; }
 
 GeometrieManche TFFretBoard::Geo() const {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   // Drum tracks and other counts show a six-string neck.
   int n = piste && !piste->Batterie ? piste->NbCordes : 6;
@@ -324,7 +324,7 @@ std::vector<Marqueur> TFFretBoard::Marqueurs() const {
   o.Mode = Config().FretBoard_DisplayMode;
   o.Noms = Config().FretBoard_DisplayNom;
   o.LibelleGamme = Config().FretBoard_DisplayGammeMode;
-  return MarqueursManche(fenetre_.Partition(), o, gamme_.Points);
+  return MarqueursManche(ctx_.Partition(), o, gamme_.Points);
 }
 
 QPoint TFFretBoard::PointDe(int corde, int position) const {
@@ -349,19 +349,19 @@ void TFFretBoard::MontrerGamme() {
 }
 
 void TFFretBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
-  if (!SaisiePossible(fenetre_)) return;
-  const cPartition& p = fenetre_.Partition();
+  if (!SaisiePossible(ctx_)) return;
+  const cPartition& p = ctx_.Partition();
   const cPiste& piste = *p.Piste(p.NumPisteEC);
   const PositionManche pos = PositionSous(Geo(), base.x(), base.y(), Config().FretBoard_DisplaySens == 2);
   if (pos.Corde > piste.NbCordes) return;
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  DocumentEvents::Action action(ctx_.Evenements());
+  cEditeur& ed = ctx_.Doc().Editeur();
   ClicManche(ed, pos.Corde, CaseCliquee(pos.Position, piste.Capo, EstCordeBanjo(piste, pos.Corde)));
   if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
 }
 
 void TFFretBoard::Survoler(QPointF base) {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste || piste->Batterie) {
     survol_->clear();
@@ -375,8 +375,8 @@ void TFFretBoard::Survoler(QPointF base) {
 
 // ---- keyboard
 
-TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
-    : QWidget(parent), fenetre_(fenetre), gamme_(gamme) {
+TFKeyBoard::TFKeyBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), gamme_(gamme) {
   setObjectName("TFKeyBoard");
   auto sec = [](int i, const char* t) { return Q(Caption(kKeySection, i, t)); };
   auto* ligne = new QHBoxLayout(this);
@@ -386,8 +386,8 @@ TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* paren
   auto* gauche = Bouton(this, "<=");
   auto* droite = Bouton(this, "=>");
   auto deplacer = [this](Sens s) {
-    DocumentEvents::Action action(fenetre_.Evenements());
-    fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
+    DocumentEvents::Action action(ctx_.Evenements());
+    ctx_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
@@ -461,10 +461,10 @@ std::vector<std::pair<int, GenreMarqueur>> TFKeyBoard::Touches() const {
   std::vector<std::pair<int, GenreMarqueur>> v;
   OptionsManche o;
   o.Mode = Config().KeyBoard_DisplayMode == MODE_GAMME ? MODE_ACCORD : Config().KeyBoard_DisplayMode;
-  for (const Marqueur& m : MarqueursManche(fenetre_.Partition(), o, {}))
+  for (const Marqueur& m : MarqueursManche(ctx_.Partition(), o, {}))
     if (std::none_of(v.begin(), v.end(), [&](const auto& t) { return t.first == m.Cle; })) v.push_back({m.Cle, m.Genre});
   if (Config().KeyBoard_DisplayMode == MODE_GAMME) {
-    const cPartition& p = fenetre_.Partition();
+    const cPartition& p = ctx_.Partition();
     const cPiste* piste = p.Piste(p.NumPisteEC);
     if (piste && !piste->Batterie)
       for (int cle = 12 * (PREMIERE_OCTAVE + 1); cle < 12 * (PREMIERE_OCTAVE + 1 + NB_OCTAVES); ++cle)
@@ -493,18 +493,18 @@ void TFKeyBoard::MontrerGamme() {
 }
 
 void TFKeyBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
-  if (!SaisiePossible(fenetre_)) return;
+  if (!SaisiePossible(ctx_)) return;
   const int cle = CleClavier(base.x(), base.y());
   if (cle < 0) return;
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  DocumentEvents::Action action(ctx_.Evenements());
+  cEditeur& ed = ctx_.Doc().Editeur();
   ClicClavier(ed, cle);
   if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
 }
 
 void TFKeyBoard::Survoler(QPointF base) {
   const int cle = CleClavier(base.x(), base.y());
-  survol_->setText(cle < 0 ? QString() : Q(NomNote(cle, Bemols(fenetre_.Partition())) + std::to_string(cle / 12 - 1)));
+  survol_->setText(cle < 0 ? QString() : Q(NomNote(cle, Bemols(ctx_.Partition())) + std::to_string(cle / 12 - 1)));
 }
 
 }  // namespace fw

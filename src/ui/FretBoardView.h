@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace fw {
 
-class TMainForm;
+class ControllerContext;
 class SurfaceVue;
 
 // The scale shown by the views (chosen in the scales dialog).
@@ -28,7 +28,7 @@ class TFFretBoard : public QWidget {
   Q_OBJECT
 
  public:
-  TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent = nullptr);
+  TFFretBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent = nullptr);
   // Redraws for the cursor and the options.
   void Actualiser();
   // Switches to the scale display (the scales dialog does it when shown).
@@ -47,7 +47,7 @@ class TFFretBoard : public QWidget {
   void Survoler(QPointF base);
   void TraduireMenus();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   const GammeVue& gamme_;
   SurfaceVue* manche_ = nullptr;
   QLabel* survol_ = nullptr;
@@ -60,7 +60,7 @@ class TFKeyBoard : public QWidget {
   Q_OBJECT
 
  public:
-  TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent = nullptr);
+  TFKeyBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent = nullptr);
   void Actualiser();
   void MontrerGamme();
   QWidget* Clavier() const;
@@ -74,7 +74,7 @@ class TFKeyBoard : public QWidget {
   void Cliquer(QPointF base, Qt::MouseButton bouton);
   void Survoler(QPointF base);
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   const GammeVue& gamme_;
   SurfaceVue* clavier_ = nullptr;
   QLabel* survol_ = nullptr;

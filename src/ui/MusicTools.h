@@ -19,7 +19,7 @@ class QToolBar;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 class TFTuner;
 class TFScales;
 
@@ -27,7 +27,7 @@ class OutilsMusicaux : public QObject {
   Q_OBJECT
 
  public:
-  explicit OutilsMusicaux(TMainForm& fenetre);
+  explicit OutilsMusicaux(ControllerContext& ctx);
   ~OutilsMusicaux() override;
 
   // Registers the tuner, the scales and the fretboard and keyboard toggles.
@@ -56,7 +56,7 @@ class OutilsMusicaux : public QObject {
   void CreerVues();
   void SynchroniserBascules();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   QPointer<TFTuner> accordeur_;
   QPointer<TFScales> gammes_;
   GammeVue gamme_;

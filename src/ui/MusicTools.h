@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/AudioInput.h"
+#include "midi/AudioInput.h"
 #include "ui/CommandTable.h"
 #include "ui/FretBoardView.h"
 

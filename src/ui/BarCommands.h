@@ -44,7 +44,7 @@ class BarCommands : public QObject {
   std::optional<int> AllerAMesure(int courante, int nbMesures);
 
  private:
-  // Shows a dialog of this Part modally, its messages going through the window.
+  // Shows a bar dialog modally, its error messages going through the context.
   int Montrer(QDialog& d);
   void Plage(int mode);
   void Signature();

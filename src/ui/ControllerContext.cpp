@@ -14,8 +14,6 @@
 
 namespace fw {
 
-cPartition& ControllerContext::Partition() const { return doc_.Partition(); }
-
 QAction* ControllerContext::Action(std::string_view name) const { return actions_.Get(name); }
 
 MessageResult ControllerContext::Message(const std::string& cleTitre, const std::string& texte, MessageKind kind,

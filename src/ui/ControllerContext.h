@@ -56,7 +56,7 @@ class ControllerContext {
   ControllerContext& operator=(const ControllerContext&) = delete;
 
   Document& Doc() const { return doc_; }
-  cPartition& Partition() const;
+  cPartition& Partition() const { return doc_.Partition(); }
   // What the document announces, gathered per user action.
   DocumentEvents& Evenements() const { return evenements_; }
   // The action of a row of the command table.

@@ -1,7 +1,7 @@
 // The musical tool windows of the main window: the scales dialog, the
 // fretboard and keyboard views docked in their toolbars, and the tuner.
-// They register their commands with the window, which tells them
-// when the cursor or the score changed.
+// They register their commands and follow the document's announcements
+// of cursor moves and score changes.
 #pragma once
 
 #include <QObject>

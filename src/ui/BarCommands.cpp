@@ -10,7 +10,7 @@
 #include "settings/Language.h"
 #include "ui/BarDialogs.h"
 #include "ui/CommandRegistry.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/MixChangeDialog.h"
 #include "ui/NumberField.h"
 #include "ui/Playback.h"
@@ -21,15 +21,15 @@ namespace {
 constexpr int kCouper = 0, kCopier = 1, kVider = 2;
 }
 
-BarCommands::BarCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {}
+BarCommands::BarCommands(ControllerContext& ctx) : QObject(&ctx.Fenetre()), ctx_(ctx) {}
 
 int BarCommands::Montrer(QDialog& d) {
-  if (auto* m = qobject_cast<DialogueSaisie*>(&d)) m->Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  if (auto* m = qobject_cast<DialogueSaisie*>(&d)) m->Erreur = [this](const std::string& t) { ctx_.Erreur(t); };
   return d.exec();
 }
 
 void BarCommands::Enregistrer(CommandRegistry& r) {
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cEditeur& ed = ctx_.Doc().Editeur();
   // The undo history names each step after its command.
   const auto commande = [&ed](auto faire) {
     return [&ed, faire](const CommandDef& def, QAction*) {
@@ -48,25 +48,25 @@ void BarCommands::Enregistrer(CommandRegistry& r) {
   r.Register("Mesure_KeySignature", commande([this] { Tonalite(); }));
   r.Register("Mesure_RenvFin", commande([&ed] { ed.FinRepetition(); }));
   r.Register("Mesure_Repet", commande([&ed] { ed.Alternative(); }));
-  r.Register("Marker_Ajouter", commande([this] { MarkerALaMesure(fenetre_.Partition().NumMesureEC); }));
+  r.Register("Marker_Ajouter", commande([this] { MarkerALaMesure(ctx_.Partition().NumMesureEC); }));
   r.Register("Marker_Liste", commande([this] { ListeMarkers(); }));
   r.Register("Edition_Inserer_MixTableChange", commande([this] { ChangementTableMix(); }));
 }
 
 void BarCommands::CurseurEnDebutDeMesure() {
-  cPartition& p = fenetre_.Partition();
-  fenetre_.Doc().Editeur().PlacerMesure(p.NumMesureEC);
+  cPartition& p = ctx_.Partition();
+  ctx_.Doc().Editeur().PlacerMesure(p.NumMesureEC);
 }
 
 void BarCommands::Plage(int mode) {
-  cPartition& p = fenetre_.Partition();
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPartition& p = ctx_.Partition();
+  cEditeur& ed = ctx_.Doc().Editeur();
   const auto m = mode == kCouper ? TFMesureCopier::Mode::Couper
                  : mode == kCopier ? TFMesureCopier::Mode::Copier
                                    : TFMesureCopier::Mode::Vider;
-  TFMesureCopier d(m, p.NumMesureEC, p.NbMesures(), &fenetre_);
+  TFMesureCopier d(m, p.NumMesureEC, p.NbMesures(), &ctx_.Fenetre());
   // The bars of the selection, when beats are selected.
-  if (const Selection& s = fenetre_.Doc().Choix(); !s.Vide()) {
+  if (const Selection& s = ctx_.Doc().Choix(); !s.Vide()) {
     d.MesFin()->DefinirValeur(s.DerniereMesure());
     d.MesDeb()->DefinirValeur(s.PremiereMesure());
   }
@@ -87,40 +87,40 @@ void BarCommands::Plage(int mode) {
 }
 
 void BarCommands::Signature() {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cMesure* h = p.Mesure(p.NumMesureEC);
   if (!h) return;
-  TFMesureSignature d(h->SignNum, h->SignDen, &fenetre_);
+  TFMesureSignature d(h->SignNum, h->SignDen, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.Doc().Editeur().DefinirSignature(d.Num(), d.Den(), d.JusquALaFin())) CurseurEnDebutDeMesure();
+  if (ctx_.Doc().Editeur().DefinirSignature(d.Num(), d.Den(), d.JusquALaFin())) CurseurEnDebutDeMesure();
 }
 
 void BarCommands::Tonalite() {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cMesure* h = p.Mesure(p.NumMesureEC);
   const cPiste* t = p.Piste(p.NumPisteEC);
   if (!h || !t) return;
-  TFMesureKeySignature d(h->Tonalite, h->TonaliteMode, !t->Batterie && DecalageCle(*t) == 12, &fenetre_);
+  TFMesureKeySignature d(h->Tonalite, h->TonaliteMode, !t->Batterie && DecalageCle(*t) == 12, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.Doc().Editeur().DefinirTonalite(d.Tonalite(), d.Mode(), d.JusquALaFin())) CurseurEnDebutDeMesure();
+  if (ctx_.Doc().Editeur().DefinirTonalite(d.Tonalite(), d.Mode(), d.JusquALaFin())) CurseurEnDebutDeMesure();
 }
 
 // ---- markers
 
 bool BarCommands::MarkerALaMesure(int mesure) {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cMesure* h = p.Mesure(mesure);
   if (!h) return false;
   const bool edition = static_cast<bool>(h->Marker);
   const std::string nom = edition ? h->Marker->Nom : NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1);
-  TFMesureMarker d(edition, mesure, false, p.NbMesures(), nom, edition ? h->Marker->Couleur : 255, &fenetre_);
+  TFMesureMarker d(edition, mesure, false, p.NbMesures(), nom, edition ? h->Marker->Couleur : 255, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return false;
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Ajouter");
-  return PoserMarker(fenetre_.Doc().Editeur(), mesure, d.Nom(), d.Couleur());
+  CommandeEnCours commande(ctx_.Doc().Editeur(), "Marker_Ajouter");
+  return PoserMarker(ctx_.Doc().Editeur(), mesure, d.Nom(), d.Couleur());
 }
 
 void BarCommands::ListeMarkers() {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   TFListMarkers d(
       [&p] {
         std::vector<std::pair<int, std::string>> l;
@@ -128,7 +128,7 @@ void BarCommands::ListeMarkers() {
           if (const cMesure* h = p.Mesure(m); h->Marker) l.emplace_back(m, h->Marker->Nom);
         return l;
       },
-      &fenetre_);
+      &ctx_.Fenetre());
   d.Ajouter = [this] { return AjouterMarkerListe(); };
   d.Modifier = [this](int m) { return ModifierMarkerListe(m); };
   d.Supprimer = [this](int m) { return SupprimerMarkerListe(m); };
@@ -137,18 +137,18 @@ void BarCommands::ListeMarkers() {
 }
 
 bool BarCommands::AjouterMarkerListe() {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   TFMesureMarker d(false, p.NumMesureEC, true, p.NbMesures(),
-                   NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1), 255, &fenetre_);
+                   NomMarkerParDefaut() + " " + std::to_string(p.NbMarkers() + 1), 255, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return false;
   return PoserMarkerListe(d.Mesure(), d.Nom(), d.Couleur(), 0);
 }
 
 bool BarCommands::ModifierMarkerListe(int ancienne) {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cMesure* h = p.Mesure(ancienne);
   if (!h || !h->Marker) return false;
-  TFMesureMarker d(true, ancienne, true, p.NbMesures(), h->Marker->Nom, h->Marker->Couleur, &fenetre_);
+  TFMesureMarker d(true, ancienne, true, p.NbMesures(), h->Marker->Nom, h->Marker->Couleur, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return false;
   return PoserMarkerListe(d.Mesure(), d.Nom(), d.Couleur(), ancienne);
 }
@@ -156,47 +156,47 @@ bool BarCommands::ModifierMarkerListe(int ancienne) {
 // Puts the marker on bar `mesure` as one edit of the marker list; it leaves
 // bar `ancienne` (0: a new marker).
 bool BarCommands::PoserMarkerListe(int mesure, const std::string& texte, int32_t couleur, int ancienne) {
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return PoserMarker(fenetre_.Doc().Editeur(), mesure, texte, couleur, ancienne);
+  CommandeEnCours commande(ctx_.Doc().Editeur(), "Marker_Liste");
+  return PoserMarker(ctx_.Doc().Editeur(), mesure, texte, couleur, ancienne);
 }
 
 bool BarCommands::SupprimerMarkerListe(int mesure) {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cMesure* h = p.Mesure(mesure);
   if (!h || !h->Marker) return false;
-  if (!fenetre_.Confirmer(QuestionSupprimerMarker(h->Marker->Nom))) return false;
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "Marker_Liste");
-  return SupprimerMarker(fenetre_.Doc().Editeur(), mesure);
+  if (!ctx_.Confirmer(QuestionSupprimerMarker(h->Marker->Nom))) return false;
+  CommandeEnCours commande(ctx_.Doc().Editeur(), "Marker_Liste");
+  return SupprimerMarker(ctx_.Doc().Editeur(), mesure);
 }
 
 void BarCommands::AllerAuMarker(int numero) {
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   const bool jouait = lecture && lecture->EnLecture();
   if (jouait) lecture->Arreter();
-  QAction* go = fenetre_.Action("Marker_AllerMarker");
+  QAction* go = ctx_.Action("Marker_AllerMarker");
   go->setData(numero);
   go->trigger();
-  if (jouait) fenetre_.Action("Lecture_JouerPosEC")->trigger();
+  if (jouait) ctx_.Action("Lecture_JouerPosEC")->trigger();
 }
 
 // ---- tempo
 
 void BarCommands::Tempo() {
-  cPartition& p = fenetre_.Partition();
-  TFTempo d(p.Tempo, &fenetre_);
+  cPartition& p = ctx_.Partition();
+  TFTempo d(p.Tempo, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return;
   const int tempo = d.Tempo();
-  if (!DefinirTempo(fenetre_.Doc().Editeur(), tempo)) return;
-  if (PlaybackController* lecture = fenetre_.ControleurLecture(); lecture && lecture->EnLecture())
+  if (!DefinirTempo(ctx_.Doc().Editeur(), tempo)) return;
+  if (PlaybackController* lecture = ctx_.ControleurLecture(); lecture && lecture->EnLecture())
     lecture->Lecteur().AppliquerTempo(tempo);
 }
 
 // ---- mix table change
 
 void BarCommands::ChangementTableMix() {
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   if (lecture && lecture->EnLecture()) return;
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cAccord* a = p.AccordEC();
   const cPiste* t = p.Piste(p.NumPisteEC);
   if (!a || !t) return;
@@ -204,35 +204,35 @@ void BarCommands::ChangementTableMix() {
   const MidiChannel canal =
       p.MidiChannels[static_cast<size_t>(port - 1)][static_cast<size_t>(std::clamp(t->Channel, 1, 16) - 1)];
   TFChgtParam d(ChargerPatch(Config().Ports[static_cast<size_t>(port - 1)].PatchInstr), canal, p.Tempo,
-                a->MixEvent ? a->MixEvent.get() : nullptr, &fenetre_);
-  d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
+                a->MixEvent ? a->MixEvent.get() : nullptr, &ctx_.Fenetre());
+  d.Erreur = [this](const std::string& texte) { ctx_.Erreur(texte); };
   if (d.exec() != QDialog::Accepted) return;
-  DefinirChangementMix(fenetre_.Doc().Editeur(), d.Resultat());
+  DefinirChangementMix(ctx_.Doc().Editeur(), d.Resultat());
 }
 
 // ---- the editor's questions
 
 std::optional<ChoixCollage> BarCommands::ChoisirCollage(int nbMesures) {
-  const auto& o = fenetre_.Doc().Editeur().Clipboard().OrigineClipboard;
-  TFMesureColler d(nbMesures, o[2] == o[3], &fenetre_);
+  const auto& o = ctx_.Doc().Editeur().Clipboard().OrigineClipboard;
+  TFMesureColler d(nbMesures, o[2] == o[3], &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return std::nullopt;
   return d.Choix();
 }
 
 std::optional<int> BarCommands::ChoisirAlternative(int propose) {
-  TFMesureRepet d(propose, &fenetre_);
+  TFMesureRepet d(propose, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return std::nullopt;
   return d.Numero();
 }
 
 std::optional<int> BarCommands::ChoisirNbRepetitions() {
-  TFMesureRenvoiFin d(&fenetre_);
+  TFMesureRenvoiFin d(&ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return std::nullopt;
   return d.NbRenv();
 }
 
 std::optional<int> BarCommands::AllerAMesure(int courante, int nbMesures) {
-  TFMesureAllerA d(courante, nbMesures, &fenetre_);
+  TFMesureAllerA d(courante, nbMesures, &ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return std::nullopt;
   return d.Mesure();
 }

@@ -18,13 +18,13 @@ class QDialog;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 
 class BarCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit BarCommands(TMainForm& fenetre);
+  explicit BarCommands(ControllerContext& ctx);
 
   // Registers the bar, marker, tempo and mix table change commands.
   void Enregistrer(CommandRegistry& r);
@@ -44,7 +44,7 @@ class BarCommands : public QObject {
   std::optional<int> AllerAMesure(int courante, int nbMesures);
 
  private:
-  // Shows a dialog of this Part modally, its messages going through the window.
+  // Shows a bar dialog modally, its error messages going through the context.
   int Montrer(QDialog& d);
   void Plage(int mode);
   void Signature();
@@ -58,7 +58,7 @@ class BarCommands : public QObject {
   bool SupprimerMarkerListe(int mesure);
   void AllerAuMarker(int numero);
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
 };
 
 }  // namespace fw

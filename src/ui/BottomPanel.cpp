@@ -18,7 +18,7 @@
 #include "settings/Patches.h"
 #include "ui/BarCommands.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 #include "ui/TrackGrid.h"
 
@@ -32,7 +32,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QObject(&fenetre), fenetre_(fenetre) {
+PanneauBas::PanneauBas(ControllerContext& ctx, QFrame* gauche, QFrame* droite) : QObject(&ctx.Fenetre()), ctx_(ctx) {
   table_ = new TFW_MixTable(gauche);
   barreH_ = new QScrollBar(Qt::Horizontal, gauche);
   barreH_->setObjectName("ScrollBarH_Orchestre_Gauche");
@@ -42,7 +42,7 @@ PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QOb
   vg->setSpacing(0);
   vg->addWidget(table_, 1);
   vg->addWidget(barreH_);
-  grille_ = new TrackGrid(fenetre.Partition(), droite);
+  grille_ = new TrackGrid(ctx.Partition(), droite);
   auto* vd = new QVBoxLayout(droite);
   vd->setContentsMargins(0, 0, 0, 0);
   vd->addWidget(grille_);
@@ -53,21 +53,21 @@ PanneauBas::PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite) : QOb
     // A gauge dragged or held: one edit when the button comes up.
     if (!gesteEnCours_) return;
     gesteEnCours_ = false;
-    CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
-    PrendreReglages(fenetre_.Doc().Editeur());
+    CommandeEnCours commande(ctx_.Doc().Editeur(), "TFW_MixTable");
+    PrendreReglages(ctx_.Doc().Editeur());
   });
   connect(grille_, &TrackGrid::CelluleCliquee, this, &PanneauBas::CliquerGrille);
   connect(grille_, &TrackGrid::CliqueHorsCellules, this, [] {});
   connect(grille_, &TrackGrid::MarkerDemande, this, [this](int mesure) {
-    DocumentEvents::Action action(fenetre_.Evenements());
-    if (BarCommands* b = fenetre_.CommandesMesure()) b->MarkerALaMesure(mesure);
+    DocumentEvents::Action action(ctx_.Evenements());
+    emit MarkerDemande(mesure);
   });
   connect(grille_, &TrackGrid::PremierePisteChangee, this, [this](int piste, bool) { table_->SetPremNumPiste(piste); });
   // The wheel over the mixer scrolls the tracks as over the grid.
   table_->installEventFilter(this);
   Traduire();
   Tout();
-  connect(&fenetre_.Evenements(), &DocumentEvents::Modifie, this, &PanneauBas::Suivre);
+  connect(&ctx_.Evenements(), &DocumentEvents::Modifie, this, &PanneauBas::Suivre);
 }
 
 bool PanneauBas::eventFilter(QObject* o, QEvent* e) {
@@ -100,7 +100,7 @@ void PanneauBas::MajInstruments() {
 }
 
 TFW_MixTable_Values_UnePiste PanneauBas::Record(int t) const {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   TFW_MixTable_Values_UnePiste v;
   const cPiste* piste = p.Piste(t);
   if (!piste) return v;
@@ -122,7 +122,7 @@ TFW_MixTable_Values_UnePiste PanneauBas::Record(int t) const {
 void PanneauBas::MajLigne(int t) { table_->SetValues(t, Record(t)); }
 
 void PanneauBas::Tout() {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   table_->SetNbPistes(p.NbPistes());
   for (int t = 1; t <= p.NbPistes(); ++t) table_->SetValues(t, Record(t));
   table_->SetSelectedPiste(p.NumPisteEC);
@@ -130,7 +130,7 @@ void PanneauBas::Tout() {
 }
 
 void PanneauBas::Suivre(const Changements& c) {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   if (c.Contient(Aspect::Lecture)) MajLecture();
   // The mixer shows the tracks' names, kinds, visibility, ports, channels and levels.
   const bool pistes =
@@ -145,7 +145,7 @@ void PanneauBas::Suivre(const Changements& c) {
                        (p.NumMesureEC != celluleCurseur_.first || p.NumPisteEC != celluleCurseur_.second);
   if (curseur || pistes) table_->SetSelectedPiste(p.NumPisteEC);
   if (c.ContientUn({Aspect::Selection, Aspect::Remplacee})) {
-    const Selection& s = fenetre_.Doc().Choix();
+    const Selection& s = ctx_.Doc().Choix();
     if (s.Vide()) grille_->DefinirSelection(0, 0, 0, 0);
     else grille_->DefinirSelection(s.PisteDebut(), s.PisteFin(), s.PremiereMesure(), s.DerniereMesure());
   }
@@ -166,7 +166,7 @@ void PanneauBas::Suivre(const Changements& c) {
 }
 
 void PanneauBas::MajLecture() {
-  PlaybackController* l = fenetre_.ControleurLecture();
+  PlaybackController* l = ctx_.ControleurLecture();
   table_->SetCanChangePort(!(l && l->EnLecture()));
 }
 
@@ -184,62 +184,62 @@ void PanneauBas::MajColonnes(int position) {
 // ---- the grid
 
 void PanneauBas::CliquerGrille(int t, int mesure) {
-  DocumentEvents::Action action(fenetre_.Evenements());
-  PlaybackController* l = fenetre_.ControleurLecture();
+  DocumentEvents::Action action(ctx_.Evenements());
+  PlaybackController* l = ctx_.ControleurLecture();
   const bool jouait = l && l->EnLecture();
   if (jouait) l->Arreter();
-  cPartition& p = fenetre_.Partition();
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPartition& p = ctx_.Partition();
+  cEditeur& ed = ctx_.Doc().Editeur();
   cPiste* piste = p.Piste(t);
   if (!piste || !p.Mesure(mesure)) return;
   ed.QuitterAccordVide();
-  if (fenetre_.Doc().Vue().Multipiste && !piste->Visible) {
+  if (ctx_.Doc().Vue().Multipiste && !piste->Visible) {
     piste->Visible = true;
-    fenetre_.Doc().Annoncer({Aspect::Visibilite});
+    ctx_.Doc().Annoncer({Aspect::Visibilite});
   }
   p.NumPisteEC = t;
   if (piste->Batterie && p.CordeEC <= 0) p.CordeEC = 1;
   ed.PlacerMesure(mesure);
-  if (jouait) fenetre_.Action("Lecture_JouerPosEC")->trigger();
+  if (jouait) ctx_.Action("Lecture_JouerPosEC")->trigger();
 }
 
 // ---- the mixer
 
 void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int valeur) {
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cPartition& p = fenetre_.Partition();
+  DocumentEvents::Action action(ctx_.Evenements());
+  cPartition& p = ctx_.Partition();
   cPiste* piste = p.Piste(t);
   if (!piste) return;
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   cLecteur* lecteur = lecture ? &lecture->Lecteur() : nullptr;
   switch (qui) {
     case TMixList::mNumPiste:
     case TMixList::mNomPiste:
       if (quoi != TMixActionQuoi::maSelectionPiste) return;
       if (t == p.NumPisteEC) {
-        if (QAction* a = fenetre_.Action("Track_Properties"); a->isEnabled()) a->trigger();
-      } else if (!fenetre_.Doc().Vue().Multipiste || piste->Visible) {
-        fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
+        if (QAction* a = ctx_.Action("Track_Properties"); a->isEnabled()) a->trigger();
+      } else if (!ctx_.Doc().Vue().Multipiste || piste->Visible) {
+        ctx_.Doc().Editeur().DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
       }
       return;
     case TMixList::mView:
-      if (fenetre_.Doc().Vue().Multipiste && t == p.NumPisteEC && valeur == 0) {
+      if (ctx_.Doc().Vue().Multipiste && t == p.NumPisteEC && valeur == 0) {
         MajLigne(t);  // the cursor track stays in view
         return;
       }
       {
-        CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
-        DefinirVisibilite(fenetre_.Doc().Editeur(), t, valeur != 0);
+        CommandeEnCours commande(ctx_.Doc().Editeur(), "TFW_MixTable");
+        DefinirVisibilite(ctx_.Doc().Editeur(), t, valeur != 0);
       }
       return;
     case TMixList::mSolo:
     case TMixList::mMute:
       {
-        CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
+        CommandeEnCours commande(ctx_.Doc().Editeur(), "TFW_MixTable");
         if (qui == TMixList::mSolo) {
-          DefinirSolo(fenetre_.Doc().Editeur(), t, valeur != 0);
+          DefinirSolo(ctx_.Doc().Editeur(), t, valeur != 0);
         } else {
-          DefinirMuet(fenetre_.Doc().Editeur(), t, valeur != 0);
+          DefinirMuet(ctx_.Doc().Editeur(), t, valeur != 0);
         }
       }
       if (lecteur) lecteur->ChangerSoloMuet(t, piste->Solo, piste->Muet);
@@ -256,7 +256,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
       }
       menu.addSeparator();
       menu.addAction(Q(Caption(kMixer, 32, "Ports Configuration...")), [this] {
-        fenetre_.Action("Options_MIDISetup")->trigger();
+        ctx_.Action("Options_MIDISetup")->trigger();
       });
       if (QAction* choisi = menu.exec(QCursor::pos()); choisi && choisi->data().toInt() > 0)
         ChoisirPort(t, choisi->data().toInt());
@@ -282,7 +282,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
       } else if (quoi == TMixActionQuoi::maNouvelleValeur) {
         const int n = std::clamp(valeur, 0, 127);
         ReglerInstrumentDirect(p, t, n);
-        fenetre_.Doc().Editeur().MarquerModifiee();
+        ctx_.Doc().Editeur().MarquerModifiee();
         if (lecteur) lecteur->ChangerInstrument(t, n);
         gesteEnCours_ = true;
       }
@@ -299,7 +299,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
       // The score and the player follow the gauge at once; the edit is
       // taken when the button comes up (GesteTermine).
       if (!ReglerNiveauDirect(p, t, genre, v)) return;
-      fenetre_.Doc().Editeur().MarquerModifiee();
+      ctx_.Doc().Editeur().MarquerModifiee();
       if (lecteur) lecteur->ChangerMix(t, genre, v);
       gesteEnCours_ = true;
       return;
@@ -310,7 +310,7 @@ void PanneauBas::ActionMixage(int t, TMixList qui, TMixActionQuoi quoi, int vale
 }
 
 void PanneauBas::ConstruireMenusCanaux(int t, QMenu& principal, QMenu& effet) {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(t);
   if (!piste) return;
   const ChoixCanaux choix = CanauxPossibles(p, t);
@@ -340,18 +340,18 @@ void PanneauBas::ConstruireMenusCanaux(int t, QMenu& principal, QMenu& effet) {
 }
 
 void PanneauBas::ChoisirPort(int t, int port) {
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
-  fw::ChoisirPort(fenetre_.Doc().Editeur(), t, port);
+  CommandeEnCours commande(ctx_.Doc().Editeur(), "TFW_MixTable");
+  fw::ChoisirPort(ctx_.Doc().Editeur(), t, port);
 }
 
 void PanneauBas::ChoisirCanal(int t, int c) {
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
-  fw::ChoisirCanal(fenetre_.Doc().Editeur(), t, c);
+  CommandeEnCours commande(ctx_.Doc().Editeur(), "TFW_MixTable");
+  fw::ChoisirCanal(ctx_.Doc().Editeur(), t, c);
 }
 
 void PanneauBas::ChoisirCanalE(int t, int c) {
-  CommandeEnCours commande(fenetre_.Doc().Editeur(), "TFW_MixTable");
-  fw::ChoisirCanalE(fenetre_.Doc().Editeur(), t, c);
+  CommandeEnCours commande(ctx_.Doc().Editeur(), "TFW_MixTable");
+  fw::ChoisirCanalE(ctx_.Doc().Editeur(), t, c);
 }
 
 }  // namespace fw

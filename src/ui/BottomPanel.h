@@ -18,7 +18,7 @@ class QScrollBar;
 namespace fw {
 
 struct Changements;
-class TMainForm;
+class ControllerContext;
 class TrackGrid;
 
 class PanneauBas : public QObject {
@@ -26,7 +26,7 @@ class PanneauBas : public QObject {
 
  public:
   // `gauche` and `droite` are the two panels of the window's mixer / grid splitter.
-  PanneauBas(TMainForm& fenetre, QFrame* gauche, QFrame* droite);
+  PanneauBas(ControllerContext& ctx, QFrame* gauche, QFrame* droite);
 
   TFW_MixTable* Table() const { return table_; }
   TrackGrid* Grille() const { return grille_; }
@@ -51,6 +51,10 @@ class PanneauBas : public QObject {
   void ChoisirCanal(int t, int canal);
   void ChoisirCanalE(int t, int canal);
 
+ signals:
+  // The grid asks for a marker on `mesure` (the bar commands put it, in the same user action).
+  void MarkerDemande(int mesure);
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -63,7 +67,7 @@ class PanneauBas : public QObject {
   void MajLigne(int t);
   void MajColonnes(int position);
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   TFW_MixTable* table_ = nullptr;
   TrackGrid* grille_ = nullptr;
   QScrollBar* barreH_ = nullptr;

@@ -30,6 +30,7 @@
 #include "ui/ScoreView.h"
 #include "ui/SelectionController.h"
 #include "ui/PropertyCommands.h"
+#include "ui/PrefDialog.h"
 #include "ui/Printing.h"
 #include "ui/TrackGrid.h"
 
@@ -125,7 +126,11 @@ void TMainForm::EnregistrerCommandes() {
   proprietes_->Enregistrer(r);
   PrintController::Enregistrer(r, [this]() -> PrintController& {
     auto* impression = findChild<PrintController*>();
-    return impression ? *impression : *new PrintController(*this);
+    if (impression) return *impression;
+    impression = new PrintController(*contexte_);
+    connect(impression, &PrintController::PreferencesImpression, commandesDialogues_,
+            [this] { commandesDialogues_->Preferences(TFPref::Impression); });
+    return *impression;
   });
   r.Register(Handler::Vue, [this](const CommandDef& def, QAction* action) { scoreView_->Executer(def, action); });
   // Select all, delete and the paste mode; the clipboard and note commands
@@ -151,7 +156,7 @@ void TMainForm::EnregistrerCommandes() {
   r.Register(Handler::EnregistrerSous, simple([this] { EnregistrerSous(); }));
   r.Register(Handler::ExportMidi, simple([this] { ExporterMidi(); }));
   r.Register(Handler::ExportFw3, simple([this] { ExporterFw3(); }));
-  r.Register(Handler::ExportAscii, simple([this] { ExporterAscii(); }));
+  r.Register(Handler::ExportAscii, simple([this] { commandesDialogues_->ExporterAscii(); }));
   r.Register(Handler::ExportImage, simple([this] { ExporterImage(); }));
   r.Register(Handler::Quitter, simple([this] { close(); }));
   r.Register(Handler::AideLangue, [this](const CommandDef& def, QAction* action) {
@@ -167,7 +172,7 @@ void TMainForm::EnregistrerCommandes() {
   r.Register(Handler::ControleVolume, simple([this] {
                const QString programme = VolumeControl();
                if (programme.isEmpty() || !QProcess::startDetached(programme, {}))
-                 Message("Dlg-Information",
+                 contexte_->Message("Dlg-Information",
                          Caption(kWindowSection, kNoVolumeControl, "No volume control was found."),
                          MessageKind::Information, kBoutonOK, DefaultButton::OK);
              }));
@@ -189,7 +194,7 @@ void TMainForm::EnregistrerCommandes() {
   r.Register(Handler::BarresOutilsDefaut, simple([this] { PositionsParDefaut(); }));
   r.Register(Handler::ReinitialiserBarres, simple([this] {
                reinitialiserBarres_ = true;
-               Message("Dlg-Information", Traduire("Gene-ResetToolBars"), MessageKind::Information, kBoutonOK,
+               contexte_->Message("Dlg-Information", Traduire("Gene-ResetToolBars"), MessageKind::Information, kBoutonOK,
                        DefaultButton::OK);
              }));
 
@@ -349,24 +354,18 @@ void TMainForm::MajMenuMarkers() {
 
 // ---- the editor's hooks
 
-void TMainForm::Erreur(const std::string& texte) {
-  Message("Dlg-Erreur", texte, MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
-}
-
-void TMainForm::Information(const std::string& texte) {
-  Message("Dlg-Information", texte, MessageKind::Information, kBoutonOK, DefaultButton::OK);
-}
-
-void TMainForm::Attention(const std::string& texte) {
-  Message("Dlg-Attention", texte, MessageKind::Avertissement, kBoutonOK, DefaultButton::OK);
-}
+void TMainForm::Erreur(const std::string& texte) { contexte_->Erreur(texte); }
+void TMainForm::Information(const std::string& texte) { contexte_->Information(texte); }
+void TMainForm::Attention(const std::string& texte) { contexte_->Attention(texte); }
 
 bool TMainForm::ConfirmerSuppressionPiste(int numero) {
   const cPiste* t = Partition().Piste(numero);
   const std::string texte = ReplaceMarker(Traduire("Gene-ConfSupPiste"), "%s", t ? t->Nom : std::to_string(numero));
-  return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon, DefaultButton::Non) ==
+  return contexte_->Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon, DefaultButton::Non) ==
          MessageResult::Oui;
 }
+
+bool TMainForm::GarderHauteur() { return proprietes_ ? proprietes_->GarderHauteur() : true; }
 
 bool TMainForm::EcrireClipboard(const cPartition& clipboard) {
   return files::EcrireClipboard(clipboard, DataRoot::UserFile("tmp"));
@@ -396,10 +395,6 @@ std::optional<int> TMainForm::AllerAMesure(int courante, int nbMesures) {
   return commandesMesure_->AllerAMesure(courante, nbMesures);
 }
 
-bool TMainForm::Confirmer(const std::string& texte, QWidget* parent) {
-  return Message("Dlg-Confirmation", texte, MessageKind::Confirmation, kBoutonOui | kBoutonNon,
-                 DefaultButton::Oui, parent) == MessageResult::Oui;
-}
 void TMainForm::JouerAccordCurseur() {
   if (lecture_) lecture_->JouerAccordCurseur();
 }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "base/TextEncoding.h"
+#include "files/AsciiTabExport.h"
 #include "files/MusicXml.h"
 #include "model/Texts.h"
 #include "settings/Config.h"
@@ -17,7 +18,7 @@
 #include "tools/ToolCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 #include "ui/ScoreBrowser.h"
 #include "ui/ToolDialogs.h"
@@ -53,15 +54,15 @@ class Attente {
 
 }  // namespace
 
-DialogCommands::DialogCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+DialogCommands::DialogCommands(ControllerContext& ctx) : QObject(&ctx.Fenetre()), ctx_(ctx) {
   Montrer = [](QDialog& d) { return d.exec(); };
 }
 
 DialogCommands::~DialogCommands() = default;
 
 void DialogCommands::Parcourir() {
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
-  TFBrowser d(&fenetre_);
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
+  TFBrowser d(&ctx_.Fenetre());
   // A score opens from the browser; an import closes it first, its own
   // window taking over.
   QString aImporter;
@@ -71,13 +72,13 @@ void DialogCommands::Parcourir() {
       d.accept();
       return true;
     }
-    return fenetre_.OuvrirFichier(chemin);
+    return ctx_.Services().OuvrirFichier(chemin);
   };
   d.Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
-    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->JouerMessages(messages, us);
+    if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->JouerMessages(messages, us);
   };
   d.Arreter = [this] {
-    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
+    if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
   };
   Montrer(d);
   if (!aImporter.isEmpty()) Importer(aImporter);
@@ -112,17 +113,17 @@ void DialogCommands::ShowError(const std::string& titre, const std::string& text
   r.kind = MessageKind::Erreur;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Questions().Message(&fenetre_, r);
+  ctx_.Questions().Message(&ctx_.Fenetre(), r);
 }
 
 void DialogCommands::Transposer() {
-  TFTransposition d(&fenetre_);
+  TFTransposition d(&ctx_.Fenetre());
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
   std::vector<NotesHorsTessiture> perdues;
   {
-    Attente attente(&fenetre_);
-    fw::Transposer(fenetre_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression(), &perdues);
+    Attente attente(&ctx_.Fenetre());
+    fw::Transposer(ctx_.Doc().Editeur(), d.Demitons(), d.ToutesPistes(), attente.Progression(), &perdues);
   }
   // Notes out of the instruments' range are gone: the user learns how many and where (undo brings them back).
   if (perdues.empty()) return;
@@ -131,21 +132,21 @@ void DialogCommands::Transposer() {
                                          "They were left out in:"),
                                  std::to_string(TotalHorsTessiture(perdues)));
   for (const std::string& l :
-       LieuxHorsTessiture(fenetre_.Partition(), perdues, Caption("DLG400_ASS_TR_000", 3, "Track #1: bars #2")))
+       LieuxHorsTessiture(ctx_.Partition(), perdues, Caption("DLG400_ASS_TR_000", 3, "Track #1: bars #2")))
     texte += "\n" + l;
-  fenetre_.Information(texte);
+  ctx_.Information(texte);
 }
 
 void DialogCommands::PlacementAuto() {
-  cPartition& p = fenetre_.Partition();
-  const Selection& s = fenetre_.Doc().Choix();
+  cPartition& p = ctx_.Partition();
+  const Selection& s = ctx_.Doc().Choix();
   TFAssistantDoigte d(p.NbMesures(), s.Vide() ? 1 : s.PremiereMesure(), s.Vide() ? p.NbMesures() : s.DerniereMesure(),
-                      &fenetre_);
+                      &ctx_.Fenetre());
   d.Erreur = [this](const std::string& t) { ShowError("Dlg-Erreur", t); };
   if (Montrer(d) != QDialog::Accepted) return;
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
-  Attente attente(&fenetre_);
-  fw::PlacementAuto(fenetre_.Doc().Editeur(), d.MesDeb()->value(), d.MesFin()->value(), attente.Progression());
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
+  Attente attente(&ctx_.Fenetre());
+  fw::PlacementAuto(ctx_.Doc().Editeur(), d.MesDeb()->value(), d.MesFin()->value(), attente.Progression());
 }
 
 void DialogCommands::Redecouper() {
@@ -155,24 +156,24 @@ void DialogCommands::Redecouper() {
   r.kind = MessageKind::Confirmation;
   r.boutons = kBoutonOui | kBoutonNon;
   r.defaut = DefaultButton::Non;
-  if (fenetre_.Questions().Message(&fenetre_, r) != MessageResult::Oui) return;
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
-  fw::Redecouper(fenetre_.Doc().Editeur());
+  if (ctx_.Questions().Message(&ctx_.Fenetre(), r) != MessageResult::Oui) return;
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
+  fw::Redecouper(ctx_.Doc().Editeur());
 }
 
 void DialogCommands::Assistant(int genre) {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste) return;
   TFAssistantCordes d(static_cast<TFAssistantCordes::Genre>(genre), p.NbMesures(), piste->NbCordes, p.NumMesureEC,
-                      &fenetre_);
+                      &ctx_.Fenetre());
   d.Erreur = [this](const std::string& titre, const std::string& t) { ShowError(titre, t); };
   // The bars of the selection, when beats are selected.
-  if (const Selection& s = fenetre_.Doc().Choix(); !s.Vide()) {
+  if (const Selection& s = ctx_.Doc().Choix(); !s.Vide()) {
     d.MesFin()->setValue(s.DerniereMesure());
     d.MesDeb()->setValue(s.PremiereMesure());
   }
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cEditeur& ed = ctx_.Doc().Editeur();
   d.Appliquer = [&ed](const TFAssistantCordes& a) -> std::optional<ErreurAssistant> {
     const int deb = a.MesDeb()->value(), fin = a.MesFin()->value();
     switch (a.Type()) {
@@ -189,14 +190,27 @@ void DialogCommands::Assistant(int genre) {
 }
 
 void DialogCommands::ExporterAscii() {
-  cPartition& p = fenetre_.Partition();
-  TFExportASCII d(p, p.NumPisteEC, Config().NbColASCII, &fenetre_);
-  d.Sauver = [this](const std::vector<std::string>& lignes) { return fenetre_.EnregistrerAscii(lignes); };
+  cPartition& p = ctx_.Partition();
+  TFExportASCII d(p, p.NumPisteEC, Config().NbColASCII, &ctx_.Fenetre());
+  d.Sauver = [this](const std::vector<std::string>& lignes) { return EnregistrerAscii(lignes); };
   Montrer(d);
 }
 
+bool DialogCommands::EnregistrerAscii(const std::vector<std::string>& lignes) {
+  const QString depart = Q(NomFichierASCIIPropose(ctx_.Partition()));
+  const QString filtre = Q(Traduire("Fichier-ASCII")) + " (*.tab);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)";
+  std::optional<QString> chemin = ctx_.DialogueEnregistrer(depart, filtre);
+  if (!chemin || !ctx_.DemanderRemplacement(*chemin)) return false;
+  std::string cle;
+  if (!EnregistrerASCII(chemin->toStdString(), lignes, &cle)) {
+    ctx_.Erreur(Traduire(cle));
+    return false;
+  }
+  return true;
+}
+
 void DialogCommands::ImporterAscii(const QString& fichier) {
-  TFImportASCII d(&fenetre_);
+  TFImportASCII d(&ctx_.Fenetre());
   auto charger = [this, &d](const QString& chemin) {
     const std::optional<std::string> texte = LireFichierASCII(chemin.toStdString());
     if (!texte) return ShowError("Dlg-Erreur", Traduire(CLE_LECTURE_ASCII_IMPOSSIBLE));
@@ -204,35 +218,35 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
     d.Charger(chemin, DecodeTextFile(*texte));
   };
   d.DemanderFichier = [this, &d, charger] {
-    const QString chemin = fenetre_.Questions().OpenFileName(
+    const QString chemin = ctx_.Questions().OpenFileName(
         &d, QString::fromStdString(Config().RepertoireTravail().string()),
         Q(Traduire("Fichier-ASCII")) + " (*.tab *.txt);;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)");
     if (!chemin.isEmpty()) charger(chemin);
   };
-  if (const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC)) {
+  if (const cPiste* piste = ctx_.Partition().Piste(ctx_.Partition().NumPisteEC)) {
     std::vector<int> accordage;
     for (int c = std::clamp(piste->NbCordes, 0, MAX_CORDES); c >= 1; --c) accordage.push_back(piste->Accordage[c - 1]);
     d.DefinirPiste(accordage, LireBibliotheque(piste->NbCordes));
   }
   if (!fichier.isEmpty()) charger(fichier);
   d.Importation = [this, &d] {
-    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
+    if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
     const OptionsImportASCII options = d.Options();
     const std::string texteTab = d.Texte();
     // What the tab will replace is said first: the user may keep the track as it is.
-    if (!DemanderRemplacementPiste(&d, ApercuImportASCII(fenetre_.Partition(), fenetre_.Partition().NumPisteEC, texteTab,
+    if (!DemanderRemplacementPiste(&d, ApercuImportASCII(ctx_.Partition(), ctx_.Partition().NumPisteEC, texteTab,
                                                      options)))
       return false;
     const TexteSection section = [](std::string_view s, int o) { return CurrentLanguage().Caption(s, o); };
     const ResultatImportASCII r =
-        ImporterASCIIEdition(fenetre_.Doc().Editeur(), fenetre_, texteTab, options, section);
+        ImporterASCIIEdition(ctx_.Doc().Editeur(), ctx_.Doc().Editeur().Hooks(), texteTab, options, section);
     if (r.Erreur != ErreurImportASCII::Aucune) return false;
     // Lines that looked like tablature but were left out are worth knowing about.
     if (!r.Ignorees.empty()) {
       std::string rapport;
-      const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+      const cPiste* piste = ctx_.Partition().Piste(ctx_.Partition().NumPisteEC);
       for (const std::string& l : RapportASCII(r, piste ? piste->NbCordes : 0)) rapport += l + "\n";
-      fenetre_.Information(rapport);
+      ctx_.Information(rapport);
     }
     return true;
   };
@@ -242,7 +256,7 @@ void DialogCommands::ImporterAscii(const QString& fichier) {
 bool DialogCommands::DemanderRemplacementPiste(QWidget* parent, const ApercuASCII& a) {
   // A refused text changes nothing; the import says why. An empty track has nothing to lose.
   if (a.Resultat.Erreur != ErreurImportASCII::Aucune || a.DerniereOccupee == 0) return true;
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   std::string nom = std::to_string(p.NumPisteEC);
   // A default name ("Track 2") says nothing the number does not.
@@ -257,30 +271,30 @@ bool DialogCommands::DemanderRemplacementPiste(QWidget* parent, const ApercuASCI
     texte += "\n" + Substitute(Caption(kSection, 18, "Bars #1 will be left empty."),
                                mesures(std::max(a.MesuresTab + 1, a.PremiereOccupee), a.DerniereOccupee));
   texte += "\n\n" + Caption(kSection, 19, "Import the tab?");
-  return fenetre_.Confirmer(texte, parent);
+  return ctx_.Confirmer(texte, parent);
 }
 
 void DialogCommands::Preferences(int page) {
-  TFPref d(&fenetre_);
+  TFPref d(&ctx_.Fenetre());
   d.Pages()->setCurrentIndex(page);
   d.ChoisirFichier = [this, &d](const QString& filtre) {
-    return fenetre_.Questions().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
+    return ctx_.Questions().OpenFileName(&d, QString::fromStdString(Config().RepertoireTravail().string()), filtre);
   };
-  d.AffichageApplique = [this] { fenetre_.Evenements().Signaler({Aspect::Affichage}); };
-  d.Apercu = [this] { fenetre_.Action("Fichier_Imp_Apercu")->trigger(); };
+  d.AffichageApplique = [this] { ctx_.Evenements().Signaler({Aspect::Affichage}); };
+  d.Apercu = [this] { ctx_.Action("Fichier_Imp_Apercu")->trigger(); };
   const cConfig avant = Config();
   if (Montrer(d) != QDialog::Accepted || !d.GeneralModifie()) return;
   // What the open score and the player use is applied at once.
   const cConfig& c = Config();
-  Document& doc = fenetre_.Doc();
+  Document& doc = ctx_.Doc();
   doc.Historique().DefinirNiveaux(c.UndoLevels);
   doc.Historique().NoUndoRedo = c.NoUndoRedo;
   doc.Editeur().Options().AutoBackup = c.AutoBackup;
   doc.Editeur().Options().AutoBackupEvery = c.AutoBackupEvery;
   doc.Annoncer({Aspect::Historique});
-  if (fenetre_.ControleurLecture() &&
+  if (ctx_.ControleurLecture() &&
       (c.SoundFont != avant.SoundFont || c.AudioDriver != avant.AudioDriver || c.LimitBend != avant.LimitBend))
-    fenetre_.ControleurLecture()->SortiesChangees();
+    ctx_.ControleurLecture()->SortiesChangees();
 }
 
 DialogCommands::Import DialogCommands::TypeImport(const QString& chemin) {
@@ -305,7 +319,7 @@ void DialogCommands::Importer(const QString& chemin) {
 }
 
 QString DialogCommands::DemanderMidi(QWidget* parent) {
-  return fenetre_.Questions().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
+  return ctx_.Questions().OpenFileName(parent, QString::fromStdString(Config().RepertoireTravail().string()),
                                            Q(Traduire("Fichier-MIDI")) + " (*.mid *.midi *.kar)");
 }
 
@@ -317,9 +331,9 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
     if (!fichier.isEmpty()) importMidi_->Charger(fichier);
     return;
   }
-  const QString chemin = fichier.isEmpty() ? DemanderMidi(&fenetre_) : fichier;
+  const QString chemin = fichier.isEmpty() ? DemanderMidi(&ctx_.Fenetre()) : fichier;
   if (chemin.isEmpty()) return;
-  auto* d = new TFMIDIImport(fenetre_);
+  auto* d = new TFMIDIImport(ctx_);
   if (!d->Charger(chemin)) {
     delete d;
     return;
@@ -330,10 +344,10 @@ void DialogCommands::ImporterMidi(const QString& fichier) {
     if (!autre.isEmpty()) d->Charger(autre);
   };
   d->Jouer = [this](const std::vector<SmfEvenement>& messages, int us) {
-    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->JouerMessages(messages, us);
+    if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->JouerMessages(messages, us);
   };
   d->Arreter = [this] {
-    if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
+    if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
   };
   importMidi_ = d;
   d->show();
@@ -353,12 +367,12 @@ std::string Rapport(const std::string& entete, const files::RapportMusicXml& r) 
 void DialogCommands::ImporterMusicXml(const QString& fichier) {
   const QString chemin =
       fichier.isEmpty()
-          ? fenetre_.Questions().OpenFileName(&fenetre_, QString::fromStdString(Config().RepertoireTravail().string()),
+          ? ctx_.Questions().OpenFileName(&ctx_.Fenetre(), QString::fromStdString(Config().RepertoireTravail().string()),
                                               FiltreMusicXml() + ";;" + Q(Traduire("Fichier-TousLesFichiers")) + " (*)")
           : fichier;
   if (chemin.isEmpty()) return;
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
-  if (!fenetre_.DemanderEnregistrer()) return;
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
+  if (!ctx_.Services().DemanderEnregistrer()) return;
   // Read whole into a score of its own: a refused file changes nothing.
   cPartition lu;
   files::RapportMusicXml r;
@@ -366,27 +380,27 @@ void DialogCommands::ImporterMusicXml(const QString& fichier) {
   if (!files::LireFichierMusicXml(chemin.toStdString(), lu, r, erreur))
     return ShowError("Dlg-Erreur", Caption(kSectionMusicXml, 6, "The file cannot be imported:") + "\n" +
                                        chemin.toStdString() + "\n" + erreur);
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   p.CopierDepuis(lu);
   p.ChordList.clear();
   p.NomFichier.clear();
   p.NomCourt.clear();
-  fenetre_.PartitionImportee(true);
-  if (!r.Vide()) fenetre_.Information(Rapport(Caption(kSectionMusicXml, 3, "Not imported from the file:"), r));
+  ctx_.Services().PartitionImportee(true);
+  if (!r.Vide()) ctx_.Information(Rapport(Caption(kSectionMusicXml, 3, "Not imported from the file:"), r));
 }
 
 void DialogCommands::ExporterMusicXml() {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   QString depart = Q(p.NomFichier.empty() ? (p.Informations.Titre.empty() ? std::string("score") : p.Informations.Titre)
                                           : p.NomFichier);
   if (!p.NomFichier.empty() && depart.size() > 4) depart.chop(4);
-  std::optional<QString> chemin = fenetre_.DialogueEnregistrer(depart + ".musicxml", FiltreMusicXml());
-  if (!chemin || !fenetre_.DemanderRemplacement(*chemin)) return;
+  std::optional<QString> chemin = ctx_.DialogueEnregistrer(depart + ".musicxml", FiltreMusicXml());
+  if (!chemin || !ctx_.DemanderRemplacement(*chemin)) return;
   files::RapportMusicXml r;
   std::string erreur;
   if (!files::EcrireFichierMusicXml(p, chemin->toStdString(), r, erreur))
     return ShowError("Dlg-Erreur", chemin->toStdString() + "\n" + erreur);
-  if (!r.Vide()) fenetre_.Information(Rapport(Caption(kSectionMusicXml, 5, "Not written (no MusicXML form):"), r));
+  if (!r.Vide()) ctx_.Information(Rapport(Caption(kSectionMusicXml, 5, "Not written (no MusicXML form):"), r));
 }
 
 }  // namespace fw

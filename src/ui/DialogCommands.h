@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/AsciiTabImport.h"
 #include "ui/CommandTable.h"
@@ -19,13 +20,13 @@ class QDialog;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 
 class DialogCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit DialogCommands(TMainForm& fenetre);
+  explicit DialogCommands(ControllerContext& ctx);
   ~DialogCommands() override;
 
   // Registers the import and export dialogs, the preferences and the score tools with a dialog.
@@ -67,8 +68,10 @@ class DialogCommands : public QObject {
   bool DemanderRemplacementPiste(QWidget* parent, const ApercuASCII& a);
 
   QString DemanderMidi(QWidget* parent);
+  // The ASCII export's save button: writes the lines shown (false: not written).
+  bool EnregistrerAscii(const std::vector<std::string>& lignes);
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   QPointer<TFMIDIImport> importMidi_;
 };
 

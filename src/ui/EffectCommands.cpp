@@ -14,19 +14,19 @@
 #include "ui/Dialogs.h"
 #include "ui/EffectDialogs.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 
 namespace fw {
 
-EffectController::EffectController(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+EffectController::EffectController(ControllerContext& ctx) : QObject(&ctx.Fenetre()), ctx_(ctx) {
   // A new or opened score starts with no used chord.
-  connect(&fenetre.Evenements(), &DocumentEvents::Modifie, this, [this](const Changements& c) {
+  connect(&ctx.Evenements(), &DocumentEvents::Modifie, this, [this](const Changements& c) {
     if (c.Contient(Aspect::Remplacee)) utilises_.clear();
   });
   Jouer = [this](const ScoreSnapshot& etat) {
-    const cPartition& p = fenetre_.Partition();
-    if (PlaybackController* l = fenetre_.ControleurLecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
+    const cPartition& p = ctx_.Partition();
+    if (PlaybackController* l = ctx_.ControleurLecture()) l->JouerAccord(etat, p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
   };
 }
 
@@ -35,15 +35,15 @@ int EffectController::Afficher(QDialog& d) {
   return d.exec();
 }
 
-double EffectController::Echelle() const { return fenetre_.logicalDpiX() / 96.0; }
+double EffectController::Echelle() const { return ctx_.Fenetre().logicalDpiX() / 96.0; }
 
 int EffectController::NbFretsPiste() const {
-  const cPiste* t = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+  const cPiste* t = ctx_.Partition().Piste(ctx_.Partition().NumPisteEC);
   return t ? t->NbFrets : 24;
 }
 
 bool EffectController::APresent(int code) const {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cAccord* a = p.AccordEC();
   const cNote* n = p.NoteEC();
   const cEffets_Note* en = n ? n->EffetsNote.get() : nullptr;
@@ -67,16 +67,16 @@ bool EffectController::APresent(int code) const {
 }
 
 bool EffectController::PorteLimitee() const {
-  const cPiste* t = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+  const cPiste* t = ctx_.Partition().Piste(ctx_.Partition().NumPisteEC);
   const int port = t ? t->Port : 1;
   return port >= 1 && port <= NB_PORTS && Config().LimitBend[static_cast<size_t>(port - 1)];
 }
 
-void EffectController::SaisieIncorrecte() { fenetre_.Questions().Message(&fenetre_, InvalidInputRequest()); }
+void EffectController::SaisieIncorrecte() { ctx_.Questions().Message(&ctx_.Fenetre(), InvalidInputRequest()); }
 
 void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer) {
   if (!Jouer) return;
-  const std::shared_ptr<const ScoreSnapshot> base = fenetre_.Doc().Instantane();
+  const std::shared_ptr<const ScoreSnapshot> base = ctx_.Doc().Instantane();
   if (!changer) {
     Jouer(*base);
     return;
@@ -84,7 +84,7 @@ void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer)
   // The beat as the dialog shows it is heard from a copy of the score's last
   // state: the score itself is never touched, so the effect toggle that runs
   // the dialog keeps its beat and note where they are.
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   cPartition copie;
   base->Restaurer(copie);
   copie.NumMesureEC = p.NumMesureEC;
@@ -98,8 +98,8 @@ void EffectController::JouerAccord(const std::function<void(cAccord&)>& changer)
 }
 
 void EffectController::Enregistrer(CommandRegistry& r) {
-  cEditeur& ed = fenetre_.Doc().Editeur();
-  const auto enLecture = [this] { return fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture(); };
+  cEditeur& ed = ctx_.Doc().Editeur();
+  const auto enLecture = [this] { return ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture(); };
   // The undo history names each step after its command.
   const auto commande = [&ed](auto faire) {
     return [&ed, faire](const CommandDef& def, QAction* action) {
@@ -121,7 +121,7 @@ void EffectController::Enregistrer(CommandRegistry& r) {
   // The action's own checked state is the setting.
   r.Register("Dynamic_Accord", [](const CommandDef&, QAction*) {});
   r.Register("Dynamic_SetDefault", [this, &ed](const CommandDef&, QAction*) {
-    if (const cNote* note = fenetre_.Partition().NoteEC()) ed.Options().NuanceDefaut = note->Nuance;
+    if (const cNote* note = ctx_.Partition().NoteEC()) ed.Options().NuanceDefaut = note->Nuance;
   });
   for (const char* n : {"Dynamic_ppp", "Dynamic_pp", "Dynamic_p", "Dynamic_mp", "Dynamic_mf", "Dynamic_f", "Dynamic_ff",
                         "Dynamic_fff"})
@@ -137,7 +137,7 @@ void EffectController::Enregistrer(CommandRegistry& r) {
 // ---- effects with a dialog
 
 void EffectController::Effet(const CommandDef& def) {
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cEditeur& ed = ctx_.Doc().Editeur();
   code_ = def.arg;
   dejaJoue_ = false;
   memoire_.BrushDuree = Config().BrushDuration;
@@ -149,16 +149,16 @@ void EffectController::Effet(const CommandDef& def) {
 }
 
 std::optional<CurveDialogResult> EffectController::EditBend(const cEffet_Bend* courant, double dureeQuarters) {
-  TFEffetCourbe d(GenreCourbe::Bend, courant, dureeQuarters, Echelle(), &fenetre_);
+  TFEffetCourbe d(GenreCourbe::Bend, courant, dureeQuarters, Echelle(), &ctx_.Fenetre());
   d.Jouer = [this](const cEffet_Bend& courbe) {
     // A port limited to one tone cannot bend further: the user is told, and
     // the note is heard without its bend.
     const bool audible = !PorteLimitee() || courbe.PlusGrandeValeur() <= 100;
     if (!audible)
-      fenetre_.Attention(Caption("DLG300_BEND_000", 6, "The sound card limits bends to one tone:") + " " +
+      ctx_.Attention(Caption("DLG300_BEND_000", 6, "The sound card limits bends to one tone:") + " " +
                          Caption("DLG300_BEND_000", 7, "this bend cannot be heard."));
     JouerAccord([&](cAccord& a) {
-      cNote* n = a.Note(fenetre_.Partition().CordeEC);
+      cNote* n = a.Note(ctx_.Partition().CordeEC);
       if (!n || n->TypeNote != NOTE_NORMALE) return;
       n->EffetsNote.Ensure();
       n->EffetsNote->Bend = audible ? Owned<cEffet_Bend>(courbe) : Owned<cEffet_Bend>();
@@ -169,7 +169,7 @@ std::optional<CurveDialogResult> EffectController::EditBend(const cEffet_Bend* c
 }
 
 std::optional<CurveDialogResult> EffectController::EditTremoloBar(const cEffet_Bend* courant, double dureeQuarters) {
-  TFEffetCourbe d(GenreCourbe::TremoloBar, courant, dureeQuarters, Echelle(), &fenetre_);
+  TFEffetCourbe d(GenreCourbe::TremoloBar, courant, dureeQuarters, Echelle(), &ctx_.Fenetre());
   d.Jouer = [this](const cEffet_Bend& courbe) {
     JouerAccord([&](cAccord& a) {
       a.EffetsAccord.Ensure();
@@ -181,11 +181,11 @@ std::optional<CurveDialogResult> EffectController::EditTremoloBar(const cEffet_B
 }
 
 GraceNoteAnswer EffectController::EditGraceNote(cEffet_Appogiature& grace, int caseNote, bool nouvelle) {
-  TFEffetGraceNote d(grace, caseNote, nouvelle, NbFretsPiste(), Config().EcouterGraceNote, &fenetre_);
+  TFEffetGraceNote d(grace, caseNote, nouvelle, NbFretsPiste(), Config().EcouterGraceNote, &ctx_.Fenetre());
   d.SaisieIncorrecte = [this] { SaisieIncorrecte(); };
   d.Ecouter = [this](const cEffet_Appogiature& g) {
     JouerAccord([&](cAccord& a) {
-      cNote* n = a.Note(fenetre_.Partition().CordeEC);
+      cNote* n = a.Note(ctx_.Partition().CordeEC);
       if (!n) return;
       n->EffetsNote.Ensure();
       n->EffetsNote->GraceNote = Owned<cEffet_Appogiature>(g);
@@ -198,14 +198,14 @@ GraceNoteAnswer EffectController::EditGraceNote(cEffet_Appogiature& grace, int c
 }
 
 std::optional<TrillAnswer> EffectController::EditTrill(int caseNote, int periode) {
-  TFEffetTrill d(caseNote, periode, NbFretsPiste(), &fenetre_);
+  TFEffetTrill d(caseNote, periode, NbFretsPiste(), &ctx_.Fenetre());
   d.SaisieIncorrecte = [this] { SaisieIncorrecte(); };
   if (Afficher(d) != QDialog::Accepted) return std::nullopt;
   return d.Reponse();
 }
 
 std::optional<BrushAnswer> EffectController::EditBrush(int duree, bool rasgueado) {
-  TFEffetBrush d(duree, rasgueado, Config().EcouterBrush, &fenetre_);
+  TFEffetBrush d(duree, rasgueado, Config().EcouterBrush, &ctx_.Fenetre());
   const bool bas = code_ != EFFET_BRUSH_UP;
   d.Ecouter = [this, bas](const BrushAnswer& b) {
     JouerAccord([&](cAccord& a) {
@@ -224,28 +224,28 @@ std::optional<BrushAnswer> EffectController::EditBrush(int duree, bool rasgueado
 // ---- text, dynamics, fingerings
 
 void EffectController::Texte() {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cAccord* a = p.AccordEC();
   if (!a || a->Statut == ACCORD_VIDE) return;
-  TFText d(a->Texte ? a->Texte->Texte : std::string(), &fenetre_);
+  TFText d(a->Texte ? a->Texte->Texte : std::string(), &ctx_.Fenetre());
   if (Afficher(d) != QDialog::Accepted) return;
-  DefinirTexteAccord(fenetre_.Doc().Editeur(), d.Texte());
+  DefinirTexteAccord(ctx_.Doc().Editeur(), d.Texte());
 }
 
 void EffectController::Nuance(int nuance) {
-  const bool toutAccord = fenetre_.Action("Dynamic_Accord")->isChecked();
-  const bool fait = DefinirNuance(fenetre_.Doc().Editeur(), nuance, toutAccord);
+  const bool toutAccord = ctx_.Action("Dynamic_Accord")->isChecked();
+  const bool fait = DefinirNuance(ctx_.Doc().Editeur(), nuance, toutAccord);
   if (fait) JouerAccord();
 }
 
 void EffectController::Doigte(bool gauche, int doigt) {
-  BasculerDoigte(fenetre_.Doc().Editeur(), gauche, doigt);
+  BasculerDoigte(ctx_.Doc().Editeur(), gauche, doigt);
 }
 
 // ---- chord diagram
 
 void EffectController::Diagramme() {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cAccord* a = p.AccordEC();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   const cMesure* mesure = p.Mesure(p.NumMesureEC);
@@ -257,15 +257,15 @@ void EffectController::Diagramme() {
   const OptionsAccords options{Config().AlwaysAddBass, Config().GuitaristChordNames};
   const int nbCordes = piste->NbCordes;
   TFDiagramme d(p, *piste, *a, mesure->Tonalite, mesure->TonaliteMode, options, listes, *doigtes_, Echelle(),
-                &fenetre_);
+                &ctx_.Fenetre());
   d.Ecouter = [this, nbCordes](const ChordRecord& r) {
     JouerAccord([&](cAccord& b) {
       for (int k = 1; k <= b.NbNotes(); ++k) b.Note(k)->TypeNote = NOTE_VIDE;
       PoserNotesDiagramme(b, r, nbCordes, NUANCE_DEFAUT);
     });
   };
-  d.Erreur = [this](const std::string& texte) { fenetre_.Erreur(texte); };
-  d.Confirmer = [this](const std::string& texte) { return fenetre_.Confirmer(texte); };
+  d.Erreur = [this](const std::string& texte) { ctx_.Erreur(texte); };
+  d.Confirmer = [this](const std::string& texte) { return ctx_.Confirmer(texte); };
   const bool ok = Afficher(d) == QDialog::Accepted;
   const std::optional<ChordRecord> accord = ok ? d.Resultat() : std::nullopt;
   utilises_ = listes.Utilises;
@@ -274,7 +274,7 @@ void EffectController::Diagramme() {
   // The score's chord list is part of the score: Cancel leaves it as it
   // was, OK changes it in the same edit as the beat.
   if (!ok) return;
-  const bool fait = DefinirDiagramme(fenetre_.Doc().Editeur(), accord, listes.SurPartition);
+  const bool fait = DefinirDiagramme(ctx_.Doc().Editeur(), accord, listes.SurPartition);
   if (ok && fait && !d.EcouterEnfonce()) JouerAccord();
 }
 

@@ -21,7 +21,7 @@ class QDialog;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 class cAccord;
 class ScoreSnapshot;
 
@@ -29,7 +29,7 @@ class EffectController : public QObject, public EffectDialogs {
   Q_OBJECT
 
  public:
-  explicit EffectController(TMainForm& fenetre);
+  explicit EffectController(ControllerContext& ctx);
 
   // Registers the effect dialogs, chord diagram, text, dynamics and fingerings.
   void Enregistrer(CommandRegistry& r);
@@ -69,7 +69,7 @@ class EffectController : public QObject, public EffectDialogs {
   bool PorteLimitee() const;
   double Echelle() const;
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   EffectMemory memoire_;
   int code_ = -1;            // the effect being toggled
   bool dejaJoue_ = false;    // the dialog closed with its listen button down

@@ -17,7 +17,6 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "files/AsciiTabExport.h"
 #include "files/Clipboard.h"
 #include "midi/Export.h"
 #include "model/Texts.h"
@@ -43,8 +42,6 @@ fs::path P(const QString& s) { return fs::path(s.toStdString()); }
 // A file filter in Qt's form from a language text and the patterns.
 QString Filtre(const char* cle, const char* motifs) { return Q(Traduire(cle)) + " (" + motifs + ")"; }
 
-QString FiltreTous() { return Filtre("Fichier-TousLesFichiers", "*"); }
-
 // Score file names the window opens (drag and drop, command line).
 bool EstPartition(const QString& chemin) {
   const QString ext = QFileInfo(chemin).suffix().toLower();
@@ -62,17 +59,6 @@ files::FileOptions TMainForm::OptionsFichiers() const {
   return o;
 }
 
-MessageResult TMainForm::Message(const std::string& cleTitre, const std::string& texte, MessageKind kind,
-                                 int boutons, DefaultButton defaut, QWidget* parent) {
-  MessageBoxRequest r;
-  r.titre = Traduire(cleTitre);
-  r.texte = texte;
-  r.kind = kind;
-  r.boutons = boutons;
-  r.defaut = defaut;
-  return dialogs_->Message(parent ? parent : this, r);
-}
-
 // ---- the save-changes question
 
 bool TMainForm::DemanderEnregistrer() {
@@ -81,7 +67,7 @@ bool TMainForm::DemanderEnregistrer() {
   if (nom.size() > 50) nom = Q(nom).left(50).toStdString();
   MessageResult r = MessageResult::Non;
   if (p.Modifiee && !p.Fraiche)
-    r = Message("Dlg-Confirmation", Substitute(Traduire("Fichier-EnregistrerModif"), nom),
+    r = contexte_->Message("Dlg-Confirmation", Substitute(Traduire("Fichier-EnregistrerModif"), nom),
                 MessageKind::Confirmation, kBoutonOui | kBoutonNon | kBoutonAnnuler, DefaultButton::Oui);
   if (r == MessageResult::Annuler || r == MessageResult::Aucun) return false;
   if (r == MessageResult::Oui) {
@@ -120,7 +106,7 @@ void TMainForm::Ouvrir() {
 
 bool TMainForm::OuvrirFichier(const QString& chemin) {
   if (!QFileInfo::exists(chemin)) {
-    Message("Dlg-Erreur", Substitute(Traduire("Fichier-Introuvable"), S(QFileInfo(chemin).fileName())),
+    contexte_->Message("Dlg-Erreur", Substitute(Traduire("Fichier-Introuvable"), S(QFileInfo(chemin).fileName())),
             MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
     return false;
   }
@@ -170,31 +156,12 @@ bool TMainForm::EcrireVers(const fs::path& chemin, int version) {
   return files::SaveScore(Partition(), chemin, version, false, OptionsFichiers(), *this);
 }
 
-bool TMainForm::DemanderRemplacement(const QString& chemin) {
-  if (!QFileInfo::exists(chemin)) return true;
-  const std::string texte =
-      Substitute(Traduire("Fichier-ExisteDeja"), S(QDir::toNativeSeparators(chemin))) + "\n\n" + Traduire("Fichier-Remplacer");
-  return Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
-                 DefaultButton::Oui) == MessageResult::Oui;
-}
-
 QString TMainForm::NomParDefaut(const char* extension) const {
   std::string titre = doc_->Partition().Informations.Titre;
   if (titre.empty()) return QString();
   for (char& c : titre)
     if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) c = '_';
   return Q(titre) + extension;
-}
-
-std::optional<QString> TMainForm::DialogueEnregistrer(const QString& depart, const QString& filtre) {
-  QString chemin = dialogs_->SaveFileName(this, depart, filtre);
-  if (chemin.isEmpty()) return std::nullopt;
-  // The dialog's filter names one extension; a name typed without one gets it.
-  if (QFileInfo(chemin).suffix().isEmpty()) {
-    const int a = filtre.indexOf("(*"), b = filtre.indexOf(')', a);
-    if (a >= 0 && b > a) chemin += filtre.mid(a + 2, b - a - 2).section(' ', 0, 0);
-  }
-  return chemin;
 }
 
 bool TMainForm::Enregistrer() {
@@ -212,10 +179,10 @@ bool TMainForm::EnregistrerSous() {
   const bool titree = !p.NomFichier.empty();
   const QString depart = titree ? Q(p.NomFichier)
                                 : QDir(Q(Config().RepertoireTravail().string())).filePath(NomParDefaut(".fw4"));
-  std::optional<QString> chemin = DialogueEnregistrer(depart, Filtre("Fichier-Fretwright", "*.fw4"));
+  std::optional<QString> chemin = contexte_->DialogueEnregistrer(depart, Filtre("Fichier-Fretwright", "*.fw4"));
   if (!chemin) return false;
   const bool memeFichier = titree && QFileInfo(*chemin).absoluteFilePath() == QFileInfo(Q(p.NomFichier)).absoluteFilePath();
-  if (!memeFichier && !DemanderRemplacement(*chemin)) return false;
+  if (!memeFichier && !contexte_->DemanderRemplacement(*chemin)) return false;
   const std::string ancienChemin = p.NomFichier, ancienNom = p.NomCourt;
   p.NomFichier = S(*chemin);
   p.NomCourt = S(QFileInfo(*chemin).fileName());
@@ -244,8 +211,8 @@ QString NomExport(const cPartition& p, const QString& parDefaut, const char* ext
 
 void TMainForm::ExporterMidi() {
   const QString depart = NomExport(Partition(), NomParDefaut(".mid"), ".mid");
-  std::optional<QString> chemin = DialogueEnregistrer(depart, Filtre("Fichier-MIDI", "*.mid"));
-  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  std::optional<QString> chemin = contexte_->DialogueEnregistrer(depart, Filtre("Fichier-MIDI", "*.mid"));
+  if (!chemin || !contexte_->DemanderRemplacement(*chemin)) return;
   const cConfig& c = Config();
   MidiOptions o;
   o.PlayEffects = c.PlayEffects;
@@ -253,14 +220,14 @@ void TMainForm::ExporterMidi() {
   o.PlayRepeats = c.PlayRepeats;
   o.ExportRepeats = c.ExportRepeats;
   if (!fw::ExporterMidi(Partition(), S(*chemin), o))
-    Message("Dlg-Erreur", Traduire("MidiExp-EcritureFichierImpossibleEnregAb"), MessageKind::Erreur, kBoutonOK,
+    contexte_->Message("Dlg-Erreur", Traduire("MidiExp-EcritureFichierImpossibleEnregAb"), MessageKind::Erreur, kBoutonOK,
             DefaultButton::OK);
 }
 
 void TMainForm::ExporterFw3() {
   const QString depart = NomExport(Partition(), NomParDefaut(".fw3"), ".fw3");
-  std::optional<QString> chemin = DialogueEnregistrer(depart, Filtre("Fichier-Fretwright300", "*.fw3"));
-  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  std::optional<QString> chemin = contexte_->DialogueEnregistrer(depart, Filtre("Fichier-Fretwright300", "*.fw3"));
+  if (!chemin || !contexte_->DemanderRemplacement(*chemin)) return;
   // The score keeps its own path and state: this is a copy in the older format.
   const bool modifiee = Partition().Modifiee, fraiche = Partition().Fraiche;
   files::SaveScore(Partition(), P(*chemin), 300, true, OptionsFichiers(), *this, false);
@@ -268,32 +235,17 @@ void TMainForm::ExporterFw3() {
   Partition().Fraiche = fraiche;
 }
 
-void TMainForm::ExporterAscii() { commandesDialogues_->ExporterAscii(); }
-
-bool TMainForm::EnregistrerAscii(const std::vector<std::string>& lignes) {
-  const QString depart = Q(NomFichierASCIIPropose(Partition()));
-  std::optional<QString> chemin =
-      DialogueEnregistrer(depart, Filtre("Fichier-ASCII", "*.tab") + ";;" + FiltreTous());
-  if (!chemin || !DemanderRemplacement(*chemin)) return false;
-  std::string cle;
-  if (!EnregistrerASCII(P(*chemin), lignes, &cle)) {
-    Message("Dlg-Erreur", Traduire(cle), MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
-    return false;
-  }
-  return true;
-}
-
 void TMainForm::ExporterImage() {
   QString depart = Q(view::NomExportPropose(Partition()));
-  std::optional<QString> chemin = DialogueEnregistrer(depart, "BMP (*.bmp);;PNG (*.png)");
-  if (!chemin || !DemanderRemplacement(*chemin)) return;
+  std::optional<QString> chemin = contexte_->DialogueEnregistrer(depart, "BMP (*.bmp);;PNG (*.png)");
+  if (!chemin || !contexte_->DemanderRemplacement(*chemin)) return;
   view::OptionsRendu o;
   o.Multipiste = doc_->Vue().Multipiste;
   o.Notation = doc_->Vue().NotationVisible;
   o.Piste = Partition().NumPisteEC;
   std::string erreur;
   if (!view::EcrireImage(Partition(), S(*chemin), o, erreur))
-    Message("Dlg-Erreur", erreur, MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
+    contexte_->Message("Dlg-Erreur", erreur, MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
 }
 
 // ---- closing, drag and drop
@@ -377,7 +329,7 @@ void TMainForm::PremiereActivation(const QStringList& arguments) {
     if (QFileInfo::exists(chemin)) {
       ChargerFichier(P(chemin));
     } else {
-      Message("Dlg-Erreur", Substitute(Traduire("Fichier-Introuvable"), S(QFileInfo(chemin).fileName())),
+      contexte_->Message("Dlg-Erreur", Substitute(Traduire("Fichier-Introuvable"), S(QFileInfo(chemin).fileName())),
               MessageKind::Erreur, kBoutonOK, DefaultButton::OK);
     }
   }
@@ -421,7 +373,7 @@ void TMainForm::Recuperation() {
   const fs::path backup = DataRoot::UserFile("tmp") / files::NOM_BACKUP;
   if (!fs::exists(backup)) return;
   const std::string texte = Traduire("Gene-NotWellCloseda") + "\n\n" + Traduire("Gene-NotWellClosedb");
-  if (Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
+  if (contexte_->Message("Dlg-Avertissement", texte, MessageKind::Avertissement, kBoutonOui | kBoutonNon,
               DefaultButton::Oui) != MessageResult::Oui)
     return;
   DocumentEvents::Action action(*evenements_);

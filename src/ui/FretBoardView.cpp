@@ -16,7 +16,7 @@
 #include "settings/Language.h"
 #include "ui/DialogKit.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 
 namespace fw {
@@ -130,10 +130,10 @@ class SurfaceVue : public QWidget {
 
 // ---- what both views share
 
-VueInstrument::VueInstrument(TMainForm& fenetre, const GammeVue& gamme, const char* nom, const char* nomSurface,
+VueInstrument::VueInstrument(ControllerContext& ctx, const GammeVue& gamme, const char* nom, const char* nomSurface,
                              const Legendes& legendes, int32_t& mode, const std::vector<std::pair<int, QString>>& modes,
                              int largeurSurvol, QWidget* parent)
-    : QWidget(parent), fenetre_(fenetre), gamme_(gamme), reglageMode_(mode) {
+    : QWidget(parent), ctx_(ctx), gamme_(gamme), reglageMode_(mode) {
   setObjectName(nom);
   auto* ligne = new QHBoxLayout(this);
   ligne->setContentsMargins(2, 0, 2, 0);
@@ -144,8 +144,8 @@ VueInstrument::VueInstrument(TMainForm& fenetre, const GammeVue& gamme, const ch
   gauche->setObjectName("BT_Gauche");
   droite->setObjectName("BT_Droite");
   auto deplacer = [this](Sens s) {
-    DocumentEvents::Action action(fenetre_.Evenements());
-    fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
+    DocumentEvents::Action action(ctx_.Evenements());
+    ctx_.Doc().Editeur().DeplacerCurseur(Groupe::Accord, s);
   };
   connect(gauche, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Precedent); });
   connect(droite, &QToolButton::clicked, this, [deplacer] { deplacer(Sens::Suivant); });
@@ -184,14 +184,14 @@ void VueInstrument::MontrerGamme() {
 QString VueInstrument::TexteSurvol() const { return survol_->text(); }
 
 bool VueInstrument::SaisiePossible() const {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
-  return piste && !piste->Batterie && !(fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture());
+  return piste && !piste->Batterie && !(ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture());
 }
 
 void VueInstrument::Saisir(Qt::MouseButton bouton, const std::function<void(cEditeur&)>& saisie) {
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  DocumentEvents::Action action(ctx_.Evenements());
+  cEditeur& ed = ctx_.Doc().Editeur();
   saisie(ed);
   if (bouton == Qt::RightButton) ed.DeplacerCurseur(Groupe::Accord, Sens::Suivant);
 }
@@ -216,8 +216,8 @@ std::vector<std::pair<int, QString>> ModesClavier() {
 }
 }  // namespace
 
-TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
-    : VueInstrument(fenetre, gamme, "TFFretBoard", "Img_Manche", {kFretSection, 21, 22, 18, 17},
+TFFretBoard::TFFretBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent)
+    : VueInstrument(ctx, gamme, "TFFretBoard", "Img_Manche", {kFretSection, 21, 22, 18, 17},
                     Config().FretBoard_DisplayMode, ModesManche(), 60, parent) {
   cConfig& c = Config();
   auto sec = [](int i, const char* t) { return Legende(kFretSection, i, t); };
@@ -272,7 +272,7 @@ TFFretBoard::TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* par
 }
 
 void TFFretBoard::Peindre(QPainter& p) const {
-  const cPartition& part = fenetre_.Partition();
+  const cPartition& part = ctx_.Partition();
   const cPiste* piste = part.Piste(part.NumPisteEC);
   const GeometrieManche g = Geo();
   const bool inv = Config().FretBoard_DisplaySens == 2;
@@ -347,7 +347,7 @@ void TFFretBoard::Peindre(QPainter& p) const {
 QWidget* TFFretBoard::Manche() const { return surface_; }
 
 GeometrieManche TFFretBoard::Geo() const {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   // Drum tracks and other counts show a six-string neck.
   int n = piste && !piste->Batterie ? piste->NbCordes : 6;
@@ -360,7 +360,7 @@ std::vector<Marqueur> TFFretBoard::Marqueurs() const {
   o.Mode = Config().FretBoard_DisplayMode;
   o.Noms = Config().FretBoard_DisplayNom;
   o.LibelleGamme = Config().FretBoard_DisplayGammeMode;
-  return MarqueursManche(fenetre_.Partition(), o, gamme_.Points);
+  return MarqueursManche(ctx_.Partition(), o, gamme_.Points);
 }
 
 QPoint TFFretBoard::PointDe(int corde, int position) const {
@@ -379,7 +379,7 @@ void TFFretBoard::Actualiser() {
 
 void TFFretBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
   if (!SaisiePossible()) return;
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste& piste = *p.Piste(p.NumPisteEC);
   const PositionManche pos = PositionSous(Geo(), base.x(), base.y(), Config().FretBoard_DisplaySens == 2);
   if (pos.Corde > piste.NbCordes) return;
@@ -388,7 +388,7 @@ void TFFretBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
 }
 
 void TFFretBoard::Survoler(QPointF base) {
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste || piste->Batterie) {
     survol_->clear();
@@ -402,8 +402,8 @@ void TFFretBoard::Survoler(QPointF base) {
 
 // ---- keyboard
 
-TFKeyBoard::TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent)
-    : VueInstrument(fenetre, gamme, "TFKeyBoard", "Img_Clavier", {kKeySection, 8, 9, 7, 6},
+TFKeyBoard::TFKeyBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent)
+    : VueInstrument(ctx, gamme, "TFKeyBoard", "Img_Clavier", {kKeySection, 8, 9, 7, 6},
                     Config().KeyBoard_DisplayMode, ModesClavier(), 40, parent) {
   Commandes()->addWidget(Gammes(), 2, 0);
   Commandes()->addWidget(survol_, 2, 1);
@@ -447,10 +447,10 @@ std::vector<std::pair<int, GenreMarqueur>> TFKeyBoard::Touches() const {
   std::vector<std::pair<int, GenreMarqueur>> v;
   OptionsManche o;
   o.Mode = Config().KeyBoard_DisplayMode == MODE_GAMME ? MODE_ACCORD : Config().KeyBoard_DisplayMode;
-  for (const Marqueur& m : MarqueursManche(fenetre_.Partition(), o, {}))
+  for (const Marqueur& m : MarqueursManche(ctx_.Partition(), o, {}))
     if (std::none_of(v.begin(), v.end(), [&](const auto& t) { return t.first == m.Cle; })) v.push_back({m.Cle, m.Genre});
   if (Config().KeyBoard_DisplayMode == MODE_GAMME) {
-    const cPartition& p = fenetre_.Partition();
+    const cPartition& p = ctx_.Partition();
     const cPiste* piste = p.Piste(p.NumPisteEC);
     if (piste && !piste->Batterie)
       for (int cle = 12 * (PREMIERE_OCTAVE + 1); cle < 12 * (PREMIERE_OCTAVE + 1 + NB_OCTAVES); ++cle)
@@ -480,7 +480,7 @@ void TFKeyBoard::Cliquer(QPointF base, Qt::MouseButton bouton) {
 
 void TFKeyBoard::Survoler(QPointF base) {
   const int cle = CleClavier(base.x(), base.y());
-  survol_->setText(cle < 0 ? QString() : Q(NomNote(cle, Bemols(fenetre_.Partition())) + std::to_string(cle / 12 - 1)));
+  survol_->setText(cle < 0 ? QString() : Q(NomNote(cle, Bemols(ctx_.Partition())) + std::to_string(cle / 12 - 1)));
 }
 
 }  // namespace fw

@@ -20,7 +20,7 @@ class QToolButton;
 
 namespace fw {
 
-class TMainForm;
+class ControllerContext;
 class SurfaceVue;
 class cEditeur;
 
@@ -53,7 +53,7 @@ class VueInstrument : public QWidget {
   };
   // `mode` is the display setting the menu `modes` sets; the controls are
   // laid out in the first rows of Commandes(), the surface fills the rest.
-  VueInstrument(TMainForm& fenetre, const GammeVue& gamme, const char* nom, const char* nomSurface,
+  VueInstrument(ControllerContext& ctx, const GammeVue& gamme, const char* nom, const char* nomSurface,
                 const Legendes& legendes, int32_t& mode, const std::vector<std::pair<int, QString>>& modes,
                 int largeurSurvol, QWidget* parent);
   // No scale chosen yet for this view.
@@ -69,7 +69,7 @@ class VueInstrument : public QWidget {
   QGridLayout* Commandes() const { return commandes_; }
   QToolButton* Gammes() const { return gammes_; }
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   const GammeVue& gamme_;
   int32_t& reglageMode_;
   SurfaceVue* surface_ = nullptr;
@@ -85,7 +85,7 @@ class TFFretBoard : public VueInstrument {
   Q_OBJECT
 
  public:
-  TFFretBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent = nullptr);
+  TFFretBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent = nullptr);
   void Actualiser() override;
   // The neck, and where a string and fret of the neck are on it.
   QWidget* Manche() const;
@@ -107,7 +107,7 @@ class TFKeyBoard : public VueInstrument {
   Q_OBJECT
 
  public:
-  TFKeyBoard(TMainForm& fenetre, const GammeVue& gamme, QWidget* parent = nullptr);
+  TFKeyBoard(ControllerContext& ctx, const GammeVue& gamme, QWidget* parent = nullptr);
   void Actualiser() override;
   QWidget* Clavier() const;
   QPoint PointDe(int cle) const;

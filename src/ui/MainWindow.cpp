@@ -96,21 +96,26 @@ TMainForm::TMainForm(UiDialogs* dialogs, QWidget* parent) : QMainWindow(parent) 
   doc_->Vue().NotationVisible = c.StandardNotation;
 
   CreerActions();
-  lecture_ = new PlaybackController(*this);
-  effets_ = new EffectController(*this);
-  commandesDialogues_ = new DialogCommands(*this);
-  commandesMesure_ = new BarCommands(*this);
+  contexte_ = std::make_unique<ControllerContext>(*doc_, *evenements_, *actions_, *dialogs_, *this, *this);
+  lecture_ = new PlaybackController(*contexte_);
+  contexte_->DefinirControleurLecture(lecture_);
+  effets_ = new EffectController(*contexte_);
+  commandesDialogues_ = new DialogCommands(*contexte_);
+  commandesMesure_ = new BarCommands(*contexte_);
   CreerZones();
-  scoreView_ = new ScoreView(*this);
+  // The controllers ask each other through the window.
+  connect(lecture_, &PlaybackController::PatchsChoisis, bas_, &PanneauBas::MajInstruments);
+  connect(bas_, &PanneauBas::MarkerDemande, commandesMesure_, &BarCommands::MarkerALaMesure);
+  scoreView_ = new ScoreView(*contexte_);
   SetScoreView(scoreView_);
   // Typing goes to the score from the start.
   scoreView_->setFocus();
   CreerMenus();
   CreerBarres();
-  outils_ = new OutilsMusicaux(*this);
+  outils_ = new OutilsMusicaux(*contexte_);
   CreerBarreEtat();
   scoreView_->Selections().AfficherEtat();
-  proprietes_ = new PropertyCommands(*this);
+  proprietes_ = new PropertyCommands(*contexte_);
   EnregistrerCommandes();
   Action("Lecture_JouerPendantSaisie")->setChecked(c.JouerPendantSaisie);
   Action("Affichage_StandardNotation")->setChecked(c.StandardNotation);
@@ -192,7 +197,7 @@ void TMainForm::CreerZones() {
   grid->setObjectName("RzPanel_Orchestre_Droite");
   grid->setFrameShape(QFrame::StyledPanel);
   bottomArea_->setCentralWidget(splitterV_);
-  bas_ = new PanneauBas(*this, mixer, grid);
+  bas_ = new PanneauBas(*contexte_, mixer, grid);
   // The mixer's width comes from the settings; the track grid takes the rest.
   splitterV_->setSizes({Config().TaillePanneauV, 600});
   splitterH_->addWidget(scoreArea_);

@@ -18,6 +18,7 @@
 #include "settings/MessageBox.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/ControllerContext.h"
 
 class QLabel;
 class QLockFile;
@@ -41,7 +42,7 @@ class UiDialogs;
 class DocumentEvents;
 struct Changements;
 
-class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
+class TMainForm : public QMainWindow, public EditHooks, public files::FileUi, public WindowServices {
   Q_OBJECT
 
  public:
@@ -55,75 +56,49 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   DocumentEvents& Evenements() { return *evenements_; }
   cPartition& Partition() { return doc_->Partition(); }
   QAction* Action(std::string_view name) const;
-  ActionSet& Actions() { return *actions_; }
   const CommandRegistry& RegistreCommandes() const { return commandes_; }
   // The playback controller: play, stop, the player and its outputs.
   PlaybackController* ControleurLecture() const { return lecture_; }
   // The track and score property dialogs (the mixer opens a track's).
   PropertyCommands* Proprietes() const { return proprietes_; }
   EffectController* Effets() const { return effets_; }
-  // The message and file dialogs the window asks its questions with.
-  UiDialogs& Questions() { return *dialogs_; }
   OutilsMusicaux* Outils() const { return outils_; }
   // The tool, import and export dialogs and the preferences.
   DialogCommands* CommandesDialogues() const { return commandesDialogues_; }
-  // The bar commands and their dialogs; the mixer and the track grid.
-  BarCommands* CommandesMesure() const { return commandesMesure_; }
+  // The mixer and the track grid.
   PanneauBas* Bas() const { return bas_; }
 
-  // The score area: the view widget takes the place of the placeholder.
-  QWidget* ScoreArea() const { return scoreArea_; }
-  void SetScoreView(QWidget* view);
+  // The score area, the score view in it, and the score's right-click menu.
+  QWidget* ScoreArea() const override { return scoreArea_; }
   ScoreView* VueScore() const { return scoreView_; }
-  // The right-click menu of the score.
-  QMenu* ScoreMenu() const { return scoreMenu_; }
+  QMenu* ScoreMenu() const override { return scoreMenu_; }
 
   // What the window does once it is on screen: the score named on the
   // command line, the recovery question after an unclean exit, the running flag.
   void PremiereActivation(const QStringList& arguments);
-  bool Demarree() const { return !premiereActivation_; }
+  bool Demarree() const override { return !premiereActivation_; }
 
   // ---- file commands (also run by the actions)
-  bool DemanderEnregistrer();
+  bool DemanderEnregistrer() override;
   void Nouveau();
   void Ouvrir();
   // Opens `chemin` after the save-changes question (recent files, drag and drop).
-  bool OuvrirFichier(const QString& chemin);
+  bool OuvrirFichier(const QString& chemin) override;
   bool Enregistrer();
   bool EnregistrerSous();
-  void ExporterMidi();
   void ExporterFw3();
-  // The ASCII export dialog; its save button writes the lines shown (false: not written).
-  void ExporterAscii();
-  bool EnregistrerAscii(const std::vector<std::string>& lignes);
-  void ExporterImage();
-  // The save dialog of every export (a name typed without extension takes
-  // the filter's), and the question before an existing file is replaced.
-  std::optional<QString> DialogueEnregistrer(const QString& depart, const QString& filtre);
-  bool DemanderRemplacement(const QString& chemin);
 
   // After an import changed the score: everything is shown again. A new
   // score (quick import) starts its history from here, marked modified.
-  void PartitionImportee(bool nouvelle);
+  void PartitionImportee(bool nouvelle) override;
 
   // Language: loads `name`, makes it current and translates the window.
   void ChoisirLangue(const std::string& name);
-  // Captions of menus, actions, toolbars and status bar from the current language.
-  void TraduireFenetre();
 
   // Command states, status bar and caption for the cursor and the score.
   void MajActions();
-  // The states the commands are enabled from: the cursor's, widened by a selection of beats.
-  EtatsActions EtatsCommandes() const;
   // The status bar; with `pistes`, the track selector buttons too.
   void MajBarreEtat(bool pistes = true);
-  void MajTitre();
-  // The caption of Undo / Redo for the step they would undo or redo.
-  QString LibelleAnnuler() const;
-  QString LibelleRetablir() const;
-
-  // Writes the toolbar layout to the settings file (section "ToolBars").
-  void EnregistrerBarres();
   // Height of the track area for `nbPistes` tracks (at most 12 unless `toutes`).
   static int HauteurPistes(int nbPistes, bool toutes = false);
 
@@ -137,9 +112,6 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::optional<int> ChoisirAlternative(int propose) override;
   std::optional<int> ChoisirNbRepetitions() override;
   std::optional<int> AllerAMesure(int courante, int nbMesures) override;
-  // A yes / no question (Yes by default).
-  // Yes/No question, Yes by default; over `parent` when given, else over the window.
-  bool Confirmer(const std::string& texte, QWidget* parent = nullptr);
   bool EcrireClipboard(const cPartition& clipboard) override;
   bool LireClipboard(cPartition& clipboard) override;
   void Sauvegarder(const cPartition& score) override;
@@ -158,6 +130,20 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
 
  private:
   void CreerActions();
+  void SetScoreView(QWidget* view);
+  void ExporterMidi();
+  void ExporterImage();
+  // Captions of menus, actions, toolbars and status bar from the current language.
+  void TraduireFenetre();
+  // The states the commands are enabled from: the cursor's, widened by a selection of beats.
+  EtatsActions EtatsCommandes() const;
+  void MajTitre();
+  // The caption of Undo / Redo for the step they would undo or redo.
+  QString LibelleAnnuler() const;
+  QString LibelleRetablir() const;
+  // Writes the toolbar layout to the settings file (section "ToolBars").
+  void EnregistrerBarres();
+
   void CreerMenus();
   void CreerBarres();
   void CreerZones();
@@ -187,8 +173,6 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   void Recuperation();
   // Writes the backup of the score in hand now (automatic backup on, once on screen).
   void SauvegarderMaintenant();
-  MessageResult Message(const std::string& cleTitre, const std::string& texte, MessageKind kind, int boutons,
-                        DefaultButton defaut, QWidget* parent = nullptr);
   files::FileOptions OptionsFichiers() const;
   std::string TexteFenetre(int offset, std::string_view builtIn) const;
   QString NomParDefaut(const char* extension) const;
@@ -198,12 +182,14 @@ class TMainForm : public QMainWindow, public EditHooks, public files::FileUi {
   std::unique_ptr<Document> doc_;
   DocumentEvents* evenements_ = nullptr;
   ActionSet* actions_ = nullptr;
+  // What the controllers are given in place of the window; they are child
+  // objects, gone after this member, and never reach it while being destroyed.
+  std::unique_ptr<ControllerContext> contexte_;
   CommandRegistry commandes_;
   int pisteSelecteur_ = 0;  // the cursor track the track selector buttons show
   PlaybackController* lecture_ = nullptr;  // a child object: stops playback when the window goes
   ScoreView* scoreView_ = nullptr;
   PropertyCommands* proprietes_ = nullptr;
-  friend class PropertyCommands;  // its questions go through the window's message box
   EffectController* effets_ = nullptr;     // a child object
   OutilsMusicaux* outils_ = nullptr;       // scales, fretboard and keyboard views, tuner
   DialogCommands* commandesDialogues_ = nullptr;

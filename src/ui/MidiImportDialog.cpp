@@ -24,7 +24,7 @@
 #include "ui/DialogKit.h"
 #include "ui/Dialogs.h"
 #include "ui/Help.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 
 namespace fw {
@@ -71,7 +71,7 @@ QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte) {
 
 }  // namespace
 
-TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fenetre) {
+TFMIDIImport::TFMIDIImport(ControllerContext& ctx) : QDialog(&ctx.Fenetre()), ctx_(ctx) {
   setObjectName("TFMIDIImport");
   setWindowTitle(Legende(kSection, 1, "MIDI Importation"));
   setModal(false);
@@ -98,9 +98,9 @@ TFMIDIImport::TFMIDIImport(TMainForm& fenetre) : QDialog(&fenetre), fenetre_(fen
   connect(rien, &QPushButton::clicked, this, [this] { Cocher(false); });
   connect(signatures, &QPushButton::clicked, this, &TFMIDIImport::ImporterSignatures);
   connect(ajouterPiste_, &QPushButton::clicked, this, [this] {
-    if (QAction* a = fenetre_.Action("Track_Insert"); a && a->isEnabled()) a->trigger();
+    if (QAction* a = ctx_.Action("Track_Insert"); a && a->isEnabled()) a->trigger();
   });
-  if (QAction* a = fenetre_.Action("Track_Insert")) ajouterPiste_->setEnabled(a->isEnabled());
+  if (QAction* a = ctx_.Action("Track_Insert")) ajouterPiste_->setEnabled(a->isEnabled());
   connect(importer, &QPushButton::clicked, this, &TFMIDIImport::ImporterPistes);
   connect(rapide, &QPushButton::clicked, this, &TFMIDIImport::ImportRapide);
 
@@ -235,7 +235,7 @@ void TFMIDIImport::Erreur(const std::string& texte) {
   r.kind = MessageKind::Erreur;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Questions().Message(this, r);
+  ctx_.Questions().Message(this, r);
 }
 
 bool TFMIDIImport::AucuneCochee() {
@@ -280,23 +280,23 @@ void TFMIDIImport::done(int r) {
 }
 
 void TFMIDIImport::ImporterSignatures() {
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
-  fw::ImporterSignatures(fenetre_.Doc().Editeur(), import_);
-  fenetre_.PartitionImportee(false);
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
+  fw::ImporterSignatures(ctx_.Doc().Editeur(), import_);
+  ctx_.Services().PartitionImportee(false);
 }
 
 void TFMIDIImport::ImporterPistes() {
   if (AucuneCochee()) return;
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
   const std::vector<int> cochees = Cochees();
   for (size_t i = 0; i < import_.Entrees.size(); ++i) import_.Entrees[i].Cochee = false;
   for (int i : cochees) import_.Entrees[static_cast<size_t>(i)].Cochee = true;
   Progression progression(this);
   import_.Rapports.clear();
-  fw::ImporterPistes(fenetre_.Doc().Editeur(), import_, fenetre_.Partition().NumPisteEC, cochees, Options(), kPlacement,
+  fw::ImporterPistes(ctx_.Doc().Editeur(), import_, ctx_.Partition().NumPisteEC, cochees, Options(), kPlacement,
                      &progression);
   Cocher(false);
-  fenetre_.PartitionImportee(false);
+  ctx_.Services().PartitionImportee(false);
   MontrerRapport();
 }
 
@@ -310,21 +310,21 @@ void TFMIDIImport::MontrerRapport() {
   r.kind = MessageKind::Information;
   r.boutons = kBoutonOK;
   r.defaut = DefaultButton::OK;
-  fenetre_.Questions().Message(this, r);
+  ctx_.Questions().Message(this, r);
 }
 
 void TFMIDIImport::ImportRapide() {
   if (AucuneCochee()) return;
-  if (fenetre_.ControleurLecture()) fenetre_.ControleurLecture()->Arreter();
-  if (!fenetre_.DemanderEnregistrer()) return;
+  if (ctx_.ControleurLecture()) ctx_.ControleurLecture()->Arreter();
+  if (!ctx_.Services().DemanderEnregistrer()) return;
   const std::vector<int> cochees = Cochees();
   for (size_t i = 0; i < import_.Entrees.size(); ++i)
     import_.Entrees[i].Cochee = std::find(cochees.begin(), cochees.end(), static_cast<int>(i)) != cochees.end();
   Progression progression(this);
   // A new score: the history starts again from it, as after opening a file.
-  fenetre_.Partition().NomFichier.clear();
-  import_.ImportRapide(fenetre_.Partition(), Options(), kPlacement, &progression, Config().InfosDefaut);
-  fenetre_.PartitionImportee(true);
+  ctx_.Partition().NomFichier.clear();
+  import_.ImportRapide(ctx_.Partition(), Options(), kPlacement, &progression, Config().InfosDefaut);
+  ctx_.Services().PartitionImportee(true);
   MontrerRapport();
 }
 

@@ -19,13 +19,13 @@ class QRadioButton;
 
 namespace fw {
 
-class TMainForm;
+class ControllerContext;
 
 class TFMIDIImport : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFMIDIImport(TMainForm& fenetre);
+  explicit TFMIDIImport(ControllerContext& ctx);
 
   // Reads the file and lists its entries; false (with the message shown)
   // when it cannot be read or its format is not supported.
@@ -67,7 +67,7 @@ class TFMIDIImport : public QDialog {
   // The report of the last import, as the command line prints it (nothing when every note went in).
   void MontrerRapport();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   cImportMidi import_;
   QListWidget* liste_ = nullptr;
   std::array<QRadioButton*, 4> positions_{};

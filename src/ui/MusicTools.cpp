@@ -6,7 +6,7 @@
 
 #include "model/Score.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
@@ -16,7 +16,7 @@
 
 namespace fw {
 
-OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+OutilsMusicaux::OutilsMusicaux(ControllerContext& ctx) : QObject(&ctx.Fenetre()), ctx_(ctx) {
   barreManche_ = Barre("TBToolbar_Fretboard");
   barreClavier_ = Barre("TBToolbar_Keyboard");
   CreerVues();
@@ -27,13 +27,13 @@ OutilsMusicaux::OutilsMusicaux(TMainForm& fenetre) : QObject(&fenetre), fenetre_
   barreClavier_->setVisible(false);
   SynchroniserBascules();
   // The views show the cursor beat's notes on the cursor track's neck.
-  connect(&fenetre_.Evenements(), &DocumentEvents::Modifie, this, [this](const Changements& c) {
+  connect(&ctx_.Evenements(), &DocumentEvents::Modifie, this, [this](const Changements& c) {
     if (c.ContientUn({Aspect::Curseur, Aspect::Mesures, Aspect::Pistes, Aspect::Structure, Aspect::Remplacee,
                       Aspect::Affichage}))
       MajVues();
   });
   // The default layout of the window's toolbars includes these two.
-  connect(fenetre_.Action("Affichage_ToolBar_DefaultPosition"), &QAction::triggered, this,
+  connect(ctx_.Action("Affichage_ToolBar_DefaultPosition"), &QAction::triggered, this,
           &OutilsMusicaux::PositionsParDefaut);
 }
 
@@ -42,8 +42,8 @@ void OutilsMusicaux::CreerVues() {
   // Removing a view's action from its toolbar deletes the view.
   delete actionManche_;
   delete actionClavier_;
-  manche_ = new TFFretBoard(fenetre_, gamme_);
-  clavier_ = new TFKeyBoard(fenetre_, gamme_);
+  manche_ = new TFFretBoard(ctx_, gamme_);
+  clavier_ = new TFKeyBoard(ctx_, gamme_);
   manche_->OuvrirGammes = [this] { OuvrirGammes(); };
   clavier_->OuvrirGammes = [this] { OuvrirGammes(); };
   actionManche_ = barreManche_->addWidget(manche_);
@@ -64,30 +64,30 @@ void OutilsMusicaux::Traduire() {
 }
 
 QToolBar* OutilsMusicaux::Barre(const char* nom) {
-  auto* barre = new QToolBar(&fenetre_);
+  auto* barre = new QToolBar(&ctx_.Fenetre());
   barre->setObjectName(nom);
   // The view is the whole toolbar: no pictures.
   barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
   connect(barre, &QToolBar::visibilityChanged, this, [this](bool visible) {
     SynchroniserBascules();
     // A view shown again catches up with the cursor.
-    if (visible && fenetre_.Demarree()) MajVues();
+    if (visible && ctx_.Services().Demarree()) MajVues();
   });
   return barre;
 }
 
 void OutilsMusicaux::PositionsParDefaut() {
   for (QToolBar* b : {barreManche_, barreClavier_}) {
-    fenetre_.addToolBarBreak(Qt::TopToolBarArea);
-    fenetre_.addToolBar(Qt::TopToolBarArea, b);
+    ctx_.Fenetre().addToolBarBreak(Qt::TopToolBarArea);
+    ctx_.Fenetre().addToolBar(Qt::TopToolBarArea, b);
     b->setVisible(true);
   }
   SynchroniserBascules();
 }
 
 void OutilsMusicaux::SynchroniserBascules() {
-  fenetre_.Action("Affichage_ToolBar_FretBoard")->setChecked(!barreManche_->isHidden());
-  fenetre_.Action("Affichage_ToolBar_KeyBoard")->setChecked(!barreClavier_->isHidden());
+  ctx_.Action("Affichage_ToolBar_FretBoard")->setChecked(!barreManche_->isHidden());
+  ctx_.Action("Affichage_ToolBar_KeyBoard")->setChecked(!barreClavier_->isHidden());
   barreManche_->setWindowTitle(QString::fromStdString(Caption("DLG400_FRETBOARD_000", 1, "Fretboard")));
   barreClavier_->setWindowTitle(QString::fromStdString(Caption("DLG400_KEYBOARD_000", 1, "Keyboard")));
 }
@@ -120,7 +120,7 @@ void OutilsMusicaux::Enregistrer(CommandRegistry& r) {
 void OutilsMusicaux::MajVues() {
   gamme_.Points.clear();
   gamme_.Classes.clear();
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   if (const cPiste* piste = p.Piste(p.NumPisteEC); gammeChoisie_ && piste) {
     gamme_.Points = PointsGamme(gammeVue_, toniqueVue_, *piste);
     for (int i = 0; i < std::clamp(gammeVue_.NbDegres, 0, MAX_DEGRES); ++i)
@@ -137,11 +137,11 @@ void OutilsMusicaux::OuvrirGammes() {
     const std::optional<std::vector<TGamme>> gammes =
         chemin.empty() ? std::nullopt : ChargerGammes(chemin);
     if (!gammes || gammes->empty()) {
-      fenetre_.Erreur(Substitute(Caption("DLG400_SCALES_000", 9, "The scale file #1 cannot be read."), nom));
+      ctx_.Erreur(Substitute(Caption("DLG400_SCALES_000", 9, "The scale file #1 cannot be read."), nom));
       return;
     }
-    gammes_ = new TFScales(*gammes, fenetre_.Partition(), &fenetre_);
-    PlaybackController* lecture = fenetre_.ControleurLecture();
+    gammes_ = new TFScales(*gammes, ctx_.Partition(), &ctx_.Fenetre());
+    PlaybackController* lecture = ctx_.ControleurLecture();
     gammes_->Jouer = [lecture](const std::vector<int>& cles) { lecture->JouerSuite(cles, 240); };
     // Releasing Listen silences the sample, never the score playing.
     gammes_->Arreter = [lecture] {
@@ -169,10 +169,10 @@ void OutilsMusicaux::OuvrirAccordeur() {
     accordeur_->activateWindow();
     return;
   }
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste) return;
-  accordeur_ = new TFTuner(*piste, FabriqueEntree ? FabriqueEntree() : nullptr, &fenetre_);
+  accordeur_ = new TFTuner(*piste, FabriqueEntree ? FabriqueEntree() : nullptr, &ctx_.Fenetre());
   accordeur_->setAttribute(Qt::WA_DeleteOnClose);
   accordeur_->show();
 }

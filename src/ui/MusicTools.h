@@ -1,7 +1,7 @@
 // The musical tool windows of the main window: the scales dialog, the
 // fretboard and keyboard views docked in their toolbars, and the tuner.
-// They register their commands with the window, which tells them
-// when the cursor or the score changed.
+// They register their commands and follow the document's announcements
+// of cursor moves and score changes.
 #pragma once
 
 #include <QObject>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/AudioInput.h"
+#include "midi/AudioInput.h"
 #include "ui/CommandTable.h"
 #include "ui/FretBoardView.h"
 
@@ -19,7 +19,7 @@ class QToolBar;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 class TFTuner;
 class TFScales;
 
@@ -27,7 +27,7 @@ class OutilsMusicaux : public QObject {
   Q_OBJECT
 
  public:
-  explicit OutilsMusicaux(TMainForm& fenetre);
+  explicit OutilsMusicaux(ControllerContext& ctx);
   ~OutilsMusicaux() override;
 
   // Registers the tuner, the scales and the fretboard and keyboard toggles.
@@ -56,7 +56,7 @@ class OutilsMusicaux : public QObject {
   void CreerVues();
   void SynchroniserBascules();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   QPointer<TFTuner> accordeur_;
   QPointer<TFScales> gammes_;
   GammeVue gamme_;

@@ -20,7 +20,7 @@
 #include "ui/DocumentEvents.h"
 #include "ui/BottomPanel.h"
 #include "ui/Dialogs.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/PassiveNotice.h"
 
 namespace fw {
@@ -35,8 +35,8 @@ constexpr const char* kFacteurs[] = {"Tempo_Coef025", "Tempo_Coef050", "Tempo_Co
 
 }  // namespace
 
-PlaybackController::PlaybackController(TMainForm& fenetre)
-    : QObject(&fenetre), fenetre_(fenetre), lecteur_(horlogeAttente_) {
+PlaybackController::PlaybackController(ControllerContext& ctx)
+    : QObject(&ctx.Fenetre()), ctx_(ctx), lecteur_(horlogeAttente_) {
   // Port 1 plays General MIDI on the built-in synthesizer from the first start on.
   PortsPremierDemarrage(Config(), kSynthInterne);
   const cConfig& c = Config();
@@ -57,9 +57,9 @@ PlaybackController::PlaybackController(TMainForm& fenetre)
   // has moved): a step sounds its beat; a fast move while playing plays on
   // from the new bar.
   for (const char* pas : {"Lecture_PasAPas_Ar", "Lecture_PasAPas_Av"})
-    connect(fenetre_.Action(pas), &QAction::triggered, this, [this] { JouerAccordCurseur(); });
+    connect(ctx_.Action(pas), &QAction::triggered, this, [this] { JouerAccordCurseur(); });
   for (const char* saut : {"Lecture_RetourRapide", "Lecture_AvanceRapide"})
-    connect(fenetre_.Action(saut), &QAction::triggered, this, [this] {
+    connect(ctx_.Action(saut), &QAction::triggered, this, [this] {
       if (joue_) Jouer(lecteur_.JouerMesureSeule);
     });
 }
@@ -101,10 +101,10 @@ bool PlaybackController::PreparerSorties() {
 // following.
 void PlaybackController::SignalerSansSon(const std::vector<std::string>& messages) {
   if (!etatSon_) {
-    etatSon_ = new QLabel(&fenetre_);
+    etatSon_ = new QLabel(&ctx_.Fenetre());
     etatSon_->setObjectName("Status_Sound");
     etatSon_->setContentsMargins(6, 0, 6, 0);
-    fenetre_.statusBar()->addPermanentWidget(etatSon_);
+    ctx_.Fenetre().statusBar()->addPermanentWidget(etatSon_);
   }
   etatSon_->setVisible(!messages.empty());
   if (messages.empty()) return;
@@ -114,7 +114,7 @@ void PlaybackController::SignalerSansSon(const std::vector<std::string>& message
   etatSon_->setToolTip(Q(raisons));
   if (messageDonne_) return;
   messageDonne_ = true;
-  if (!avis_) avis_ = new PassiveNotice(&fenetre_);
+  if (!avis_) avis_ = new PassiveNotice(&ctx_.Fenetre());
   avis_->Montrer(Q(raisons + "\n" + Caption("PLAYBACK_000", 1, "The score plays without sound; the cursor still follows the music.")));
 }
 
@@ -128,8 +128,8 @@ void PlaybackController::Enregistrer(CommandRegistry& r) {
   };
   r.Register("Lecture_JouerPosEC", commande([this](const CommandDef&, QAction*) { Jouer(false); }));
   r.Register("Lecture_JouerDebut", commande([this](const CommandDef&, QAction*) {
-               fenetre_.Partition().NumMesureEC = 1;
-               fenetre_.Partition().NumAccordEC = 1;
+               ctx_.Partition().NumMesureEC = 1;
+               ctx_.Partition().NumAccordEC = 1;
                Jouer(false);
              }));
   r.Register("Lecture_JouerMesureEC", commande([this](const CommandDef&, QAction*) { Jouer(true); }));
@@ -139,7 +139,7 @@ void PlaybackController::Enregistrer(CommandRegistry& r) {
   r.Register(
       "Tools_PercussionAssistant", commande([this](const CommandDef&, QAction*) { MajBatterie(); }),
       [this] {
-        const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+        const cPiste* piste = ctx_.Partition().Piste(ctx_.Partition().NumPisteEC);
         return piste && piste->Batterie && !joue_;
       });
   r.Register("Tools_SpeedTrainer", commande([this](const CommandDef&, QAction*) { Entrainer(); }));
@@ -156,7 +156,7 @@ void PlaybackController::Enregistrer(CommandRegistry& r) {
   r.Register("Tempo_Coef", commande([this](const CommandDef&, QAction* action) {
                lecteur_.CoefTempoActif = action->isChecked();
                MajFacteurs();
-               lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
+               lecteur_.AppliquerTempo(ctx_.Partition().Tempo);
              }));
   for (const char* n : kFacteurs)
     r.Register(n, commande([this](const CommandDef& def, QAction* action) {
@@ -165,26 +165,26 @@ void PlaybackController::Enregistrer(CommandRegistry& r) {
                  lecteur_.CoefTempoActif = def.tag != 100;
                  if (lecteur_.CoefTempoActif) {
                    lecteur_.CoefTempo = def.tag / 100.0;
-                   fenetre_.Action("Tempo_Coef")->setText(action->text());
+                   ctx_.Action("Tempo_Coef")->setText(action->text());
                  }
                  MajFacteurs();
-                 lecteur_.AppliquerTempo(fenetre_.Partition().Tempo);
+                 lecteur_.AppliquerTempo(ctx_.Partition().Tempo);
                }));
 }
 
 void PlaybackController::MajFacteurs() {
   const int choisi = lecteur_.CoefTempoActif ? static_cast<int>(std::lround(lecteur_.CoefTempo * 100)) : 100;
   for (const char* n : kFacteurs) {
-    QAction* a = fenetre_.Action(n);
+    QAction* a = ctx_.Action(n);
     a->setChecked(a->data().toInt() == choisi);
   }
-  fenetre_.Action("Tempo_Coef")->setChecked(lecteur_.CoefTempoActif);
+  ctx_.Action("Tempo_Coef")->setChecked(lecteur_.CoefTempoActif);
 }
 
 void PlaybackController::Jouer(bool mesureSeule, bool entraineur, bool marker) {
   Arreter();
   if (!PreparerSorties()) return;
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   lecteur_.JouerMesureSeule = mesureSeule;
   lecteur_.BoucleMarker = marker;
   lecteur_.MesureMarker = p.NumMesureEC;
@@ -193,8 +193,8 @@ void PlaybackController::Jouer(bool mesureSeule, bool entraineur, bool marker) {
   mesureSauvee_ = p.NumMesureEC;
   accordSauve_ = p.NumAccordEC;
   // An empty beat left under the cursor goes before playing.
-  fenetre_.Doc().Editeur().QuitterAccordVide();
-  std::shared_ptr<const ScoreSnapshot> etat = fenetre_.Doc().Instantane();
+  ctx_.Doc().Editeur().QuitterAccordVide();
+  std::shared_ptr<const ScoreSnapshot> etat = ctx_.Doc().Instantane();
   lecteur_.Jouer(*etat, p.NumMesureEC, mesureSeule ? 1 : p.NumAccordEC);
   if (!lecteur_.EnLecture()) return;
   if (mesureSeule) p.NumAccordEC = 1;
@@ -213,8 +213,8 @@ void PlaybackController::Arreter() {
   affichage_.stop();
   lecteur_.Arreter();
   if (jouait && restaurerCurseur_) {
-    fenetre_.Partition().NumMesureEC = mesureSauvee_;
-    fenetre_.Partition().NumAccordEC = accordSauve_;
+    ctx_.Partition().NumMesureEC = mesureSauvee_;
+    ctx_.Partition().NumAccordEC = accordSauve_;
   }
   restaurerCurseur_ = false;
   if (jouait) MajEtat();
@@ -227,17 +227,17 @@ void PlaybackController::Suivre() {
     return;
   }
   if (!pos) return;
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   p.NumMesureEC = std::clamp(pos->Mesure, 1, p.NbMesures());
   p.NumAccordEC = pos->Accord;
   // The caption shows the tempo heard, which may have changed.
-  fenetre_.Doc().Annoncer({Aspect::Curseur, Aspect::Lecture});
+  ctx_.Doc().Annoncer({Aspect::Curseur, Aspect::Lecture});
 }
 
 void PlaybackController::JouerAccordCurseur() {
   if (!Config().JouerPendantSaisie || lecteur_.EnLecture() || !PreparerSorties()) return;
-  const cPartition& p = fenetre_.Partition();
-  lecteur_.JouerAccord(*fenetre_.Doc().Instantane(), p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
+  const cPartition& p = ctx_.Partition();
+  lecteur_.JouerAccord(*ctx_.Doc().Instantane(), p.NumPisteEC, p.NumMesureEC, p.NumAccordEC);
 }
 
 void PlaybackController::JouerAccord(const ScoreSnapshot& etat, int piste, int mesure, int accord) {
@@ -246,23 +246,23 @@ void PlaybackController::JouerAccord(const ScoreSnapshot& etat, int piste, int m
 }
 
 void PlaybackController::MajBatterie() {
-  QAction* action = fenetre_.Action("Tools_PercussionAssistant");
-  const cPiste* piste = fenetre_.Partition().Piste(fenetre_.Partition().NumPisteEC);
+  QAction* action = ctx_.Action("Tools_PercussionAssistant");
+  const cPiste* piste = ctx_.Partition().Piste(ctx_.Partition().NumPisteEC);
   const bool offert = piste && piste->Batterie && !joue_;
   if (action->isChecked() && offert) {
     if (!batterie_) {
-      batterie_ = new TFBatterie(&fenetre_);
+      batterie_ = new TFBatterie(&ctx_.Fenetre());
       batterie_->Ecouter = [this](int cle) { EcouterPercussion(cle); };
       batterie_->Saisir = [this](int cle) {
         {
-          CommandeEnCours c(fenetre_.Doc().Editeur(), "Tools_PercussionAssistant");
-          fenetre_.Doc().Editeur().SaisirChiffre(cle, true);
+          CommandeEnCours c(ctx_.Doc().Editeur(), "Tools_PercussionAssistant");
+          ctx_.Doc().Editeur().SaisirChiffre(cle, true);
         }
-        fenetre_.activateWindow();
+        ctx_.Fenetre().activateWindow();
       };
       // Closing the window unchecks the command.
       connect(batterie_, &QDialog::finished, this,
-              [this] { fenetre_.Action("Tools_PercussionAssistant")->setChecked(false); });
+              [this] { ctx_.Action("Tools_PercussionAssistant")->setChecked(false); });
     }
     batterie_->show();
   } else if (batterie_) {
@@ -271,13 +271,13 @@ void PlaybackController::MajBatterie() {
 }
 
 void PlaybackController::ChoisirInstrument(int t) {
-  cPartition& p = fenetre_.Partition();
+  cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(t);
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   const size_t port = static_cast<size_t>(piste->Port - 1);
   const int avant = CanalMidi(p, piste->Port, piste->Channel).Instrument;
   const std::string patch = Config().Ports[port].PatchInstr;
-  TFInstruments dialogue(ChargerPatch(patch), patch == "General MIDI", piste->Batterie, avant, &fenetre_);
+  TFInstruments dialogue(ChargerPatch(patch), patch == "General MIDI", piste->Batterie, avant, &ctx_.Fenetre());
   auto envoyer = [this, piste](int n) {
     SortieMidi* s = joue_ ? lecteur_.Sortie(piste->Port) : nullptr;
     if (!s) return;
@@ -290,7 +290,7 @@ void PlaybackController::ChoisirInstrument(int t) {
     envoyer(avant);
     return;
   }
-  DefinirInstrument(fenetre_.Doc().Editeur(), t, dialogue.Instrument());
+  DefinirInstrument(ctx_.Doc().Editeur(), t, dialogue.Instrument());
 }
 
 // A short sample on one output: the clock restarts at `us` a quarter and the
@@ -315,7 +315,7 @@ void PlaybackController::JouerMessages(const std::vector<SmfEvenement>& messages
 
 void PlaybackController::EcouterPercussion(int cle) {
   if (joue_ || !PreparerSorties()) return;
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   SortieMidi* s = sorties_.Sortie(piste->Port);
@@ -329,7 +329,7 @@ void PlaybackController::EcouterPercussion(int cle) {
 // quarter note apart at `usParNoire`, each ringing for a whole note.
 void PlaybackController::SonnerSuite(const std::vector<int>& cles, int usParNoire, bool arreterLecteur) {
   if (joue_ || cles.empty() || !PreparerSorties()) return;
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   if (!piste || piste->Port < 1 || piste->Port > 4) return;
   SortieMidi* s = sorties_.Sortie(piste->Port);
@@ -359,14 +359,14 @@ void PlaybackController::StopperApercu() {
 
 void PlaybackController::MajEtat() {
   const bool joue = lecteur_.EnLecture();
-  fenetre_.Action("Lecture_Stop")->setEnabled(joue);
+  ctx_.Action("Lecture_Stop")->setEnabled(joue);
   // The cursor is where playing stopped, or where it starts.
-  fenetre_.Doc().Annoncer({Aspect::Lecture, Aspect::Curseur});
+  ctx_.Doc().Annoncer({Aspect::Lecture, Aspect::Curseur});
 }
 
 void PlaybackController::ExporterAudio() {
   if (lecteur_.EnLecture()) return;
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const ReglagesExportAudio r = LireReglagesExportAudio(Config());
   const QString extension = Q(ExtensionAudio(r.Format));
   QString depart = Q(p.NomFichier);
@@ -381,8 +381,8 @@ void PlaybackController::ExporterAudio() {
   for (qsizetype i = 0; i < filtres.size(); ++i)
     if (filtres[i].contains("*" + extension + ")")) filtres.move(i, 0);
   filtres << "All Files (*)";
-  const std::optional<QString> choisi = fenetre_.DialogueEnregistrer(depart, filtres.join(";;"));
-  if (!choisi || !fenetre_.DemanderRemplacement(*choisi)) return;
+  const std::optional<QString> choisi = ctx_.DialogueEnregistrer(depart, filtres.join(";;"));
+  if (!choisi || !ctx_.DemanderRemplacement(*choisi)) return;
   OptionsExportAudio o = OptionsExport(r, Config().SoundFont, lecteur_.Options());
   std::string nom = choisi->toStdString();
   // The name's extension chooses the kind of file; a WAVE file keeps the
@@ -395,8 +395,8 @@ void PlaybackController::ExporterAudio() {
   } else if (r.Format != "WAV") {
     o.Format = FormatAudio::Wav16;
   }
-  QProgressDialog progres(fenetre_.Action("Fichier_Export_WAVE")->text().remove('&').remove("..."), QString(), 0,
-                          1000, &fenetre_);
+  QProgressDialog progres(ctx_.Action("Fichier_Export_WAVE")->text().remove('&').remove("..."), QString(), 0,
+                          1000, &ctx_.Fenetre());
   progres.setWindowModality(Qt::WindowModal);
   progres.setMinimumDuration(300);
   std::string erreur;
@@ -409,10 +409,10 @@ void PlaybackController::ExporterAudio() {
       &erreur);
   progres.setValue(1000);
   if (!ok) {
-    fenetre_.Erreur(erreur);
+    ctx_.Erreur(erreur);
     return;
   }
-  fenetre_.Information(ReplaceMarker(Traduire("Gene-WAVEExportOK"), "%s", nom));
+  ctx_.Information(ReplaceMarker(Traduire("Gene-WAVEExportOK"), "%s", nom));
 }
 
 }  // namespace fw
@@ -428,8 +428,8 @@ void PlaybackController::ConfigurerMidi() {
     courant.Patchs[i] = c.Ports[i].PatchInstr;
     courant.LimiterPitch[i] = c.LimitBend[i];
   }
-  TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &fenetre_);
-  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  TFMIDISetup dialogue(PeripheriquesDisponibles(), ListerPatchs(), courant, &ctx_.Fenetre());
+  dialogue.Erreur = [this](const std::string& t) { ctx_.Erreur(t); };
   dialogue.Ecouter = [this](const std::string& nom) { EcouterPeripherique(nom); };
   const bool ok = dialogue.exec() == QDialog::Accepted;
   Arreter();
@@ -442,18 +442,18 @@ void PlaybackController::ConfigurerMidi() {
     c.LimitBend[i] = r.LimiterPitch[i];
   }
   // The mixer names the instruments of the patches chosen.
-  if (fenetre_.Bas()) fenetre_.Bas()->MajInstruments();
+  emit PatchsChoisis();
 }
 
 void PlaybackController::ConfigurerExportAudio() {
   Arreter();
   cConfig& c = Config();
   const std::string soundFont = c.SoundFont.empty() ? SoundFontParDefaut() : c.SoundFont;
-  TFWaveExportSetup dialogue(LireReglagesExportAudio(c), soundFont, &fenetre_);
+  TFWaveExportSetup dialogue(LireReglagesExportAudio(c), soundFont, &ctx_.Fenetre());
   dialogue.ChoisirFichier = [this, &dialogue](const QString& filtre) {
-    return fenetre_.Questions().OpenFileName(&dialogue, Q(Config().RepertoireTravail().string()), filtre);
+    return ctx_.Questions().OpenFileName(&dialogue, Q(Config().RepertoireTravail().string()), filtre);
   };
-  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  dialogue.Erreur = [this](const std::string& t) { ctx_.Erreur(t); };
   dialogue.Ecouter = [this](const ReglagesExportAudio& r) { return EcouterDebut(r); };
   const bool ok = dialogue.exec() == QDialog::Accepted;
   apercuAudio_.Stop();
@@ -468,7 +468,7 @@ std::string PlaybackController::EcouterDebut(const ReglagesExportAudio& r) {
   const OptionsExportAudio o = OptionsExport(r, Config().SoundFont, lecteur_.Options());
   std::vector<float> son;
   std::string erreur;
-  if (!RenderOpening(fenetre_.Partition(), o, kSecondes, son, &erreur)) return erreur;
+  if (!RenderOpening(ctx_.Partition(), o, kSecondes, son, &erreur)) return erreur;
   if (!apercuAudio_.Play(std::move(son), o.Synth.FrequenceEchantillonnage, Config().AudioDriver, &erreur))
     return Substitute(Caption(kSection, 12, "No audio output could be opened (#1). The export itself still works."),
                       erreur);
@@ -483,10 +483,10 @@ void PlaybackController::EcouterPeripherique(const std::string& nom) {
   synth.SoundFont = Config().SoundFont;
   const std::vector<std::string> messages = sorties_.Configurer({nom, "", "", ""}, synth, Config().AudioDriver);
   if (!messages.empty()) {
-    fenetre_.Erreur(messages.front());
+    ctx_.Erreur(messages.front());
     return;
   }
-  const cPartition& p = fenetre_.Partition();
+  const cPartition& p = ctx_.Partition();
   const cPiste* piste = p.Piste(p.NumPisteEC);
   SortieMidi* s = sorties_.Sortie(1);
   if (!piste || !s) return;
@@ -503,12 +503,12 @@ void PlaybackController::EcouterPeripherique(const std::string& nom) {
 
 void PlaybackController::Entrainer() {
   Arreter();
-  fenetre_.Doc().Editeur().QuitterAccordVide();
-  cPartition& p = fenetre_.Partition();
+  ctx_.Doc().Editeur().QuitterAccordVide();
+  cPartition& p = ctx_.Partition();
   ReglagesTrainer depart = trainer_;
   if (!trainerMemorise_) depart = {p.NumMesureEC, p.NbMesures(), p.Tempo, p.Tempo, 0};
-  TFSpeedTrainer dialogue(depart, p.NbMesures(), &fenetre_);
-  dialogue.Erreur = [this](const std::string& t) { fenetre_.Erreur(t); };
+  TFSpeedTrainer dialogue(depart, p.NbMesures(), &ctx_.Fenetre());
+  dialogue.Erreur = [this](const std::string& t) { ctx_.Erreur(t); };
   if (dialogue.exec() != QDialog::Accepted) return;
   trainer_ = dialogue.Reglages();
   trainerMemorise_ = true;
@@ -519,7 +519,7 @@ void PlaybackController::Entrainer() {
   lecteur_.TrainerIncrement = trainer_.TempoFin < trainer_.TempoDeb ? -trainer_.Variation : trainer_.Variation;
   p.NumMesureEC = trainer_.MesDeb;
   p.NumAccordEC = 1;
-  fenetre_.Doc().Annoncer({Aspect::Curseur});
+  ctx_.Doc().Annoncer({Aspect::Curseur});
   Jouer(false, true);
 }
 

@@ -25,14 +25,14 @@ class QLabel;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 class PassiveNotice;
 
 class PlaybackController : public QObject {
   Q_OBJECT
 
  public:
-  explicit PlaybackController(TMainForm& fenetre);
+  explicit PlaybackController(ControllerContext& ctx);
   ~PlaybackController() override;
 
   bool EnLecture() const { return lecteur_.EnLecture(); }
@@ -89,6 +89,10 @@ class PlaybackController : public QObject {
     sortiesPretes_ = false;
   }
 
+ signals:
+  // The MIDI setup chose other patches: the mixer names their instruments.
+  void PatchsChoisis();
+
  private:
   bool PreparerSorties();
   void SignalerSansSon(const std::vector<std::string>& messages);
@@ -98,7 +102,7 @@ class PlaybackController : public QObject {
   // The speed menu checks the factor in use, "x 1.00" when none is.
   void MajFacteurs();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   SortiesLecture sorties_;
   HorlogeSysteme horlogeAttente_;
   cLecteur lecteur_;

@@ -15,9 +15,7 @@
 #include "model/Texts.h"
 #include "settings/Config.h"
 #include "settings/Language.h"
-#include "ui/DialogCommands.h"
-#include "ui/MainWindow.h"
-#include "ui/PrefDialog.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 #include "ui/PrintDialogs.h"
 #include "view/ImageExport.h"
@@ -30,7 +28,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-PrintController::PrintController(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {}
+PrintController::PrintController(ControllerContext& ctx) : QObject(&ctx.Fenetre()), ctx_(ctx) {}
 
 PrintController::~PrintController() = default;
 
@@ -66,8 +64,8 @@ view::OptionsImpression PrintController::Options() {
     o.LargeurPage = feuille.width();
     o.HauteurPage = feuille.height();
   }
-  o.Multipiste = fenetre_.Doc().Vue().Multipiste;
-  o.Notation = fenetre_.Doc().Vue().NotationVisible;
+  o.Multipiste = ctx_.Doc().Vue().Multipiste;
+  o.Notation = ctx_.Doc().Vue().NotationVisible;
   o.ForceNbBars = Config().ForceNbBars_Prt;
   o.Dynamiques = Config().ShowDynamic;
   o.LetRing = Config().ShowLetRingNotes;
@@ -78,7 +76,7 @@ view::OptionsImpression PrintController::Options() {
 int PrintController::ImprimerPages(const view::PlagePages& plage) {
   QPrinter& pr = Imprimante();
   pr.setFullPage(true);  // our own margins, from the sheet's corner
-  const cPartition& score = fenetre_.Partition();
+  const cPartition& score = ctx_.Partition();
   const view::OptionsImpression o = Options();
   const view::CoucheImpression couche(score, o);
   const int premiere = std::max(1, plage.Premiere);
@@ -93,7 +91,7 @@ int PrintController::ImprimerPages(const view::PlagePages& plage) {
 }
 
 void PrintController::Imprimer() {
-  TFImprimer d(NomImprimante(), &fenetre_);
+  TFImprimer d(NomImprimante(), &ctx_.Fenetre());
   d.Configurer = [this, &d] {
     QPrintDialog choix(&Imprimante(), &d);
     choix.exec();
@@ -103,7 +101,7 @@ void PrintController::Imprimer() {
   if (d.exec() != QDialog::Accepted) return;
   Config().ParamImp.Densite_Prt = d.Densite()->currentIndex();
   QPrinter& pr = Imprimante();
-  const cPartition& score = fenetre_.Partition();
+  const cPartition& score = ctx_.Partition();
   pr.setDocName(Q(score.Informations.Titre));
   const QPrinter::OutputFormat avant = pr.outputFormat();
   const QString fichierAvant = pr.outputFileName();
@@ -112,8 +110,8 @@ void PrintController::Imprimer() {
     QString depart = Q(view::NomExportPropose(score));
     if (depart.endsWith(".bmp")) depart.chop(4);
     if (!depart.isEmpty()) depart += ".pdf";
-    const std::optional<QString> chemin = fenetre_.DialogueEnregistrer(depart, Q(Caption("DLG_PRT_000", 10, "PDF files")) + " (*.pdf)");
-    if (!chemin || !fenetre_.DemanderRemplacement(*chemin)) return;
+    const std::optional<QString> chemin = ctx_.DialogueEnregistrer(depart, Q(Caption("DLG_PRT_000", 10, "PDF files")) + " (*.pdf)");
+    if (!chemin || !ctx_.DemanderRemplacement(*chemin)) return;
     pdf = *chemin;
     // Written beside the file and renamed over it once complete.
     pr.setOutputFormat(QPrinter::PdfFormat);
@@ -132,54 +130,54 @@ void PrintController::Imprimer() {
     }
     QFile::remove(pdf + ".part");
   }
-  if (!ok) fenetre_.Erreur((pdf.isEmpty() ? pr.printerName() : pdf).toStdString() + ": " + Caption("DLG_PRT_000", 11, "The pages could not be printed."));
+  if (!ok) ctx_.Erreur((pdf.isEmpty() ? pr.printerName() : pdf).toStdString() + ": " + Caption("DLG_PRT_000", 11, "The pages could not be printed."));
 }
 
 void PrintController::Apercu() {
-  TFApercuAvImp d(fenetre_.Partition(), Options(), &fenetre_);
+  TFApercuAvImp d(ctx_.Partition(), Options(), &ctx_.Fenetre());
   d.Imprimer = [this, &d] {
     Imprimer();
     d.Actualiser(Options());
   };
   d.Preferences = [this, &d] {
     // Opened on its printing page, the one that lays the pages out.
-    fenetre_.CommandesDialogues()->Preferences(TFPref::Impression);
+    emit PreferencesImpression();
     d.Actualiser(Options());
   };
   d.exec();
 }
 
 void PrintController::ConfigurerImpression() {
-  QPageSetupDialog d(&Imprimante(), &fenetre_);
+  QPageSetupDialog d(&Imprimante(), &ctx_.Fenetre());
   d.exec();
 }
 
 void PrintController::ExporterBMP() {
   // The export draws from the first bar: not while the score plays.
-  if (fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture()) return;
-  if (fenetre_.Doc().Vue().Horizontal) {
-    fenetre_.Information(Traduire("Gene-ExportBMPVertical"));
+  if (ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture()) return;
+  if (ctx_.Doc().Vue().Horizontal) {
+    ctx_.Information(Traduire("Gene-ExportBMPVertical"));
     return;
   }
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cEditeur& ed = ctx_.Doc().Editeur();
   ed.DeplacerCurseur(Groupe::Mesure, Sens::Premier);
   // Drawn from a copy: laying out for the image moves that score's cursor.
   cPartition copie;
-  copie.CopierDepuis(fenetre_.Partition());
+  copie.CopierDepuis(ctx_.Partition());
   view::OptionsRendu o;
-  o.Multipiste = fenetre_.Doc().Vue().Multipiste;
-  o.Notation = fenetre_.Doc().Vue().NotationVisible;
+  o.Multipiste = ctx_.Doc().Vue().Multipiste;
+  o.Notation = ctx_.Doc().Vue().NotationVisible;
   o.Piste = copie.NumPisteEC;
-  o.Largeur = std::max(100, fenetre_.ScoreArea() ? fenetre_.ScoreArea()->width() : 1000);
+  o.Largeur = std::max(100, ctx_.Services().ScoreArea() ? ctx_.Services().ScoreArea()->width() : 1000);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QImage image = view::RendreImage(copie, view::ParamEcran(Config().ParamEcran), o);
   QApplication::restoreOverrideCursor();
 
-  TFExportBMP d(image, Q(view::NomExportPropose(fenetre_.Partition())), &fenetre_);
+  TFExportBMP d(image, Q(view::NomExportPropose(ctx_.Partition())), &ctx_.Fenetre());
   d.DemanderFichier = [this](const QString& depart, const QString& filtre) {
-    return fenetre_.DialogueEnregistrer(depart, filtre).value_or(QString());
+    return ctx_.DialogueEnregistrer(depart, filtre).value_or(QString());
   };
-  d.Remplacer = [this](const QString& chemin) { return fenetre_.DemanderRemplacement(chemin); };
+  d.Remplacer = [this](const QString& chemin) { return ctx_.DemanderRemplacement(chemin); };
   export_ = &d;
   const int r = d.exec();
   export_ = nullptr;
@@ -193,7 +191,7 @@ void PrintController::ExporterBMP() {
     for (int y = 0; ok && y < rgb.height(); ++y) ok = f->Row(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)));
     ok = ok && f->Finish();
     QApplication::restoreOverrideCursor();
-    if (!ok) fenetre_.Erreur(f->Error().empty() ? chemin : f->Error());
+    if (!ok) ctx_.Erreur(f->Error().empty() ? chemin : f->Error());
   }
   ed.DeplacerCurseur(Groupe::Mesure, Sens::Premier);
 }

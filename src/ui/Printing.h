@@ -15,14 +15,14 @@ class QPrinter;
 namespace fw {
 
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 class TFExportBMP;
 
 class PrintController : public QObject {
   Q_OBJECT
 
  public:
-  explicit PrintController(TMainForm& fenetre);
+  explicit PrintController(ControllerContext& ctx);
   ~PrintController() override;
 
   // Registers printing, print preview, print setup and the bitmap export; the
@@ -43,11 +43,15 @@ class PrintController : public QObject {
   // The bitmap export dialog while it is open (its drawing leaves out the cursor).
   TFExportBMP* ExportEnCours() const { return export_; }
 
+ signals:
+  // The preview asks for the preferences on their printing page (the window opens them).
+  void PreferencesImpression();
+
  private:
   // The printer's name, empty when the pages go to a PDF file.
   QString NomImprimante();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   std::unique_ptr<QPrinter> imprimante_;
   TFExportBMP* export_ = nullptr;
 };

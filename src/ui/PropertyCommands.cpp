@@ -14,7 +14,7 @@
 #include "settings/Config.h"
 #include "settings/Language.h"
 #include "ui/Dialogs.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 #include "ui/ScoreInfoDialog.h"
 #include "ui/TrackDialogs.h"
@@ -39,7 +39,7 @@ ProprietesPiste ProprietesDe(const cPiste& p) {
 
 }  // namespace
 
-PropertyCommands::PropertyCommands(TMainForm& fenetre) : QObject(&fenetre), fenetre_(fenetre) {
+PropertyCommands::PropertyCommands(ControllerContext& ctx) : QObject(&ctx.Fenetre()), ctx_(ctx) {
   // Without a screen (the offscreen platform of scripted runs) nobody can
   // answer a dialog: it counts as cancelled rather than waiting forever.
   Montrer = [](QDialog& d) {
@@ -47,11 +47,11 @@ PropertyCommands::PropertyCommands(TMainForm& fenetre) : QObject(&fenetre), fene
   };
   // A click on the track or the title pane of the status bar.
   for (const char* pane : {"Status_Track", "Status_Title"})
-    if (auto* l = fenetre_.findChild<QLabel*>(pane)) l->installEventFilter(this);
+    if (auto* l = ctx_.Fenetre().findChild<QLabel*>(pane)) l->installEventFilter(this);
 }
 
 void PropertyCommands::Enregistrer(CommandRegistry& r) {
-  r.Register("Track_Properties", [this](const CommandDef&, QAction*) { EditerPiste(fenetre_.Partition().NumPisteEC); });
+  r.Register("Track_Properties", [this](const CommandDef&, QAction*) { EditerPiste(ctx_.Partition().NumPisteEC); });
   r.Register("Track_Insert", [this](const CommandDef&, QAction*) { AjouterPiste(); });
   r.Register("Fichier_Proprietes", [this](const CommandDef&, QAction*) { InformationsPartition(); });
 }
@@ -59,14 +59,14 @@ void PropertyCommands::Enregistrer(CommandRegistry& r) {
 bool PropertyCommands::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonRelease) {
     const char* action = o->objectName() == "Status_Track" ? "Track_Properties" : "Fichier_Proprietes";
-    if (QAction* a = fenetre_.Action(action); a && a->isEnabled()) a->trigger();
+    if (QAction* a = ctx_.Action(action); a && a->isEnabled()) a->trigger();
   }
   return QObject::eventFilter(o, e);
 }
 
 bool PropertyCommands::GarderHauteur() {
-  if (PlaybackController* l = fenetre_.ControleurLecture()) l->Arreter();
-  return fenetre_.Message("Dlg-Confirmation",
+  if (PlaybackController* l = ctx_.ControleurLecture()) l->Arreter();
+  return ctx_.Message("Dlg-Confirmation",
                           Caption("DLG300_TRACK_INFO_000", 12,
                                   "Keep the sounding pitch of the notes (frets are recalculated)?"),
                           MessageKind::Confirmation, kBoutonOui | kBoutonNon, DefaultButton::Non) == MessageResult::Oui;
@@ -75,39 +75,39 @@ bool PropertyCommands::GarderHauteur() {
 // The track dialog's questions go through the window; its tuning preview
 // sounds on the cursor track's port and channel.
 void PropertyCommands::Brancher(TFPisteProprietes& d) {
-  d.Message = [this](const MessageBoxRequest& r) { return fenetre_.dialogs_->Message(&fenetre_, r); };
+  d.Message = [this](const MessageBoxRequest& r) { return ctx_.Questions().Message(&ctx_.Fenetre(), r); };
   d.DemanderNom = [this, &d]() -> std::optional<std::string> {
     TFNewTuning n(&d);
     if (Montrer(n) != QDialog::Accepted) return std::nullopt;
     return n.Nom()->text().toStdString();
   };
-  if (PlaybackController* lecture = fenetre_.ControleurLecture()) {
+  if (PlaybackController* lecture = ctx_.ControleurLecture()) {
     d.Ecouter = [lecture](const std::vector<int>& cles) { lecture->EcouterCles(cles); };
     d.ArreterEcoute = [lecture] { lecture->StopperApercu(); };
   }
 }
 
 // What every track command ends with, accepted or not.
-void PropertyCommands::Terminer() { fenetre_.Partition().SaisieDizaine = false; }
+void PropertyCommands::Terminer() { ctx_.Partition().SaisieDizaine = false; }
 
 void PropertyCommands::EditerPiste(int t) {
-  cPartition& p = fenetre_.Partition();
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPartition& p = ctx_.Partition();
+  cEditeur& ed = ctx_.Doc().Editeur();
   if (!p.Piste(t)) return;
   if (t != p.NumPisteEC) ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t);
   if (p.NumPisteEC != t) return;
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   if (lecture) lecture->Arreter();
   cPiste& piste = *p.Piste(t);
   const int32_t couleurAvant = piste.Couleur;
   // The colour shows on the track while it is being chosen.
   auto apercu = [this, t](int32_t c) {
-    if (cPiste* x = fenetre_.Partition().Piste(t)) x->Couleur = c;
-    fenetre_.Doc().Annoncer({Aspect::Pistes});
+    if (cPiste* x = ctx_.Partition().Piste(t)) x->Couleur = c;
+    ctx_.Doc().Annoncer({Aspect::Pistes});
   };
   std::optional<ProprietesPiste> choix;
   if (piste.Batterie) {
-    TFPisteProprietesBat d(piste.Nom, piste.Couleur, &fenetre_);
+    TFPisteProprietesBat d(piste.Nom, piste.Couleur, &ctx_.Fenetre());
     d.CouleurChangee = apercu;
     if (Montrer(d) == QDialog::Accepted) {
       choix = ProprietesDe(piste);
@@ -116,7 +116,7 @@ void PropertyCommands::EditerPiste(int t) {
     }
   } else {
     const cMesure* m = p.Mesure(p.NumMesureEC);
-    TFPisteProprietes d(ProprietesDe(piste), false, m && m->Tonalite < 0, &fenetre_);
+    TFPisteProprietes d(ProprietesDe(piste), false, m && m->Tonalite < 0, &ctx_.Fenetre());
     d.CouleurChangee = apercu;
     Brancher(d);
     if (Montrer(d) == QDialog::Accepted) choix = d.Proprietes();
@@ -124,7 +124,7 @@ void PropertyCommands::EditerPiste(int t) {
   // The preview is not part of the edit: the step starts from the colour the track had.
   if (piste.Couleur != couleurAvant) {
     piste.Couleur = couleurAvant;
-    fenetre_.Doc().Annoncer({Aspect::Pistes});
+    ctx_.Doc().Annoncer({Aspect::Pistes});
   }
   if (choix) {
     CommandeEnCours commande(ed, "Track_Properties");
@@ -134,15 +134,15 @@ void PropertyCommands::EditerPiste(int t) {
 }
 
 void PropertyCommands::AjouterPiste() {
-  cPartition& p = fenetre_.Partition();
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPartition& p = ctx_.Partition();
+  cEditeur& ed = ctx_.Doc().Editeur();
   if (p.NbPistes() >= MAX_PISTES) {
-    fenetre_.Erreur(Traduire("Gene-MaxPistes") + " " + std::to_string(MAX_PISTES));
+    ctx_.Erreur(Traduire("Gene-MaxPistes") + " " + std::to_string(MAX_PISTES));
     return;
   }
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   if (lecture) lecture->Arreter();
-  TFPisteInserer type(&fenetre_);
+  TFPisteInserer type(&ctx_.Fenetre());
   if (Montrer(type) != QDialog::Accepted) {
     Terminer();
     return;
@@ -152,7 +152,7 @@ void PropertyCommands::AjouterPiste() {
   // The new track's properties; Cancel gives up the new track.
   std::optional<ProprietesPiste> props;
   if (choix.Batterie) {
-    TFPisteProprietesBat d(Traduire("Gene-Percussions"), 0xFF0000, &fenetre_);
+    TFPisteProprietesBat d(Traduire("Gene-Percussions"), 0xFF0000, &ctx_.Fenetre());
     if (Montrer(d) == QDialog::Accepted) {
       props = ProprietesPiste{};
       props->Batterie = true;
@@ -163,7 +163,7 @@ void PropertyCommands::AjouterPiste() {
     ProprietesPiste depart;
     depart.Nom = Traduire("Gene-Piste") + " " + std::to_string(p.NbPistes() + 1);
     const cMesure* m = p.Mesure(p.NumMesureEC);
-    TFPisteProprietes d(depart, true, m && m->Tonalite < 0, &fenetre_);
+    TFPisteProprietes d(depart, true, m && m->Tonalite < 0, &ctx_.Fenetre());
     Brancher(d);
     if (Montrer(d) == QDialog::Accepted) props = d.Proprietes();
   }
@@ -175,10 +175,10 @@ void PropertyCommands::AjouterPiste() {
 }
 
 void PropertyCommands::InformationsPartition() {
-  cPartition& p = fenetre_.Partition();
-  cEditeur& ed = fenetre_.Doc().Editeur();
+  cPartition& p = ctx_.Partition();
+  cEditeur& ed = ctx_.Doc().Editeur();
   TFPartitionProprietes d(p.Informations, Config().InfosDefaut, p.NbPistes(), p.NbMesures(), Config().AutoApplyLyrics,
-                          &fenetre_);
+                          &ctx_.Fenetre());
   // The previews place syllables on the score; OK keeps them within the
   // edit, Cancel places the stored lyrics again.
   d.PlacerLigne = [&p](int t, int k, const std::string& texte, int debut) { PlacerSyllabes(p, t, k, texte, debut); };
@@ -187,7 +187,7 @@ void PropertyCommands::InformationsPartition() {
   };
   d.AllerPiste = [&ed](int t) { ed.DeplacerCurseur(Groupe::Piste, Sens::Numero, t); };
   // The previews change the lyrics outside an edit: the score is laid out again.
-  d.Repeindre = [this] { fenetre_.Doc().Annoncer({Aspect::Structure}); };
+  d.Repeindre = [this] { ctx_.Doc().Annoncer({Aspect::Structure}); };
   d.PisteCurseur = [&p] { return p.NumPisteEC; };
   const bool ok = Montrer(d) == QDialog::Accepted;
   Config().AutoApplyLyrics = d.AutoApply();
@@ -197,15 +197,9 @@ void PropertyCommands::InformationsPartition() {
     DefinirInformations(ed, d.Informations());
   } else {
     PlacerParoles(p);
-    fenetre_.Doc().Annoncer({Aspect::Structure});
+    ctx_.Doc().Annoncer({Aspect::Structure});
   }
   p.SaisieDizaine = false;
 }
-
-}  // namespace fw
-
-namespace fw {
-
-bool TMainForm::GarderHauteur() { return proprietes_ ? proprietes_->GarderHauteur() : true; }
 
 }  // namespace fw

@@ -15,13 +15,13 @@ namespace fw {
 
 class TFPisteProprietes;
 class CommandRegistry;
-class TMainForm;
+class ControllerContext;
 
 class PropertyCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit PropertyCommands(TMainForm& fenetre);
+  explicit PropertyCommands(ControllerContext& ctx);
 
   // Registers the track properties, adding a track and the score information.
   void Enregistrer(CommandRegistry& r);
@@ -46,7 +46,7 @@ class PropertyCommands : public QObject {
  private:
   void Terminer();
   void Brancher(TFPisteProprietes& d);
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
 };
 
 }  // namespace fw

@@ -19,7 +19,7 @@
 #include "model/Document.h"
 #include "settings/Config.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 #include "ui/SelectionController.h"
 #include "view/MusicGlyphs.h"
@@ -72,7 +72,7 @@ view::ParamEcran ParametresEcran() {
 
 }  // namespace
 
-ScoreView::ScoreView(TMainForm& fenetre) : QAbstractScrollArea(&fenetre), fenetre_(fenetre) {
+ScoreView::ScoreView(ControllerContext& ctx) : QAbstractScrollArea(&ctx.Fenetre()), ctx_(ctx) {
   setObjectName("PaintBox_Partition");
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setFocusProxy(this);
@@ -82,18 +82,18 @@ ScoreView::ScoreView(TMainForm& fenetre) : QAbstractScrollArea(&fenetre), fenetr
   vue_.Param = ParametresEcran();
   // The view follows the playing bar.
   vue_.GarderVisible = true;
-  connect(&fenetre.Evenements(), &DocumentEvents::Modifie, this, &ScoreView::Suivre);
+  connect(&ctx.Evenements(), &DocumentEvents::Modifie, this, &ScoreView::Suivre);
   setMouseTracking(false);
-  fenetre.Doc().Vue().Zoom = std::clamp(Config().Zoom, kZoomMin, kZoomMax);
-  selection_ = new SelectionController(fenetre, *this);
+  ctx.Doc().Vue().Zoom = std::clamp(Config().Zoom, kZoomMin, kZoomMax);
+  selection_ = new SelectionController(ctx, *this);
   // The zoom box of the status bar: a step from the list or any percentage typed.
-  boiteZoom_ = new QComboBox(&fenetre);
+  boiteZoom_ = new QComboBox(&ctx.Fenetre());
   boiteZoom_->setObjectName("Status_Zoom");
   boiteZoom_->setEditable(true);
   boiteZoom_->setInsertPolicy(QComboBox::NoInsert);
   boiteZoom_->setFocusPolicy(Qt::ClickFocus);
   for (int z : kPasZoom) boiteZoom_->addItem(QString("%1 %").arg(z), z);
-  fenetre.statusBar()->addPermanentWidget(boiteZoom_);
+  ctx.Fenetre().statusBar()->addPermanentWidget(boiteZoom_);
   const auto choisi = [this] {
     QString t = boiteZoom_->currentText();
     t.remove('%');
@@ -116,9 +116,9 @@ QSize ScoreView::TailleImage(const QSize& viewport, qreal dpr, double zoom) {
   return QSize(qCeil(s.width() - 1e-6), qCeil(s.height() - 1e-6)).expandedTo(QSize(1, 1));
 }
 
-double ScoreView::Echelle() const { return fenetre_.Doc().Vue().Zoom / 100.0; }
+double ScoreView::Echelle() const { return ctx_.Doc().Vue().Zoom / 100.0; }
 
-int ScoreView::Zoom() const { return fenetre_.Doc().Vue().Zoom; }
+int ScoreView::Zoom() const { return ctx_.Doc().Vue().Zoom; }
 
 void ScoreView::MajBoiteZoom() {
   const QSignalBlocker b(boiteZoom_);
@@ -130,13 +130,13 @@ void ScoreView::MajBoiteZoom() {
 
 void ScoreView::DefinirZoom(int pourcent) {
   pourcent = std::clamp(pourcent, kZoomMin, kZoomMax);
-  ViewState& v = fenetre_.Doc().Vue();
+  ViewState& v = ctx_.Doc().Vue();
   Config().Zoom = pourcent;
   if (v.Zoom == pourcent) return;
   v.Zoom = pourcent;
   MajBoiteZoom();
-  DocumentEvents::Action action(fenetre_.Evenements());
-  fenetre_.Doc().Annoncer({Aspect::Vue});
+  DocumentEvents::Action action(ctx_.Evenements());
+  ctx_.Doc().Annoncer({Aspect::Vue});
 }
 
 ScoreView::~ScoreView() = default;
@@ -144,13 +144,13 @@ ScoreView::~ScoreView() = default;
 // ---- keeping the layout in step with the score
 
 void ScoreView::SynchroniserOptions() {
-  ViewState& v = fenetre_.Doc().Vue();
+  ViewState& v = ctx_.Doc().Vue();
   vue_.ScrollingVertical = !v.Horizontal;
   vue_.VueMultipiste = v.Multipiste;
   vue_.StandardNotation = v.NotationVisible;
-  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
+  const bool joue = ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture();
   vue_.EnLecture = joue;
-  EditOptions& o = fenetre_.Doc().Editeur().Options();
+  EditOptions& o = ctx_.Doc().Editeur().Options();
   o.Multipiste = v.Multipiste;
   o.NotationVisible = v.NotationVisible;
   o.EnLecture = joue;
@@ -158,7 +158,7 @@ void ScoreView::SynchroniserOptions() {
 }
 
 void ScoreView::ToutRecalculer() {
-  cPartition& s = fenetre_.Partition();
+  cPartition& s = ctx_.Partition();
   toutRecalculer_ = false;
   aMesurer_.clear();
   if (s.Bulk) {
@@ -177,7 +177,7 @@ void ScoreView::ToutRecalculer() {
 }
 
 void ScoreView::Actualiser() {
-  cPartition& s = fenetre_.Partition();
+  cPartition& s = ctx_.Partition();
   if (s.Bulk) return;
   const bool autrePiste = !vue_.VueMultipiste && s.NumPisteEC != pisteAffichee_;
   if (toutRecalculer_ || autrePiste || vue_.NbMesures() != s.NbMesures() ||
@@ -227,7 +227,7 @@ void ScoreView::PartitionRemplacee() {
 }
 
 void ScoreView::CurseurDeplace() {
-  cPartition& s = fenetre_.Partition();
+  cPartition& s = ctx_.Partition();
   if (s.Bulk) return;
   Actualiser();
   if (vue_.NbMesures() != s.NbMesures()) return;
@@ -250,9 +250,9 @@ void ScoreView::CurseurDeplace() {
 }
 
 void ScoreView::MontrerCurseur() {
-  cPartition& s = fenetre_.Partition();
+  cPartition& s = ctx_.Partition();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
+  const bool joue = ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture();
   vue_.EnLecture = joue;
   if (joue && !vue_.GarderVisible) return;
   const int v = vue_.BarreV.Position, h = vue_.BarreH.Position;
@@ -288,7 +288,7 @@ void ScoreView::Repeindre() {
   // The layout is brought up to date now, so that the lines it changed are
   // known: only they are painted again.
   Actualiser();
-  const cPartition& s = fenetre_.Partition();
+  const cPartition& s = ctx_.Partition();
   if (vue_.RedessinerTout || !vue_.ScrollingVertical || s.Bulk || vue_.NbMesures() != s.NbMesures()) {
     viewport()->update();
     return;
@@ -313,7 +313,7 @@ void ScoreView::Repeindre() {
 
 void ScoreView::paintEvent(QPaintEvent* event) {
   // What is still to be announced is laid out before it is painted.
-  fenetre_.Evenements().Envoyer();
+  ctx_.Evenements().Envoyer();
   Actualiser();
   // The image has the viewport's device pixels; its pixel ratio carries the
   // zoom too, so the painters draw at the zoomed scale at full resolution.
@@ -326,9 +326,9 @@ void ScoreView::paintEvent(QPaintEvent* event) {
     zone_.fill(view::CouleurWindows(vue_.Param.ColBackG));
     vue_.RedessinerTout = true;
   }
-  const cPartition& s = fenetre_.Partition();
+  const cPartition& s = ctx_.Partition();
   view::EtatLecture lecture;
-  lecture.EnLecture = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
+  lecture.EnLecture = ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture();
   lecture.Mesure = s.NumMesureEC;
   lecture.Piste = s.NumPisteEC;
   lecture.Accord = s.NumAccordEC;
@@ -374,7 +374,7 @@ void ScoreView::scrollContentsBy(int, int) {
 }
 
 QPoint ScoreView::PointNote(int m, int t, int b, int corde, int pas) const {
-  const cPartition& s = fenetre_.Partition();
+  const cPartition& s = ctx_.Partition();
   if (m < 1 || m > vue_.NbMesures() || !vue_.PisteAffichee(s, t)) return {};
   const view::Geometrie g = vue_.GeometriePiste(s, t);
   const int h = vue_.HauteurLigne;
@@ -393,7 +393,7 @@ QPoint ScoreView::PointNote(int m, int t, int b, int corde, int pas) const {
 }
 
 QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier, bool depuisBarre, bool jusquABarre) const {
-  const cPartition& s = fenetre_.Partition();
+  const cPartition& s = ctx_.Partition();
   if (m < 1 || m > vue_.NbMesures() || !vue_.PisteAffichee(s, t)) return {};
   const cMesurePiste* mp = s.MesurePiste(m, t);
   const int n = mp ? mp->NbAccords() : 0;
@@ -427,8 +427,8 @@ QRect ScoreView::RectangleAccords(int m, int t, int premier, int dernier, bool d
 // ---- view commands
 
 void ScoreView::Executer(const CommandDef& def, QAction* action) {
-  ViewState& v = fenetre_.Doc().Vue();
-  cPartition& s = fenetre_.Partition();
+  ViewState& v = ctx_.Doc().Vue();
+  cPartition& s = ctx_.Partition();
   const std::string_view n = def.name;
   const bool coche = action && action->isChecked();
   if (n == "Affichage_Vue_Multipiste") {
@@ -437,14 +437,14 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
     if (coche) {
       if (cPiste* p = s.Piste(s.NumPisteEC); p && !p->Visible) {
         p->Visible = true;
-        fenetre_.Doc().Annoncer({Aspect::Visibilite});
+        ctx_.Doc().Annoncer({Aspect::Visibilite});
       }
     }
   } else if (n == "Affichage_Scrolling_Vertical" || n == "Affichage_Scrolling_Horizontal") {
     v.Horizontal = n == "Affichage_Scrolling_Horizontal";
     vue_.BarreV.Position = vue_.BarreH.Position = 0;
-    fenetre_.Action("Affichage_Scrolling_Vertical")->setChecked(!v.Horizontal);
-    fenetre_.Action("Affichage_Scrolling_Horizontal")->setChecked(v.Horizontal);
+    ctx_.Action("Affichage_Scrolling_Vertical")->setChecked(!v.Horizontal);
+    ctx_.Action("Affichage_Scrolling_Horizontal")->setChecked(v.Horizontal);
   } else if (n == "Affichage_MontrerDynamique") {
     Config().ShowDynamic = coche;
     vue_.Param = ParametresEcran();
@@ -469,7 +469,7 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
     return;
   } else if (n == "Affichage_CouleursBureau") {
     Config().CouleursBureau = coche;
-    fenetre_.Evenements().Signaler({Aspect::Affichage});
+    ctx_.Evenements().Signaler({Aspect::Affichage});
     return;
   } else if (n == "Affichage_Esp_Regulier") {
     vue_.EspRegulier = coche;
@@ -482,25 +482,25 @@ void ScoreView::Executer(const CommandDef& def, QAction* action) {
     // A cursor on the staff goes back to a string: its note's, or the first.
     if (s.CordeEC <= 0) {
       const cNote* note = s.NoteEC();
-      fenetre_.Doc().Editeur().PlacerCorde(note && note->Corde > 0 ? note->Corde : 1);
+      ctx_.Doc().Editeur().PlacerCorde(note && note->Corde > 0 ? note->Corde : 1);
     }
   } else {
     return;
   }
   SynchroniserOptions();
-  fenetre_.Doc().Annoncer({Aspect::Vue});
+  ctx_.Doc().Annoncer({Aspect::Vue});
 }
 
 // ---- keyboard
 
 void ScoreView::DeclencherAction(const char* nom) {
-  if (QAction* a = fenetre_.Action(nom); a && a->isEnabled()) a->trigger();
+  if (QAction* a = ctx_.Action(nom); a && a->isEnabled()) a->trigger();
 }
 
 void ScoreView::PasDuree(bool note, int pas) {
   const auto& noms = note ? kValeursNote : kValeursAccord;
   for (int i = 0; i < 7; ++i) {
-    QAction* a = fenetre_.Action(noms[i]);
+    QAction* a = ctx_.Action(noms[i]);
     if (!a || !a->isChecked()) continue;
     const int j = i + pas;
     if (j >= 0 && j < 7) DeclencherAction(noms[j]);
@@ -522,12 +522,12 @@ bool ScoreView::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-      cPartition& s = fenetre_.Partition();
+      cPartition& s = ctx_.Partition();
       const cPiste* piste = s.Piste(s.NumPisteEC);
-      const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
-      if (!joue && fenetre_.Doc().Vue().NotationVisible && piste && !piste->Batterie) {
-        DocumentEvents::Action action(fenetre_.Evenements());
-        fenetre_.Doc().Editeur().DeplacerCurseur(Groupe::Mode, Sens::Premier);
+      const bool joue = ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture();
+      if (!joue && ctx_.Doc().Vue().NotationVisible && piste && !piste->Batterie) {
+        DocumentEvents::Action action(ctx_.Evenements());
+        ctx_.Doc().Editeur().DeplacerCurseur(Groupe::Mode, Sens::Premier);
       }
       return true;
     }
@@ -539,7 +539,7 @@ bool ScoreView::focusNextPrevChild(bool) { return false; }
 
 void ScoreView::keyPressEvent(QKeyEvent* event) {
   // What the key changes is shown once, when it has been handled.
-  DocumentEvents::Action action(fenetre_.Evenements());
+  DocumentEvents::Action action(ctx_.Evenements());
   if (Touche(event)) {
     event->accept();
     return;
@@ -549,8 +549,8 @@ void ScoreView::keyPressEvent(QKeyEvent* event) {
 
 bool ScoreView::Touche(QKeyEvent* event) {
   if (selection_->Touche(event)) return true;
-  cEditeur& ed = fenetre_.Doc().Editeur();
-  cPartition& s = fenetre_.Partition();
+  cEditeur& ed = ctx_.Doc().Editeur();
+  cPartition& s = ctx_.Partition();
   const Qt::KeyboardModifiers mods =
       event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   const bool pave = event->modifiers() & Qt::KeypadModifier;
@@ -558,7 +558,7 @@ bool ScoreView::Touche(QKeyEvent* event) {
   const bool ctrl = mods == Qt::ControlModifier;
   const bool maj = mods == Qt::ShiftModifier;
   const bool portee = s.CordeEC <= 0;
-  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
+  const bool joue = ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture();
   const int key = event->key();
 
   if (key >= Qt::Key_0 && key <= Qt::Key_9) {
@@ -680,11 +680,11 @@ bool ScoreView::Touche(QKeyEvent* event) {
 
 void ScoreView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
-  DocumentEvents::Action action(fenetre_.Evenements());
-  cPartition& s = fenetre_.Partition();
+  DocumentEvents::Action action(ctx_.Evenements());
+  cPartition& s = ctx_.Partition();
   Actualiser();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   const bool joue = lecture && lecture->EnLecture();
   vue_.EnLecture = joue;
   const QPointF pos = event->position() / Echelle();
@@ -696,11 +696,11 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
     // moves the cursor and plays on from there.
     if (r.AuDela) return;
     lecture->Arreter();
-    view::AppliquerClic(fenetre_.Doc().Editeur(), r);
+    view::AppliquerClic(ctx_.Doc().Editeur(), r);
     DeclencherAction("Lecture_JouerPosEC");
     return;
   }
-  view::AppliquerClic(fenetre_.Doc().Editeur(), r);
+  view::AppliquerClic(ctx_.Doc().Editeur(), r);
   dernierClic_ = r;
   if (event->button() == Qt::LeftButton)
     selection_->Appui(r, event->modifiers() & Qt::ShiftModifier, tAvant, mAvant, bAvant);
@@ -708,18 +708,18 @@ void ScoreView::mousePressEvent(QMouseEvent* event) {
 
 void ScoreView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
-  cPartition& s = fenetre_.Partition();
+  cPartition& s = ctx_.Partition();
   if (s.Bulk || vue_.NbMesures() != s.NbMesures()) return;
-  if (fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture()) return;
+  if (ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture()) return;
   const QPointF pos = event->position() / Echelle();
   selection_->Glisser(vue_.Cliquer(s, static_cast<int>(pos.x()), static_cast<int>(pos.y())));
 }
 
 void ScoreView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) selection_->Relacher();
-  const bool joue = fenetre_.ControleurLecture() && fenetre_.ControleurLecture()->EnLecture();
-  if (event->button() == Qt::RightButton && !joue && fenetre_.ScoreMenu())
-    fenetre_.ScoreMenu()->popup(event->globalPosition().toPoint());
+  const bool joue = ctx_.ControleurLecture() && ctx_.ControleurLecture()->EnLecture();
+  if (event->button() == Qt::RightButton && !joue && ctx_.Services().ScoreMenu())
+    ctx_.Services().ScoreMenu()->popup(event->globalPosition().toPoint());
 }
 
 // A notch of the wheel scrolls one row (a row is tall); in the one-line

@@ -22,13 +22,13 @@ namespace fw {
 
 struct Changements;
 class SelectionController;
-class TMainForm;
+class ControllerContext;
 
 class ScoreView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  explicit ScoreView(TMainForm& fenetre);
+  explicit ScoreView(ControllerContext& ctx);
   ~ScoreView() override;
 
   view::cAffichage& Affichage() { return vue_; }
@@ -99,7 +99,7 @@ class ScoreView : public QAbstractScrollArea {
   double Echelle() const;
   void MajBoiteZoom();
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   SelectionController* selection_ = nullptr;
   QComboBox* boiteZoom_ = nullptr;
   view::cAffichage vue_;

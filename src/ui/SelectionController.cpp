@@ -13,7 +13,7 @@
 #include "settings/Language.h"
 #include "tools/SelectionEdit.h"
 #include "ui/DocumentEvents.h"
-#include "ui/MainWindow.h"
+#include "ui/ControllerContext.h"
 #include "ui/Playback.h"
 #include "ui/ScoreView.h"
 
@@ -74,22 +74,22 @@ std::optional<Parcours> ParcoursDe(const CommandDef& def) {
 
 }  // namespace
 
-SelectionController::SelectionController(TMainForm& fenetre, ScoreView& vue)
-    : QObject(&vue), fenetre_(fenetre), vue_(vue) {
+SelectionController::SelectionController(ControllerContext& ctx, ScoreView& vue)
+    : QObject(&vue), ctx_(ctx), vue_(vue) {
   setObjectName("SelectionController");
-  etat_ = new QLabel(&fenetre);
+  etat_ = new QLabel(&ctx.Fenetre());
   etat_->setObjectName("Status_Selection");
   etat_->setContentsMargins(6, 0, 6, 0);
   etat_->hide();
-  connect(&fenetre.Evenements(), &DocumentEvents::Modifie, this, &SelectionController::Suivre);
+  connect(&ctx.Evenements(), &DocumentEvents::Modifie, this, &SelectionController::Suivre);
 }
 
 void SelectionController::AfficherEtat() {
-  fenetre_.statusBar()->addWidget(etat_, 0);
+  ctx_.Fenetre().statusBar()->addWidget(etat_, 0);
   etat_->setVisible(!etat_->text().isEmpty());
 }
 
-void SelectionController::Choisir(const Selection& s) { fenetre_.Doc().Choisir(s); }
+void SelectionController::Choisir(const Selection& s) { ctx_.Doc().Choisir(s); }
 
 void SelectionController::Suivre(const Changements& c) {
   if (!c.ContientUn({Aspect::Selection, Aspect::Remplacee, Aspect::Mesures, Aspect::Structure, Aspect::Affichage}))
@@ -100,7 +100,7 @@ void SelectionController::Suivre(const Changements& c) {
 }
 
 QString SelectionController::Texte() const {
-  const Document& doc = fenetre_.Doc();
+  const Document& doc = ctx_.Doc();
   const Selection& s = doc.Choix();
   if (s.Vide()) return {};
   const auto plage = [](int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); };
@@ -117,9 +117,9 @@ QString SelectionController::Texte() const {
 }
 
 bool SelectionController::Touche(QKeyEvent* event) {
-  PlaybackController* lecture = fenetre_.ControleurLecture();
+  PlaybackController* lecture = ctx_.ControleurLecture();
   if (lecture && lecture->EnLecture()) return false;
-  Document& doc = fenetre_.Doc();
+  Document& doc = ctx_.Doc();
   const Qt::KeyboardModifiers mods =
       event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   const int key = event->key();
@@ -161,7 +161,7 @@ bool SelectionController::Touche(QKeyEvent* event) {
 
 void SelectionController::Appui(const view::ResultatClic& r, bool maj, int pisteAvant, int mesureAvant,
                                 int accordAvant) {
-  Document& doc = fenetre_.Doc();
+  Document& doc = ctx_.Doc();
   const cPartition& s = doc.Partition();
   glisse_ = false;
   if (r.Piste == 0) return;
@@ -181,14 +181,14 @@ void SelectionController::Appui(const view::ResultatClic& r, bool maj, int piste
 
 void SelectionController::Glisser(const view::ResultatClic& r) {
   if (!glisse_ || r.Piste == 0 || r.Mesure == 0) return;
-  Document& doc = fenetre_.Doc();
+  Document& doc = ctx_.Doc();
   const cPartition& s = doc.Partition();
   const cMesurePiste* mp = s.MesurePiste(r.Mesure, r.Piste);
   if (!mp) return;
   const int b = std::clamp(r.Accord, 1, std::max(1, mp->NbAccords()));
   if (doc.Choix().Vide() && r.Piste == ancre_[0] && r.Mesure == ancre_[1] && b == ancre_[2]) return;
   if (r.Piste == s.NumPisteEC && r.Mesure == s.NumMesureEC && b == s.NumAccordEC && !doc.Choix().Vide()) return;
-  DocumentEvents::Action lot(fenetre_.Evenements());
+  DocumentEvents::Action lot(ctx_.Evenements());
   Selection sel;
   sel.Commencer(s, ancre_[0], ancre_[1], ancre_[2]);
   // The cursor follows the pointer: the keys go on from there.
@@ -198,7 +198,7 @@ void SelectionController::Glisser(const view::ResultatClic& r) {
 }
 
 void SelectionController::Dessiner(QPainter& p, double zoom) const {
-  const Document& doc = fenetre_.Doc();
+  const Document& doc = ctx_.Doc();
   const Selection& sel = doc.Choix();
   if (sel.Vide()) return;
   const cPartition& s = doc.Partition();
@@ -226,7 +226,7 @@ void SelectionController::Dessiner(QPainter& p, double zoom) const {
 }
 
 bool SelectionController::Coller(QAction*) {
-  Document& doc = fenetre_.Doc();
+  Document& doc = ctx_.Doc();
   cEditeur& ed = doc.Editeur();
   const Selection sel = doc.Choix();
   if (!sel.Vide()) {
@@ -249,10 +249,10 @@ bool SelectionController::Coller(QAction*) {
 
 bool SelectionController::Executer(const CommandDef& def, QAction* action, const std::function<void()>& executer) {
   if (enCours_) return false;
-  Document& doc = fenetre_.Doc();
+  Document& doc = ctx_.Doc();
   cEditeur& ed = doc.Editeur();
   const std::string_view n = def.name;
-  DocumentEvents::Action lot(fenetre_.Evenements());
+  DocumentEvents::Action lot(ctx_.Evenements());
   if (n == "Edition_ToutSelectionner") {
     Choisir(ToutSelectionner(doc.Partition(), doc.Choix()));
     return true;
@@ -271,7 +271,7 @@ bool SelectionController::Executer(const CommandDef& def, QAction* action, const
   }
   if (n == "Edition_Copier") {
     if (!CopierSelection(ed, sel))
-      fenetre_.Erreur(Caption(kSection, 3, "The clipboard file could not be written."));
+      ctx_.Erreur(Caption(kSection, 3, "The clipboard file could not be written."));
     return true;
   }
   if (n == "Edition_Couper") {

@@ -21,14 +21,14 @@ namespace fw {
 
 struct Changements;
 class Selection;
-class TMainForm;
+class ControllerContext;
 class ScoreView;
 
 class SelectionController : public QObject {
   Q_OBJECT
 
  public:
-  SelectionController(TMainForm& fenetre, ScoreView& vue);
+  SelectionController(ControllerContext& ctx, ScoreView& vue);
 
   // A key of the score view: true when it made or cleared the selection.
   // Keys that move the cursor without Shift clear the selection and go on.
@@ -60,7 +60,7 @@ class SelectionController : public QObject {
   void Choisir(const Selection& s);
   bool Coller(QAction* action);
 
-  TMainForm& fenetre_;
+  ControllerContext& ctx_;
   ScoreView& vue_;
   QLabel* etat_ = nullptr;
   bool glisse_ = false;     // the left button is down since a plain press

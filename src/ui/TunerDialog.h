@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tools/Tuner.h"
-#include "ui/AudioInput.h"
+#include "midi/AudioInput.h"
 
 class QLabel;
 class QPushButton;

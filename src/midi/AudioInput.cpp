@@ -1,6 +1,6 @@
 // ALSA capture, opened non-blocking: the tuner's 100 ms timer drains what
 // arrived, so no thread is needed and everything stays on the UI thread.
-#include "ui/AudioInput.h"
+#include "midi/AudioInput.h"
 
 #include <alsa/asoundlib.h>
 

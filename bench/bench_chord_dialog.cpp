@@ -11,7 +11,7 @@
 #include "model/Score.h"
 #include "settings/Config.h"
 #include "tools/Fingering.h"
-#include "ui/ChordDialog.h"
+#include "ui/dialogs/ChordDialog.h"
 
 namespace {
 

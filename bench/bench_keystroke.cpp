@@ -29,9 +29,9 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
-#include "ui/Dialogs.h"
-#include "ui/MainWindow.h"
-#include "ui/ScoreView.h"
+#include "ui/common/Dialogs.h"
+#include "ui/window/MainWindow.h"
+#include "ui/views/ScoreView.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
-#include "ui/DesktopOpener.h"
-#include "ui/Dialogs.h"
-#include "ui/MainWindow.h"
+#include "ui/common/DesktopOpener.h"
+#include "ui/common/Dialogs.h"
+#include "ui/window/MainWindow.h"
 
 namespace {
 

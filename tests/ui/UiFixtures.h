@@ -18,7 +18,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
-#include "ui/Dialogs.h"
+#include "ui/common/Dialogs.h"
 
 namespace fw::test {
 

@@ -14,11 +14,11 @@
 #include "UiFixtures.h"
 #include "files/ScoreDump.h"
 #include "model/Fixtures.h"
-#include "ui/BarDialogs.h"
-#include "ui/MainWindow.h"
-#include "ui/MixChangeDialog.h"
-#include "ui/MixerTable.h"
-#include "ui/NumberField.h"
+#include "ui/dialogs/BarDialogs.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/MixChangeDialog.h"
+#include "ui/widgets/MixerTable.h"
+#include "ui/widgets/NumberField.h"
 
 namespace fw {
 namespace {

@@ -15,10 +15,10 @@
 #include "DialogDriver.h"
 #include "UiFixtures.h"
 #include "model/Fixtures.h"
-#include "ui/BottomPanel.h"
-#include "ui/MainWindow.h"
-#include "ui/Playback.h"
-#include "ui/TrackGrid.h"
+#include "ui/window/BottomPanel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/controllers/Playback.h"
+#include "ui/views/TrackGrid.h"
 #include "view/OverviewGrid.h"
 
 namespace fw {

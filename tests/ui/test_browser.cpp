@@ -19,8 +19,8 @@
 #include "files/ScoreWriter.h"
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
-#include "ui/MainWindow.h"
-#include "ui/ScoreBrowser.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/ScoreBrowser.h"
 
 namespace fw {
 namespace {

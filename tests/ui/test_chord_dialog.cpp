@@ -17,9 +17,9 @@
 #include "DialogDriver.h"
 #include "UiFixtures.h"
 #include "model/Snapshot.h"
-#include "ui/ChordDialog.h"
-#include "ui/EffectCommands.h"
-#include "ui/MainWindow.h"
+#include "ui/dialogs/ChordDialog.h"
+#include "ui/controllers/EffectCommands.h"
+#include "ui/window/MainWindow.h"
 
 namespace fw {
 namespace {

@@ -13,9 +13,9 @@
 #include <set>
 
 #include "UiFixtures.h"
-#include "ui/ActionSet.h"
-#include "ui/CommandTable.h"
-#include "ui/MainWindow.h"
+#include "ui/commands/ActionSet.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/window/MainWindow.h"
 
 namespace fw {
 namespace {

@@ -15,13 +15,13 @@
 #include "model/Document.h"
 #include "model/FakeHooks.h"
 #include "model/Fixtures.h"
-#include "ui/ActionSet.h"
-#include "ui/BarCommands.h"
-#include "ui/CommandRegistry.h"
-#include "ui/ControllerContext.h"
-#include "ui/DialogCommands.h"
-#include "ui/DocumentEvents.h"
-#include "ui/EffectCommands.h"
+#include "ui/commands/ActionSet.h"
+#include "ui/controllers/BarCommands.h"
+#include "ui/commands/CommandRegistry.h"
+#include "ui/common/ControllerContext.h"
+#include "ui/controllers/DialogCommands.h"
+#include "ui/common/DocumentEvents.h"
+#include "ui/controllers/EffectCommands.h"
 
 namespace fw {
 namespace {

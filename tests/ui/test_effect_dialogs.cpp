@@ -15,9 +15,9 @@
 
 #include "UiFixtures.h"
 #include "model/Snapshot.h"
-#include "ui/EffectCommands.h"
-#include "ui/EffectDialogs.h"
-#include "ui/MainWindow.h"
+#include "ui/controllers/EffectCommands.h"
+#include "ui/dialogs/EffectDialogs.h"
+#include "ui/window/MainWindow.h"
 
 namespace fw {
 namespace {

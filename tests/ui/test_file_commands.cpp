@@ -20,8 +20,8 @@
 #include "files/FileTestSupport.h"
 #include "files/ScoreFiles.h"
 #include "settings/IniFile.h"
-#include "ui/MainWindow.h"
-#include "ui/ScoreView.h"
+#include "ui/window/MainWindow.h"
+#include "ui/views/ScoreView.h"
 
 namespace fw {
 namespace {

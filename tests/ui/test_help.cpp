@@ -23,26 +23,26 @@
 #include <sstream>
 
 #include "UiFixtures.h"
-#include "ui/DesktopOpener.h"
-#include "ui/Help.h"
-#include "ui/MainWindow.h"
+#include "ui/common/DesktopOpener.h"
+#include "ui/common/Help.h"
+#include "ui/window/MainWindow.h"
 #include "model/Score.h"
 #include "settings/Language.h"
 #include "settings/MessageKeys.h"
 #include "tools/Scales.h"
-#include "ui/AsciiDialogs.h"
-#include "ui/BarDialogs.h"
-#include "ui/DrumAssistant.h"
-#include "ui/EffectDialogs.h"
-#include "ui/MixChangeDialog.h"
-#include "ui/PrefDialog.h"
-#include "ui/PrintDialogs.h"
-#include "ui/ScalesDialog.h"
-#include "ui/ScoreInfoDialog.h"
-#include "ui/SoundDialogs.h"
-#include "ui/ToolDialogs.h"
-#include "ui/TrackDialogs.h"
-#include "ui/TunerDialog.h"
+#include "ui/dialogs/AsciiDialogs.h"
+#include "ui/dialogs/BarDialogs.h"
+#include "ui/dialogs/DrumAssistant.h"
+#include "ui/dialogs/EffectDialogs.h"
+#include "ui/dialogs/MixChangeDialog.h"
+#include "ui/dialogs/PrefDialog.h"
+#include "ui/dialogs/PrintDialogs.h"
+#include "ui/dialogs/ScalesDialog.h"
+#include "ui/dialogs/ScoreInfoDialog.h"
+#include "ui/dialogs/SoundDialogs.h"
+#include "ui/dialogs/ToolDialogs.h"
+#include "ui/dialogs/TrackDialogs.h"
+#include "ui/dialogs/TunerDialog.h"
 
 namespace fw {
 namespace {
@@ -99,7 +99,7 @@ TEST(HelpPages, EveryKeyLeadsToAPageAndAnchorInEveryLanguage) {
 TEST(HelpPages, EveryDialogOfTheProgramHasAHelpKey) {
   const std::regex re("class\\s+(TF\\w+)\\s*(final\\s*)?:\\s*public\\s+Q\\w*Dialog\\b");
   int found = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(FW_SOURCE_DIR) / "src" / "ui")) {
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(FW_SOURCE_DIR) / "src" / "ui")) {
     if (e.path().extension() != ".h") continue;
     const std::string text = ReadFile(e.path());
     for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) {

@@ -21,10 +21,10 @@
 #include "files/ScoreDump.h"
 #include "midi/SmfBytes.h"
 #include "model/Fixtures.h"
-#include "ui/AsciiDialogs.h"
-#include "ui/DialogCommands.h"
-#include "ui/MainWindow.h"
-#include "ui/MidiImportDialog.h"
+#include "ui/dialogs/AsciiDialogs.h"
+#include "ui/controllers/DialogCommands.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/MidiImportDialog.h"
 
 namespace fw {
 namespace {

@@ -14,12 +14,12 @@
 
 #include "UiFixtures.h"
 #include "model/Fixtures.h"
-#include "ui/MainWindow.h"
-#include "ui/MusicTools.h"
-#include "ui/Playback.h"
-#include "ui/ScalesDialog.h"
+#include "ui/window/MainWindow.h"
+#include "ui/controllers/MusicTools.h"
+#include "ui/controllers/Playback.h"
+#include "ui/dialogs/ScalesDialog.h"
 #include <QListWidget>
-#include "ui/TunerDialog.h"
+#include "ui/dialogs/TunerDialog.h"
 
 namespace fw {
 namespace {

@@ -21,12 +21,12 @@
 #include "UiFixtures.h"
 #include "settings/Config.h"
 #include "model/Fixtures.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "midi/Synth.h"
 #include "settings/DataRoot.h"
-#include "ui/PassiveNotice.h"
-#include "ui/Playback.h"
-#include "ui/ScoreView.h"
+#include "ui/widgets/PassiveNotice.h"
+#include "ui/controllers/Playback.h"
+#include "ui/views/ScoreView.h"
 #include "files/ScoreReader.h"
 #include <QLabel>
 

@@ -19,12 +19,12 @@
 #include <functional>
 
 #include "UiFixtures.h"
-#include "ui/DialogCommands.h"
-#include "ui/MainWindow.h"
-#include "ui/PrefDialog.h"
-#include "ui/PrintDialogs.h"
-#include "ui/ScalesDialog.h"
-#include "ui/ToolDialogs.h"
+#include "ui/controllers/DialogCommands.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/PrefDialog.h"
+#include "ui/dialogs/PrintDialogs.h"
+#include "ui/dialogs/ScalesDialog.h"
+#include "ui/dialogs/ToolDialogs.h"
 #include "view/Print.h"
 
 namespace fw {

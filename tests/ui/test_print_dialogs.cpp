@@ -21,10 +21,10 @@
 
 #include "UiFixtures.h"
 #include "model/Fixtures.h"
-#include "ui/DialogCommands.h"
-#include "ui/MainWindow.h"
-#include "ui/PrefDialog.h"
-#include "ui/PrintDialogs.h"
+#include "ui/controllers/DialogCommands.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/PrefDialog.h"
+#include "ui/dialogs/PrintDialogs.h"
 
 namespace fw {
 namespace {

@@ -24,10 +24,10 @@
 #include "base/FileIo.h"
 #include "files/ScoreDump.h"
 #include "model/Lyrics.h"
-#include "ui/MainWindow.h"
-#include "ui/PropertyCommands.h"
-#include "ui/ScoreInfoDialog.h"
-#include "ui/TrackDialogs.h"
+#include "ui/window/MainWindow.h"
+#include "ui/controllers/PropertyCommands.h"
+#include "ui/dialogs/ScoreInfoDialog.h"
+#include "ui/dialogs/TrackDialogs.h"
 
 namespace fw {
 namespace {

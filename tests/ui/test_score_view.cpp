@@ -17,8 +17,8 @@
 
 #include "UiFixtures.h"
 #include "model/Snapshot.h"
-#include "ui/MainWindow.h"
-#include "ui/ScoreView.h"
+#include "ui/window/MainWindow.h"
+#include "ui/views/ScoreView.h"
 
 namespace fw {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "UiFixtures.h"
 #include "tools/ScoreToolsFixtures.h"
-#include "ui/MainWindow.h"
-#include "ui/ScoreView.h"
-#include "ui/ThemedIcons.h"
+#include "ui/window/MainWindow.h"
+#include "ui/views/ScoreView.h"
+#include "ui/common/ThemedIcons.h"
 #include "view/MusicGlyphs.h"
 
 namespace fw {

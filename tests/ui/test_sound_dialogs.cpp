@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "UiFixtures.h"
-#include "ui/SoundDialogs.h"
+#include "ui/dialogs/SoundDialogs.h"
 
 namespace fw {
 namespace {

@@ -8,12 +8,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -130,28 +132,30 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
   setSizeGripEnabled(true);
   auto* v = new QVBoxLayout(this);
   auto* barre = new QHBoxLayout;
+  // The page and zoom buttons stand in a tool bar: on a narrow screen (or
+  // with longer captions) those that do not fit go behind its » button.
+  auto* outils = new QToolBar(this);
+  outils->setObjectName("Outils_Apercu");
+  outils->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto bouton = [&](int offset, const char* texte, const char* nom, auto fonction, const QKeySequence& touche) {
     auto* a = new QAction(Legende(kPrw, offset, texte), this);
     a->setObjectName(nom);
     a->setShortcut(touche);
     connect(a, &QAction::triggered, this, fonction);
-    auto* b = new QToolButton(this);
-    b->setDefaultAction(a);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barre->addWidget(b);
+    outils->addAction(a);
     return a;
   };
   QAction* precedente = bouton(7, "Previous page", "PagePrecedente", &TFApercuAvImp::PagePrecedente, QKeySequence());
   QAction* suivante = bouton(6, "Next page", "PageSuivante", &TFApercuAvImp::PageSuivante, QKeySequence());
   libPage_ = new QLabel(this);
   libPage_->setObjectName("Lib_Page");
-  barre->addWidget(libPage_);
-  barre->addSpacing(12);
+  libPage_->setContentsMargins(6, 0, 12, 0);
+  outils->addWidget(libPage_);
   QAction* avant = bouton(2, "Zoom In", "ZoomAvant", &TFApercuAvImp::ZoomAvant, QKeySequence(Qt::Key_Plus));
   QAction* arriere = bouton(3, "Zoom Out", "ZoomArriere", &TFApercuAvImp::ZoomArriere, QKeySequence(Qt::Key_Minus));
   QAction* largeur = bouton(4, "Page width", "LargeurPage", &TFApercuAvImp::LargeurPage, QKeySequence());
   QAction* entiere = bouton(5, "Full page", "PageEntiere", &TFApercuAvImp::PageEntiere, QKeySequence());
-  barre->addStretch(1);
+  barre->addWidget(outils, 1);
   auto* imprimer = new QPushButton(Legende(kPrw, 8, "&Print"), this);
   imprimer->setObjectName("Imprimer");
   connect(imprimer, &QPushButton::clicked, this, [this] {
@@ -186,7 +190,8 @@ TFApercuAvImp::TFApercuAvImp(const cPartition& score, const view::OptionsImpress
 
   couche_ = std::make_unique<view::CoucheImpression>(score_, options_);
   // Where the window was last time; a place from a larger screen is brought back onto this one.
-  RestaurerPlace(this, "PrintPreview", QSize(200, 150), QSize(820, 760));
+  // The first time, wide enough for every button where the screen allows.
+  RestaurerPlace(this, "PrintPreview", QSize(200, 150), QSize(std::max(820, sizeHint().width()), 760));
 }
 
 TFApercuAvImp::~TFApercuAvImp() = default;

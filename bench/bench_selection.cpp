@@ -25,6 +25,7 @@
 #include "settings/Config.h"
 #include "settings/DataRoot.h"
 #include "settings/Language.h"
+#include "WindowBench.h"
 #include "ui/common/Dialogs.h"
 #include "ui/window/MainWindow.h"
 #include "ui/views/ScoreView.h"
@@ -33,17 +34,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Silence : fw::UiDialogs {
-  fw::MessageResult Message(QWidget*, const fw::MessageBoxRequest&) override { return fw::MessageResult::OK; }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using fw::bench::Silence;
+using fw::bench::ThreadCpuMs;
 
 struct Mesure {
   std::vector<double> wall, cpu;

@@ -12,7 +12,6 @@
 namespace fw {
 namespace {
 
-
 bool Met(Needs n, const EtatsActions& e, bool modifie) {
   switch (n) {
     case Needs::Nothing:

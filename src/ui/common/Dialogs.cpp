@@ -20,7 +20,6 @@
 namespace fw {
 namespace {
 
-
 QMessageBox::Icon IconFor(MessageKind kind) {
   switch (kind) {
     case MessageKind::Avertissement:

@@ -91,7 +91,6 @@ constexpr std::string_view kSection = "DLG400_HELP_000";
 
 std::string Texte(int offset, std::string_view builtIn) { return Caption(kSection, offset, builtIn); }
 
-
 }  // namespace
 
 std::span<const HelpTopic> HelpTopics() { return kTopics; }

@@ -28,7 +28,6 @@ namespace {
 constexpr std::string_view kExport = "DLG_EXPA_000";
 constexpr std::string_view kImport = "DLG_IMPA_000";
 
-
 QPlainTextEdit* NouveauMemo(QWidget* parent, bool lectureSeule) {
   auto* m = new QPlainTextEdit(parent);
   m->setObjectName("Memo");

@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::string_view kSection = "DLG400_WAVEEXPSETUP_000";
 
-
 // The formats in the order of the list, with their names on screen.
 struct FormatOffert {
   std::string_view cle;

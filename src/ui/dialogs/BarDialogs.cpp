@@ -41,7 +41,6 @@ constexpr std::string_view kRepeat = "DLG_REPE_000";
 constexpr std::string_view kEnding = "DLG_DIFE_000";
 constexpr std::string_view kMarkers = "DLG300_MARKERS_000";
 
-
 // A label in front of a field, the label's accelerator reaching the field.
 QLabel* Etiquette(const QString& texte, QWidget* champ, QWidget* parent) {
   auto* l = new QLabel(texte, parent);

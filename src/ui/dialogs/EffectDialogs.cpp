@@ -36,7 +36,6 @@ constexpr std::string_view kTrill = "DLG400_TRILL_000";
 constexpr std::string_view kBrush = "DLG_BRUSH_000";
 constexpr std::string_view kTexte = "DLG_TXT_000";
 
-
 QPushButton* NouveauBoutonEcouter(std::string_view section, int offset, QWidget* parent) {
   auto* b = new QPushButton(Legende(section, offset, "Listen"), parent);
   b->setObjectName("Ecouter");

@@ -35,7 +35,6 @@ constexpr std::string_view kSection = "DLG300_IMPM_000";
 constexpr int kGrilles[4] = {240, 120, 60, 30};
 constexpr const char* kNomsGrilles[4] = {"1/8", "1/16", "1/32", "1/64"};
 
-
 // The wait window of the string placement at the end of each track import.
 class Progression : public ProgressionImport {
  public:

@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::string_view kSection = "DLG400_PREF_000";
 
-
 // Settings colours are Windows RGB values (0x00BBGGRR).
 
 QFont VersQFont(const FontSetting& f) {

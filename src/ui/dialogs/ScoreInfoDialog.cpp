@@ -28,7 +28,6 @@ constexpr std::string_view kInfo = "DLG300_SCORE_INFO_000";
 constexpr std::string_view kDefauts = "DLG400_SCORE_INFO_000";
 constexpr std::size_t kLongueurChamp = 255;
 
-
 std::string TexteChamp(const QLineEdit* e) { return Utf8Prefix(e->text().toStdString(), kLongueurChamp); }
 
 std::vector<std::string> Lignes(const QPlainTextEdit* e) {

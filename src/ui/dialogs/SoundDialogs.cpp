@@ -23,7 +23,6 @@ namespace {
 constexpr std::string_view kMidiSetup = "DLG300_MIDISETUP_000";
 constexpr std::string_view kTrainer = "DLG400_SPEEDTRAINER_000";
 
-
 QString Aucun() { return Q("-" + Traduire("Gene-AucunPort") + "-"); }
 
 void Remplir(QComboBox* c, const std::vector<std::string>& valeurs, const std::string& choisi) {

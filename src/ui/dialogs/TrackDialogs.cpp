@@ -40,9 +40,6 @@ constexpr std::string_view kBibliotheque = "data/Tunings.dat";
 constexpr int kNoteMax = 119;
 constexpr int kLongueurNomAccordage = 50;
 
-
-
-
 QIcon Pastille(int32_t c) {
   QPixmap p(28, 14);
   p.fill(VersQColor(c));

@@ -385,7 +385,6 @@ void TMainForm::Sauvegarder(const cPartition& score) {
   files::EcrireBackup(const_cast<cPartition&>(score), OptionsFichiers(), silencieux);
 }
 
-
 std::optional<ChoixCollage> TMainForm::ChoisirCollage(int nbMesures) {
   return commandesMesure_->ChoisirCollage(nbMesures);
 }

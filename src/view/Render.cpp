@@ -51,27 +51,17 @@ std::vector<std::pair<int, int>> Lignes(const cAffichage& vue) {
 }
 
 // The part of line premier..dernier to paint again for its changed measures:
-// from a little before the first changed measure (grace notes and
-// accidentals reach back over the bar line) to the end of the line (texts,
-// chord names and lyrics run on to the right), and the measures to draw
-// there, from the one before the first changed measure to the last. None
-// when no measure of the line changed.
+// the whole line, from its first measure (painting from the first changed
+// measure alone left a cursor box behind on screen in a French session, not
+// yet explained). None when no measure of the line changed.
 struct PlageLigne {
   int X1 = 0, X2 = 0;
   int Premier = 0, Dernier = 0;
 };
 std::optional<PlageLigne> Plage(const cAffichage& vue, int premier, int dernier, int largeur) {
-  int c1 = 0;
-  for (int m = premier; m <= dernier && c1 == 0; ++m)
-    if (vue.Mesure(m).AffModifiee) c1 = m;
-  if (c1 == 0) return std::nullopt;
-  constexpr int kDebord = 24;
-  PlageLigne p;
-  p.X1 = c1 == premier ? 0 : std::max(0, qFloor(vue.Mesure(c1).AffX) - kDebord);
-  p.X2 = largeur;
-  p.Premier = std::max(premier, c1 - 1);
-  p.Dernier = dernier;
-  return p;
+  for (int m = premier; m <= dernier; ++m)
+    if (vue.Mesure(m).AffModifiee) return PlageLigne{0, largeur, premier, dernier};
+  return std::nullopt;
 }
 
 }  // namespace
